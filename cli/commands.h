@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orna::cli {
+
+enum ExitCode { exitOk = 0, exitBadInput = 1, exitUsage = 2, exitNotFilled = 3 };
+
+using Args = std::vector<std::string>;
+
+/// Each command gets the arguments after its own name.
+int CmdInfo(const Args& A);
+int CmdScores(const Args& A);
+int CmdToJson(const Args& A);
+int CmdFromJson(const Args& A);
+int CmdReport(const Args& A);
+int CmdGraphs(const Args& A);
+
+/// Prints the usage text to stderr and returns exitUsage.
+int UsageError(const std::string& Message);
+
+} // namespace orna::cli

@@ -1,0 +1,86 @@
+#include "cli/common.h"
+
+#include "model/cp1252.h"
+#include "model/filer.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace orna::cli {
+
+bool LoadAssessment(const std::string& Path, TEIA& Eia)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(Path, ec)) {
+        std::cerr << "Cannot open " << Path << ": no such file\n";
+        return false;
+    }
+    bool error = false;
+    Eia.LoadFromFile(Path, error);
+    if (error) {
+        // The reader has shown its message, except when the file could not be read at all.
+        return false;
+    }
+    return true;
+}
+
+std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
+
+std::string TypeCode(int Type)
+{
+    if (Type >= 0 && Type < static_cast<int>(CompTypeCodes.size())) {
+        return CompTypeCodes[static_cast<std::size_t>(Type)];
+    }
+    return std::to_string(Type);
+}
+
+std::optional<std::string> ParsedArgs::Get(const std::string& Name) const
+{
+    for (const auto& [name, value] : Options) {
+        if (name == Name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
+               ParsedArgs& Out, std::string& Error)
+{
+    for (std::size_t i = 0; i < Args.size(); ++i) {
+        const std::string& a = Args[i];
+        if (a.size() > 1 && a[0] == '-') {
+            bool known = false;
+            for (const auto& k : Known) {
+                known = known || k == a;
+            }
+            if (!known) {
+                Error = "unknown option " + a;
+                return false;
+            }
+            if (i + 1 >= Args.size()) {
+                Error = "option " + a + " needs a value";
+                return false;
+            }
+            if (Out.Get(a)) {
+                Error = "option " + a + " given twice";
+                return false;
+            }
+            Out.Options.emplace_back(a, Args[++i]);
+        } else {
+            Out.Positional.push_back(a);
+        }
+    }
+    return true;
+}
+
+bool WriteOutput(const std::string& Path, std::string_view Bytes)
+{
+    if (!WriteFileAtomically(Path, Bytes)) {
+        std::cerr << "Cannot write " << Path << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace orna::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/eiadef.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orna::cli {
+
+/// Loads an assessment; on failure the reader's message (or one of ours) is on stderr.
+bool LoadAssessment(const std::string& Path, TEIA& Eia);
+
+/// Model text (Windows-1252) as UTF-8 for output.
+std::string Utf8(std::string_view Text);
+
+/// The two-letter code of a type, or its number for a value outside the table.
+std::string TypeCode(int Type);
+
+/// Splits "--name value" options from positional arguments. Unknown options, missing
+/// values and repeated options are usage errors (returns false with a message).
+struct ParsedArgs {
+    std::vector<std::string> Positional;
+    std::vector<std::pair<std::string, std::string>> Options;
+    std::optional<std::string> Get(const std::string& Name) const;
+};
+bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
+               ParsedArgs& Out, std::string& Error);
+
+/// Writes a file through a temporary file and a rename; prints a message on failure.
+bool WriteOutput(const std::string& Path, std::string_view Bytes);
+
+} // namespace orna::cli

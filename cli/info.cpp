@@ -1,0 +1,55 @@
+#include "cli/commands.h"
+#include "cli/common.h"
+
+#include <array>
+#include <iostream>
+
+namespace orna::cli {
+
+int CmdInfo(const Args& A)
+{
+    ParsedArgs p;
+    std::string error;
+    if (!ParseArgs(A, {}, p, error)) {
+        return UsageError(error);
+    }
+    if (p.Positional.size() != 1) {
+        return UsageError("info takes one assessment file");
+    }
+    TEIA eia;
+    if (!LoadAssessment(p.Positional[0], eia)) {
+        return exitBadInput;
+    }
+    std::ostream& out = std::cout;
+    out << "File:        " << p.Positional[0] << "\n";
+    out << "Code:        " << Utf8(eia.Code) << "\n";
+    out << "Title:       " << Utf8(eia.Title) << "\n";
+    out << "Description: " << eia.Description.size() << " line(s)\n";
+    out << "Options:     " << eia.Options.Count() << "\n";
+    int components = 0;
+    for (int i = 0; i < eia.Options.Count(); ++i) {
+        const TOption& option = *eia.Options.Items(i);
+        std::array<int, 4> perType{};
+        int unscored = 0;
+        for (int j = 0; j < option.Components.Count(); ++j) {
+            const TComponent& c = *option.Components.Items(j);
+            if (c.CompType < perType.size()) {
+                ++perType[c.CompType];
+            }
+            unscored += c.IsFilled() ? 0 : 1;
+        }
+        components += option.Components.Count();
+        out << "  " << Utf8(option.Code) << "  " << Utf8(option.Title) << ": "
+            << option.Components.Count() << " component(s) (PC " << perType[0] << ", BE "
+            << perType[1] << ", SC " << perType[2] << ", EO " << perType[3] << ")";
+        if (unscored > 0) {
+            out << ", " << unscored << " not scored";
+        }
+        out << "\n";
+    }
+    out << "Components:  " << components << "\n";
+    out << "Scored:      " << (eia.MatrixFilled() ? "yes" : "no") << "\n";
+    return exitOk;
+}
+
+} // namespace orna::cli

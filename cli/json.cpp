@@ -1,0 +1,259 @@
+// to-json and from-json: the assessment as JSON, text decoded from Windows-1252.
+
+#include "cli/commands.h"
+#include "cli/common.h"
+
+#include "model/cp1252.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace orna::cli {
+
+using nlohmann::json;
+
+namespace {
+
+json Lines(const TStrings& Lines)
+{
+    json out = json::array();
+    for (const std::string& line : Lines) {
+        out.push_back(Utf8(line));
+    }
+    return out;
+}
+
+json ToJson(const TEIA& Eia)
+{
+    json options = json::array();
+    for (int i = 0; i < Eia.Options.Count(); ++i) {
+        const TOption& option = *Eia.Options.Items(i);
+        json components = json::array();
+        for (int j = 0; j < option.Components.Count(); ++j) {
+            const TComponent& c = *option.Components.Items(j);
+            json scores = json::array();
+            for (int k = 1; k <= TScores::Count; ++k) {
+                scores.push_back(c.Scores[k] == NotFilled ? json(nullptr) : json(c.Scores[k]));
+            }
+            json type = c.CompType < CompTypeCodes.size() ? json(CompTypeCodes[c.CompType])
+                                                          : json(static_cast<int>(c.CompType));
+            components.push_back({{"type", type},
+                                  {"title", Utf8(c.Title)},
+                                  {"code", Utf8(c.Code)},
+                                  {"description", Lines(c.Description)},
+                                  {"scores", scores}});
+        }
+        options.push_back({{"code", Utf8(option.Code)},
+                           {"title", Utf8(option.Title)},
+                           {"description", Lines(option.Description)},
+                           {"components", components}});
+    }
+    return {{"format", "orna-json"},  {"version", 1},
+            {"code", Utf8(Eia.Code)}, {"title", Utf8(Eia.Title)},
+            {"description", Lines(Eia.Description)}, {"options", options}};
+}
+
+/// A refusal of the input, naming the place in the document.
+class EJsonInput : public std::runtime_error {
+public:
+    EJsonInput(const std::string& Where, const std::string& What)
+        : std::runtime_error(Where + ": " + What)
+    {
+    }
+};
+
+const json& Member(const json& Object, const char* Name)
+{
+    static const json kNull;
+    const auto it = Object.find(Name);
+    return it == Object.end() ? kNull : *it;
+}
+
+std::string Text(const json& Value, const std::string& Where)
+{
+    if (Value.is_null()) {
+        return {};
+    }
+    if (!Value.is_string()) {
+        throw EJsonInput(Where, "text expected");
+    }
+    const std::string& utf8 = Value.get_ref<const std::string&>();
+    std::string out;
+    std::size_t bad = 0;
+    if (!Utf8ToCp1252(utf8, out, &bad)) {
+        throw EJsonInput(Where, "character at byte " + std::to_string(bad) +
+                                    " cannot be stored in Windows-1252 text");
+    }
+    return out;
+}
+
+TStrings ReadLines(const json& Value, const std::string& Where)
+{
+    TStrings lines;
+    if (Value.is_null()) {
+        return lines;
+    }
+    if (!Value.is_array()) {
+        throw EJsonInput(Where, "a list of lines expected");
+    }
+    for (std::size_t i = 0; i < Value.size(); ++i) {
+        lines.push_back(Text(Value[i], Where + "[" + std::to_string(i) + "]"));
+    }
+    return lines;
+}
+
+void RequireObject(const json& Value, const std::string& Where)
+{
+    if (!Value.is_object()) {
+        throw EJsonInput(Where, "object expected");
+    }
+}
+
+TCompType ReadType(const json& Value, const std::string& Where)
+{
+    if (Value.is_string()) {
+        const std::string& name = Value.get_ref<const std::string&>();
+        for (std::size_t t = 0; t < CompTypeCodes.size(); ++t) {
+            if (name == CompTypeCodes[t]) {
+                return static_cast<TCompType>(t);
+            }
+        }
+        throw EJsonInput(Where, "unknown type \"" + name + "\" (PC, BE, SC or EO)");
+    }
+    // A number stands for a type value of a hand-made file, as to-json writes it.
+    if (Value.is_number_integer() && Value.get<long long>() >= 0 && Value.get<long long>() <= 255) {
+        return static_cast<TCompType>(Value.get<int>());
+    }
+    throw EJsonInput(Where, "type PC, BE, SC or EO expected");
+}
+
+void ReadScores(const json& Value, TScores& Scores, const std::string& Where)
+{
+    if (Value.is_null()) {
+        return;
+    }
+    if (!Value.is_array() || Value.size() != TScores::Count) {
+        throw EJsonInput(Where, "a list of five scores expected");
+    }
+    for (int k = 1; k <= TScores::Count; ++k) {
+        const json& s = Value[static_cast<std::size_t>(k - 1)];
+        const std::string where = Where + "[" + std::to_string(k - 1) + "]";
+        if (s.is_null()) {
+            Scores[k] = NotFilled;
+        } else if (s.is_number_integer() && s.get<long long>() >= INT32_MIN &&
+                   s.get<long long>() <= INT32_MAX) {
+            Scores[k] = s.get<std::int32_t>();
+        } else {
+            throw EJsonInput(where, "a whole number or null expected");
+        }
+    }
+}
+
+void FromJson(const json& Doc, TEIA& Eia)
+{
+    RequireObject(Doc, "document");
+    if (Member(Doc, "format") != "orna-json") {
+        throw EJsonInput("format", "\"orna-json\" expected");
+    }
+    if (Member(Doc, "version") != 1) {
+        throw EJsonInput("version", "version 1 expected");
+    }
+    Eia.Code = Text(Member(Doc, "code"), "code");
+    Eia.Title = Text(Member(Doc, "title"), "title");
+    Eia.Description = ReadLines(Member(Doc, "description"), "description");
+    const json& options = Member(Doc, "options");
+    if (!options.is_null() && !options.is_array()) {
+        throw EJsonInput("options", "a list of options expected");
+    }
+    for (std::size_t i = 0; options.is_array() && i < options.size(); ++i) {
+        const std::string where = "options[" + std::to_string(i) + "]";
+        const json& o = options[i];
+        RequireObject(o, where);
+        auto option = std::make_unique<TOption>();
+        option->Code = Text(Member(o, "code"), where + ".code");
+        option->Title = Text(Member(o, "title"), where + ".title");
+        option->Description = ReadLines(Member(o, "description"), where + ".description");
+        const json& comps = Member(o, "components");
+        if (!comps.is_null() && !comps.is_array()) {
+            throw EJsonInput(where + ".components", "a list of components expected");
+        }
+        for (std::size_t j = 0; comps.is_array() && j < comps.size(); ++j) {
+            const std::string cw = where + ".components[" + std::to_string(j) + "]";
+            const json& c = comps[j];
+            RequireObject(c, cw);
+            auto component = std::make_unique<TComponent>(ReadType(Member(c, "type"), cw + ".type"));
+            component->Title = Text(Member(c, "title"), cw + ".title");
+            component->Code = Text(Member(c, "code"), cw + ".code");
+            component->Description = ReadLines(Member(c, "description"), cw + ".description");
+            ReadScores(Member(c, "scores"), component->Scores, cw + ".scores");
+            option->Components.AddSorted(component.release());
+        }
+        Eia.Options.Add(option.release());
+    }
+}
+
+} // namespace
+
+int CmdToJson(const Args& A)
+{
+    ParsedArgs p;
+    std::string error;
+    if (!ParseArgs(A, {"-o"}, p, error)) {
+        return UsageError(error);
+    }
+    if (p.Positional.size() != 1) {
+        return UsageError("to-json takes one assessment file");
+    }
+    TEIA eia;
+    if (!LoadAssessment(p.Positional[0], eia)) {
+        return exitBadInput;
+    }
+    const std::string text = ToJson(eia).dump(2) + "\n";
+    if (const auto out = p.Get("-o")) {
+        return WriteOutput(*out, text) ? exitOk : exitBadInput;
+    }
+    std::cout << text;
+    return exitOk;
+}
+
+int CmdFromJson(const Args& A)
+{
+    ParsedArgs p;
+    std::string error;
+    if (!ParseArgs(A, {"-o"}, p, error)) {
+        return UsageError(error);
+    }
+    const auto out = p.Get("-o");
+    if (p.Positional.size() != 1 || !out) {
+        return UsageError("from-json takes one JSON file and -o OUT.orn");
+    }
+    std::ifstream in(p.Positional[0], std::ios::binary);
+    if (!in) {
+        std::cerr << "Cannot open " << p.Positional[0] << "\n";
+        return exitBadInput;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    TEIA eia;
+    try {
+        FromJson(json::parse(buffer.str()), eia);
+    } catch (const json::parse_error& e) {
+        std::cerr << p.Positional[0] << ": not valid JSON (byte " << e.byte << ")\n";
+        return exitBadInput;
+    } catch (const EJsonInput& e) {
+        std::cerr << p.Positional[0] << ": " << e.what() << "\n";
+        return exitBadInput;
+    }
+    bool failed = false;
+    eia.SaveToFile(*out, failed);
+    if (failed) {
+        std::cerr << "Error saving file " << *out << "\n";
+        return exitBadInput;
+    }
+    return exitOk;
+}
+
+} // namespace orna::cli

@@ -1,0 +1,73 @@
+// orna-cli: batch access to assessment files.
+
+#include "cli/commands.h"
+
+#include "model/shell.h"
+
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace orna::cli {
+
+namespace {
+
+const char* const kUsage =
+    "usage:\n"
+    "  orna-cli info FILE.orn\n"
+    "  orna-cli scores FILE.orn                      CSV on stdout\n"
+    "  orna-cli to-json FILE.orn [-o OUT.json]\n"
+    "  orna-cli from-json FILE.json -o OUT.orn\n"
+    "  orna-cli report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H]\n"
+    "  orna-cli graphs FILE.orn --out DIR [--format png|svg|pdf|gif]"
+    " [--type color|greyscale|patch|black]\n";
+
+/// The model's message boxes become lines on stderr.
+class TConsoleHooks : public TShellHooks {
+public:
+    void ShowError(const std::string& Text) override { std::cerr << Text << "\n"; }
+    void ShowInfo(const std::string& Text) override { std::cerr << Text << "\n"; }
+};
+
+} // namespace
+
+int UsageError(const std::string& Message)
+{
+    if (!Message.empty()) {
+        std::cerr << "orna-cli: " << Message << "\n";
+    }
+    std::cerr << kUsage;
+    return exitUsage;
+}
+
+} // namespace orna::cli
+
+int main(int argc, char** argv)
+{
+    using namespace orna::cli;
+    TConsoleHooks hooks;
+    orna::SetShellHooks(&hooks);
+    if (argc < 2) {
+        return UsageError("no command given");
+    }
+    const std::string command = argv[1];
+    if (command == "-h" || command == "--help" || command == "help") {
+        std::cout << kUsage;
+        return exitOk;
+    }
+    const std::map<std::string, int (*)(const Args&)> commands = {
+        {"info", CmdInfo},       {"scores", CmdScores}, {"to-json", CmdToJson},
+        {"from-json", CmdFromJson}, {"report", CmdReport}, {"graphs", CmdGraphs},
+    };
+    const auto it = commands.find(command);
+    if (it == commands.end()) {
+        return UsageError("unknown command " + command);
+    }
+    const Args args(argv + 2, argv + argc);
+    try {
+        return it->second(args);
+    } catch (const std::exception& e) {
+        std::cerr << "orna-cli: " << e.what() << "\n";
+        return exitBadInput;
+    }
+}

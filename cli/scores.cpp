@@ -1,0 +1,69 @@
+#include "cli/commands.h"
+#include "cli/common.h"
+
+#include <iostream>
+
+namespace orna::cli {
+
+namespace {
+/// One RFC 4180 field: quoted when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& Text)
+{
+    if (Text.find_first_of(",\"\r\n") == std::string::npos) {
+        return Text;
+    }
+    std::string out = "\"";
+    for (char c : Text) {
+        out += c;
+        if (c == '"') {
+            out += '"';
+        }
+    }
+    return out + "\"";
+}
+} // namespace
+
+int CmdScores(const Args& A)
+{
+    ParsedArgs p;
+    std::string error;
+    if (!ParseArgs(A, {}, p, error)) {
+        return UsageError(error);
+    }
+    if (p.Positional.size() != 1) {
+        return UsageError("scores takes one assessment file");
+    }
+    TEIA eia;
+    if (!LoadAssessment(p.Positional[0], eia)) {
+        return exitBadInput;
+    }
+    std::string out = "option_code,option_title,component_code,component_title,type,"
+                      "A1,A2,B1,B2,B3,ES,RB\r\n";
+    for (int i = 0; i < eia.Options.Count(); ++i) {
+        const TOption& option = *eia.Options.Items(i);
+        for (int j = 0; j < option.Components.Count(); ++j) {
+            const TComponent& c = *option.Components.Items(j);
+            out += CsvField(Utf8(option.Code)) + ',' + CsvField(Utf8(option.Title)) + ',' +
+                   CsvField(Utf8(c.Code)) + ',' + CsvField(Utf8(c.Title)) + ',' +
+                   TypeCode(c.CompType);
+            for (int k = 1; k <= TScores::Count; ++k) {
+                out += ',';
+                if (c.Scores[k] != NotFilled) {
+                    out += std::to_string(c.Scores[k]);
+                }
+            }
+            const int es = ComponentES(c);
+            out += ',';
+            if (c.IsFilled()) {
+                out += std::to_string(es) + ',' + RangeBand(es);
+            } else {
+                out += ',';
+            }
+            out += "\r\n";
+        }
+    }
+    std::cout << out;
+    return exitOk;
+}
+
+} // namespace orna::cli

@@ -1,0 +1,116 @@
+#include "model/cp1252.h"
+
+namespace orna {
+
+namespace {
+// 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr char32_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+} // namespace
+
+char32_t Cp1252ToUnicode(unsigned char Byte)
+{
+    if (Byte >= 0x80 && Byte < 0xA0) {
+        return kHigh[Byte - 0x80];
+    }
+    return Byte;
+}
+
+int UnicodeToCp1252(char32_t CodePoint)
+{
+    if (CodePoint < 0x80 || (CodePoint >= 0xA0 && CodePoint <= 0xFF)) {
+        return static_cast<int>(CodePoint);
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == CodePoint) {
+            return 0x80 + i;
+        }
+    }
+    return -1;
+}
+
+std::string Cp1252ToUtf8(std::string_view Text)
+{
+    std::string out;
+    out.reserve(Text.size() + Text.size() / 4);
+    for (char c : Text) {
+        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+bool Utf8ToCp1252(std::string_view Utf8, std::string& Out, std::size_t* BadOffset)
+{
+    Out.clear();
+    Out.reserve(Utf8.size());
+    std::size_t i = 0;
+    auto fail = [&](std::size_t at) {
+        if (BadOffset) {
+            *BadOffset = at;
+        }
+        return false;
+    };
+    while (i < Utf8.size()) {
+        const std::size_t start = i;
+        const auto b0 = static_cast<unsigned char>(Utf8[i]);
+        char32_t cp;
+        int extra;
+        if (b0 < 0x80) {
+            cp = b0;
+            extra = 0;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            cp = b0 & 0x1F;
+            extra = 1;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            cp = b0 & 0x0F;
+            extra = 2;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            cp = b0 & 0x07;
+            extra = 3;
+        } else {
+            return fail(start);
+        }
+        ++i;
+        for (int k = 0; k < extra; ++k, ++i) {
+            if (i >= Utf8.size() || (static_cast<unsigned char>(Utf8[i]) & 0xC0) != 0x80) {
+                return fail(start);
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(Utf8[i]) & 0x3F);
+        }
+        static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return fail(start);
+        }
+        const int byte = UnicodeToCp1252(cp);
+        if (byte < 0) {
+            return fail(start);
+        }
+        Out += static_cast<char>(byte);
+    }
+    return true;
+}
+
+} // namespace orna

@@ -1,0 +1,422 @@
+#include "model/eiadef.h"
+
+#include "model/shell.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace orna {
+
+const std::array<const char*, 4> CompTypeCodes = {"PC", "BE", "SC", "EO"};
+const std::array<const char*, 6> CriterionNames = {"", "A1", "A2", "B1", "B2", "B3"};
+
+// TComponent
+
+TComponent::TComponent(TCompType Type) : CompType(Type) {}
+
+void TComponent::Assign(const TComponent& Source)
+{
+    CompType = Source.CompType;
+    Title = Source.Title;
+    Code = Source.Code;
+    Description = Source.Description;
+    Scores = Source.Scores;
+}
+
+bool TComponent::IsFilled() const
+{
+    for (int i = 1; i <= TScores::Count; ++i) {
+        if (Scores[i] == NotFilled) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Ordering
+
+bool ReadCodeNumber(std::string_view Text, std::int32_t& Number)
+{
+    std::size_t i = 0;
+    while (i < Text.size() && Text[i] == ' ') {
+        ++i;
+    }
+    if (i == Text.size()) {
+        return false;
+    }
+    if (Text[i] == '$') {
+        ++i;
+        if (i == Text.size()) {
+            return false;
+        }
+        // Hex reads as the 32-bit pattern, so $FFFFFFFF is -1; a ninth significant
+        // digit overflows.
+        std::uint64_t value = 0;
+        for (; i < Text.size(); ++i) {
+            const char c = Text[i];
+            int digit;
+            if (c >= '0' && c <= '9') {
+                digit = c - '0';
+            } else if (c >= 'a' && c <= 'f') {
+                digit = c - 'a' + 10;
+            } else if (c >= 'A' && c <= 'F') {
+                digit = c - 'A' + 10;
+            } else {
+                return false;
+            }
+            value = value * 16 + static_cast<std::uint64_t>(digit);
+            if (value > 0xFFFFFFFFu) {
+                return false;
+            }
+        }
+        Number = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+        return true;
+    }
+    bool negative = false;
+    if (Text[i] == '+' || Text[i] == '-') {
+        negative = Text[i] == '-';
+        ++i;
+    }
+    if (i == Text.size()) {
+        return false;
+    }
+    std::int64_t value = 0;
+    for (; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+        if (value > 2147483648LL) {
+            return false;
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value > 2147483647LL) {
+        return false;
+    }
+    Number = static_cast<std::int32_t>(value);
+    return true;
+}
+
+bool CompareCodeNumbers(std::string_view CodeA, std::string_view CodeB)
+{
+    const std::string_view restA = CodeA.substr(std::min<std::size_t>(2, CodeA.size()));
+    const std::string_view restB = CodeB.substr(std::min<std::size_t>(2, CodeB.size()));
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    const bool numberA = ReadCodeNumber(restA, a);
+    const bool numberB = ReadCodeNumber(restB, b);
+    if (numberA && numberB) {
+        return a <= b;
+    }
+    if (numberA) {
+        return true;
+    }
+    if (numberB) {
+        return false;
+    }
+    return restA < restB;
+}
+
+namespace {
+bool HasPrefix(std::string_view Code, const char* Prefix)
+{
+    return Code.size() >= 2 && Code[0] == Prefix[0] && Code[1] == Prefix[1];
+}
+} // namespace
+
+bool CompareComponents(const TComponent* Item, const TComponent* NewItem)
+{
+    if (Item->CompType != NewItem->CompType) {
+        return Item->CompType < NewItem->CompType;
+    }
+    const std::string_view a = Item->Code.view();
+    const std::string_view b = NewItem->Code.view();
+    // A type value outside the table has no prefix.
+    const char* prefix = Item->CompType < CompTypeCodes.size() ? CompTypeCodes[Item->CompType] : "";
+    const bool prefixedA = *prefix && HasPrefix(a, prefix);
+    const bool prefixedB = *prefix && HasPrefix(b, prefix);
+    if (prefixedA && prefixedB) {
+        return CompareCodeNumbers(a, b);
+    }
+    if (prefixedA != prefixedB) {
+        return prefixedA;
+    }
+    return a < b;
+}
+
+// TCompList
+
+TCompList::TCompList() : TSortList<TComponent>(&CompareComponents) {}
+
+TCompList::~TCompList() { Free(); }
+
+void TCompList::Remove(int Index)
+{
+    delete Items(Index);
+    Delete(Index);
+}
+
+void TCompList::Free()
+{
+    while (!m_items.empty()) {
+        delete m_items.back();
+        m_items.pop_back();
+    }
+    Clear();
+}
+
+void TCompList::Assign(const TCompList& Source)
+{
+    Free();
+    m_items.reserve(static_cast<std::size_t>(Source.Count()));
+    for (int i = 0; i < Source.Count(); ++i) {
+        auto* copy = new TComponent;
+        copy->Assign(*Source.Items(i));
+        m_items.push_back(copy);
+    }
+    RecheckOrder();
+}
+
+void TCompList::AddSortedAll(std::vector<TComponent*>& Components)
+{
+    if (Count() > 0 || !KnownSorted()) {
+        for (TComponent*& c : Components) {
+            AddSorted(c);
+            c = nullptr;
+        }
+        Components.clear();
+        return;
+    }
+    // Inserting one after another puts each item after every item it does not come
+    // before. Between items of equal rank that is file order when the test holds both
+    // ways (equal code numbers) and reverse file order when it holds neither way
+    // (equal unprefixed codes). Sorting by rank with that tie rule gives the same list.
+    const auto n = Components.size();
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    bool inOrder = true;
+    auto before = [&](std::size_t i, std::size_t j) {
+        const TComponent* a = Components[i];
+        const TComponent* b = Components[j];
+        const bool ab = CompareComponents(a, b);
+        const bool ba = CompareComponents(b, a);
+        if (ab != ba) {
+            return ab;
+        }
+        return ab ? i < j : i > j;
+    };
+    for (std::size_t k = 1; k < n && inOrder; ++k) {
+        inOrder = before(k - 1, k);
+    }
+    if (!inOrder) {
+        std::sort(order.begin(), order.end(), before);
+    }
+    m_items.reserve(n);
+    for (std::size_t k : order) {
+        m_items.push_back(Components[k]);
+    }
+    Components.clear();
+}
+
+bool TCompList::MatrixFilled() const
+{
+    for (const TComponent* c : m_items) {
+        if (!c->IsFilled()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// TOption
+
+void TOption::Assign(const TOption& Source)
+{
+    Title = Source.Title;
+    Code = Source.Code;
+    Components.Assign(Source.Components);
+    Description = Source.Description;
+}
+
+// TOptionList
+
+TOptionList::~TOptionList() { Free(); }
+
+TOption* TOptionList::Items(int Index) const
+{
+    if (Index < 0 || Index >= Count()) {
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    }
+    return m_items[static_cast<std::size_t>(Index)];
+}
+
+int TOptionList::Add(TOption* Option)
+{
+    m_items.push_back(Option);
+    return Count() - 1;
+}
+
+void TOptionList::Delete(int Index)
+{
+    Items(Index);
+    m_items.erase(m_items.begin() + Index);
+}
+
+void TOptionList::Remove(int Index)
+{
+    delete Items(Index);
+    Delete(Index);
+}
+
+void TOptionList::Free()
+{
+    while (!m_items.empty()) {
+        delete m_items.back();
+        m_items.pop_back();
+    }
+}
+
+void TOptionList::Assign(const TOptionList& Source)
+{
+    ProgressStart(Source.Count() + Count());
+    while (!m_items.empty()) {
+        delete m_items.back();
+        m_items.pop_back();
+        ProgressStep();
+    }
+    for (int i = 0; i < Source.Count(); ++i) {
+        auto* option = new TOption;
+        option->Assign(*Source.Items(i));
+        m_items.push_back(option);
+        ProgressStep();
+    }
+    ProgressEnd();
+}
+
+bool TOptionList::MatrixFilled() const
+{
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+        if (!(*it)->MatrixFilled()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// TEIA
+
+void TEIA::Assign(const TEIA& Source)
+{
+    if (&Source == this) {
+        return;
+    }
+    Title = Source.Title;
+    Code = Source.Code;
+    Description = Source.Description;
+    Options.Free();
+    Options.Assign(Source.Options);
+}
+
+// Scoring
+
+int ComponentES(const TComponent& Component)
+{
+    if (!Component.IsFilled()) {
+        return NotFilled;
+    }
+    const auto& s = Component.Scores;
+    // Wrapping 32-bit arithmetic: only hand-made files hold values that could overflow.
+    const auto sum = static_cast<std::uint32_t>(s[3]) + static_cast<std::uint32_t>(s[4]) +
+                     static_cast<std::uint32_t>(s[5]);
+    const auto es = static_cast<std::uint32_t>(s[1]) * static_cast<std::uint32_t>(s[2]) * sum;
+    return static_cast<std::int32_t>(es);
+}
+
+std::string RangeBand(int ES)
+{
+    if (ES == NotFilled) {
+        return {};
+    }
+    if (ES == 0) {
+        return "N";
+    }
+    const long long m = ES < 0 ? -static_cast<long long>(ES) : ES;
+    const char* letter = m <= 9 ? "A" : m <= 18 ? "B" : m <= 35 ? "C" : m <= 71 ? "D" : "E";
+    return ES < 0 ? std::string("-") + letter : std::string(letter);
+}
+
+void CriterionRange(int Criterion, int& Low, int& High)
+{
+    switch (Criterion) {
+    case 1:
+        Low = 0, High = 4;
+        break;
+    case 2:
+        Low = -3, High = 3;
+        break;
+    case 3:
+    case 4:
+    case 5:
+        Low = 1, High = 3;
+        break;
+    default:
+        break;
+    }
+}
+
+void CriterionTexts(int Criterion, TStrings& Lines)
+{
+    Lines.clear();
+    switch (Criterion) {
+    case 1:
+        Lines = {"Importance of condition:",
+                 "4 = Important to national/international interests",
+                 "3 = Important to regional/national interests",
+                 "2 = Important to areas immediately outside the local condition",
+                 "1 = Important only to local condition",
+                 "0 = No importance"};
+        break;
+    case 2:
+        Lines = {"Magnitude of change/effect:",
+                 "+3 = Major positive benifit",
+                 "+2 = Significant improvement in status quo",
+                 "+1 = Improvement in status quo",
+                 " 0 = No change/status quo",
+                 "-1 = Negative change to status quo",
+                 "-2 = Significant negative dis-benefit or change",
+                 "-3 = major dis-benefit or change"};
+        break;
+    case 3:
+        Lines = {"Permanence:", "1 = No change/not applicable", "2 = Temporary", "3 = Permanent"};
+        break;
+    case 4:
+        Lines = {"Reversibility:", "1 = No change/not applicable", "2 = Reversible",
+                 "3 = Irreversible"};
+        break;
+    case 5:
+        Lines = {"Cumulative:", "1 = No change/not applicable", "2 = Non-cumulative/single",
+                 "3 = Cumulative/synergistic"};
+        break;
+    default:
+        break;
+    }
+}
+
+void CompTypeName(int Type, std::string& Name)
+{
+    static const char* const names[4] = {
+        "Physical and chemical components (PC)",
+        "Biological and ecological components (BE)",
+        "Sociological and cultural components (SC)",
+        "Economical and operational components (EO)",
+    };
+    if (Type >= 0 && Type < 4) {
+        Name = names[Type];
+    }
+}
+
+} // namespace orna

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "model/sortlist.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orna {
+
+class TWriter;
+class TReader;
+
+/**
+ * Text of at most N single-byte characters. Whatever is stored is cut to the
+ * bound without notice. Kept inline so that a component costs one allocation.
+ */
+template <std::size_t N> class TBoundedString {
+    static_assert(N < 256);
+
+public:
+    static constexpr std::size_t MaxLength = N;
+
+    TBoundedString() = default;
+    TBoundedString(std::string_view Text) { *this = Text; }
+    TBoundedString(const char* Text) { *this = std::string_view(Text); }
+    TBoundedString(const std::string& Text) { *this = std::string_view(Text); }
+    TBoundedString& operator=(std::string_view Text)
+    {
+        m_length = static_cast<std::uint8_t>(Text.size() < N ? Text.size() : N);
+        Text.copy(m_text, m_length);
+        return *this;
+    }
+    TBoundedString& operator=(const char* Text) { return *this = std::string_view(Text); }
+    TBoundedString& operator=(const std::string& Text) { return *this = std::string_view(Text); }
+
+    std::string_view view() const { return {m_text, m_length}; }
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+    std::size_t size() const { return m_length; }
+    bool empty() const { return m_length == 0; }
+
+    friend bool operator==(const TBoundedString& A, std::string_view B) { return A.view() == B; }
+
+private:
+    std::uint8_t m_length = 0;
+    char m_text[N];
+};
+
+using TTitle = TBoundedString<150>;
+using TCode = TBoundedString<8>;
+/// A list of text lines (descriptions).
+using TStrings = std::vector<std::string>;
+
+constexpr int NotFilled = -99;
+
+/// The component type; its order is the order of components and of the report.
+enum TCompType : std::uint8_t { ctPC = 0, ctBE = 1, ctSC = 2, ctEO = 3 };
+
+/// The two-letter codes of the types, by type value.
+extern const std::array<const char*, 4> CompTypeCodes;
+
+/// The five criterion scores A1, A2, B1, B2, B3, indexed 1..5.
+class TScores {
+public:
+    static constexpr int Count = 5;
+    TScores() { m_values.fill(NotFilled); }
+    std::int32_t& operator[](int Index) { return m_values.at(static_cast<std::size_t>(Index - 1)); }
+    std::int32_t operator[](int Index) const
+    {
+        return m_values.at(static_cast<std::size_t>(Index - 1));
+    }
+    bool operator==(const TScores&) const = default;
+
+private:
+    std::array<std::int32_t, Count> m_values;
+};
+
+/// One assessed environmental component.
+class TComponent {
+public:
+    explicit TComponent(TCompType Type = ctPC);
+    virtual ~TComponent() = default;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    void Assign(const TComponent& Source);
+    bool IsFilled() const;
+    void WriteTo(TWriter& Writer) const;
+    void ReadFrom(TReader& Reader);
+
+    TCompType CompType;
+    TTitle Title;
+    TCode Code;
+    TScores Scores;
+    TStrings Description;
+};
+
+/// Whether Item stays before NewItem in a component list.
+bool CompareComponents(const TComponent* Item, const TComponent* NewItem);
+/// The order of two codes of one type prefix, by the number after the prefix.
+bool CompareCodeNumbers(std::string_view CodeA, std::string_view CodeB);
+/// Reads Text as a 32-bit whole number: leading blanks, then a signed decimal or "$" hex.
+bool ReadCodeNumber(std::string_view Text, std::int32_t& Number);
+
+/**
+ * The components of one option, in CompareComponents order where they enter through
+ * AddSorted or after Sort. Owns its components; editing a component's type or code in
+ * place does not move it, and the editor then calls MarkUnsorted.
+ */
+class TCompList : public TSortList<TComponent> {
+public:
+    TCompList();
+    ~TCompList() override;
+
+    /// Destroys the component at Index, then removes its entry.
+    void Remove(int Index);
+    /// Destroys every component, last to first.
+    void Free();
+    /// Destroys its own components, then appends copies of Source's, in Source's order.
+    void Assign(const TCompList& Source);
+    /**
+     * Places the components as AddSorted one after another would, in O(n log n): the
+     * reader's path, which must stay fast and safe for any order in a file.
+     */
+    void AddSortedAll(std::vector<TComponent*>& Components);
+    bool MatrixFilled() const;
+    void WriteTo(TWriter& Writer) const;
+    void ReadFrom(TReader& Reader);
+};
+
+/// One option (alternative) of the project.
+class TOption {
+public:
+    TOption() = default;
+    virtual ~TOption() = default;
+    TOption(const TOption&) = delete;
+    TOption& operator=(const TOption&) = delete;
+
+    void Assign(const TOption& Source);
+    bool MatrixFilled() const { return Components.MatrixFilled(); }
+    void WriteTo(TWriter& Writer) const;
+    void ReadFrom(TReader& Reader);
+
+    TTitle Title;
+    TCode Code;
+    TStrings Description;
+    TCompList Components;
+};
+
+/// The options in the order they were added. Owns them.
+class TOptionList {
+public:
+    TOptionList() = default;
+    virtual ~TOptionList();
+    TOptionList(const TOptionList&) = delete;
+    TOptionList& operator=(const TOptionList&) = delete;
+
+    int Count() const { return static_cast<int>(m_items.size()); }
+    TOption* Items(int Index) const;
+    int Add(TOption* Option);
+    /// Removes the entry only; the caller destroys the option.
+    void Delete(int Index);
+    /// Destroys the option at Index, then removes its entry.
+    void Remove(int Index);
+    /// Destroys every option, last to first, without progress.
+    void Free();
+    /// Deep copy that drives the progress gauge.
+    void Assign(const TOptionList& Source);
+    /// True when every option is filled; tested from the last to the first.
+    bool MatrixFilled() const;
+    void WriteTo(TWriter& Writer) const;
+    void ReadFrom(TReader& Reader);
+
+private:
+    std::vector<TOption*> m_items;
+};
+
+/// The assessment.
+class TEIA {
+public:
+    TEIA() = default;
+    virtual ~TEIA() = default;
+    TEIA(const TEIA&) = delete;
+    TEIA& operator=(const TEIA&) = delete;
+
+    void Assign(const TEIA& Source);
+    bool MatrixFilled() const { return Options.MatrixFilled(); }
+
+    /// Writes the assessment file; Error is set when it cannot be written.
+    void SaveToFile(const std::string& FileName, bool& Error) const;
+    /// Reads an assessment file into this (empty) assessment; messages through the shell.
+    void LoadFromFile(const std::string& FileName, bool& Error);
+
+    /// The file's bytes, and reading from bytes; FileName only names the file in messages.
+    std::string SaveToBytes() const;
+    void LoadFromBytes(std::string_view Bytes, const std::string& FileName, bool& Error);
+
+    TTitle Title;
+    TCode Code;
+    TStrings Description;
+    TOptionList Options;
+};
+
+// Scoring.
+
+/// A1 × A2 × (B1 + B2 + B3), or NotFilled when any score is missing.
+int ComponentES(const TComponent& Component);
+/// "-E" .. "E", "N" for 0, empty for NotFilled.
+std::string RangeBand(int ES);
+/// The allowed values of criterion 1..5; other indices leave Low and High alone.
+void CriterionRange(int Criterion, int& Low, int& High);
+/// Fills Lines with the heading and scale lines of criterion 1..5 (empty otherwise).
+void CriterionTexts(int Criterion, TStrings& Lines);
+/// The long name of type 0..3; other values leave Name alone.
+void CompTypeName(int Type, std::string& Name);
+/// The short names of the five criteria, "A1" .. "B3", by index 1..5.
+extern const std::array<const char*, 6> CriterionNames;
+
+} // namespace orna

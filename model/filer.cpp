@@ -1,0 +1,238 @@
+#include "model/filer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#define ORNA_HAVE_FSYNC 1
+#endif
+
+namespace orna {
+
+// TWriter
+
+void TWriter::WriteInteger(std::int32_t Value)
+{
+    auto put = [this](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            m_bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    };
+    const auto bits = static_cast<std::uint32_t>(Value);
+    if (Value >= -128 && Value <= 127) {
+        m_bytes += static_cast<char>(vaInt8);
+        put(bits, 1);
+    } else if (Value >= -32768 && Value <= 32767) {
+        m_bytes += static_cast<char>(vaInt16);
+        put(bits, 2);
+    } else {
+        m_bytes += static_cast<char>(vaInt32);
+        put(bits, 4);
+    }
+}
+
+void TWriter::WriteString(std::string_view Text)
+{
+    if (Text.size() <= 255) {
+        m_bytes += static_cast<char>(vaString);
+        m_bytes += static_cast<char>(Text.size());
+    } else {
+        m_bytes += static_cast<char>(vaLString);
+        const auto n = static_cast<std::uint32_t>(Text.size());
+        for (int i = 0; i < 4; ++i) {
+            m_bytes += static_cast<char>((n >> (8 * i)) & 0xFF);
+        }
+    }
+    m_bytes.append(Text);
+}
+
+void TWriter::WriteStrings(const TStrings& Lines)
+{
+    WriteInteger(static_cast<std::int32_t>(Lines.size()));
+    for (const std::string& line : Lines) {
+        WriteString(line);
+    }
+}
+
+// TReader
+
+std::uint8_t TReader::ReadByte()
+{
+    if (m_pos >= m_bytes.size()) {
+        throw EReadError("unexpected end of file");
+    }
+    return static_cast<std::uint8_t>(m_bytes[m_pos++]);
+}
+
+std::string_view TReader::Take(std::size_t Count)
+{
+    if (Count > Remaining()) {
+        throw EReadError("unexpected end of file");
+    }
+    const std::string_view part = m_bytes.substr(m_pos, Count);
+    m_pos += Count;
+    return part;
+}
+
+void TReader::ReadListBegin()
+{
+    if (ReadByte() != vaList) {
+        throw EReadError("list marker expected");
+    }
+}
+
+void TReader::ReadListEnd()
+{
+    if (ReadByte() != vaNull) {
+        throw EReadError("end marker expected");
+    }
+}
+
+std::int32_t TReader::ReadInteger()
+{
+    auto little = [](std::string_view b) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[i])) << (8 * i);
+        }
+        return v;
+    };
+    switch (ReadByte()) {
+    case vaInt8:
+        return static_cast<std::int8_t>(little(Take(1)));
+    case vaInt16:
+        return static_cast<std::int16_t>(little(Take(2)));
+    case vaInt32:
+        return static_cast<std::int32_t>(little(Take(4)));
+    default:
+        throw EReadError("integer expected");
+    }
+}
+
+std::string_view TReader::ReadStringView()
+{
+    std::size_t length;
+    switch (ReadByte()) {
+    case vaString:
+        length = ReadByte();
+        break;
+    case vaLString: {
+        const std::string_view b = Take(4);
+        std::uint32_t n = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            n |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[i])) << (8 * i);
+        }
+        length = n;
+        break;
+    }
+    default:
+        throw EReadError("string expected");
+    }
+    return Take(length);
+}
+
+std::string TReader::ReadString() { return std::string(ReadStringView()); }
+
+std::int32_t TReader::ReadCount(std::size_t MinItemSize)
+{
+    const std::int32_t n = ReadInteger();
+    if (n > 0 && static_cast<std::size_t>(n) > Remaining() / MinItemSize) {
+        throw EReadError("count larger than the file can hold");
+    }
+    return n;
+}
+
+void TReader::ReadStrings(TStrings& Lines)
+{
+    Lines.clear();
+    const std::int32_t n = ReadCount(kMinLineBytes);
+    if (n > 0) {
+        Lines.reserve(static_cast<std::size_t>(n));
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+        Lines.emplace_back(ReadStringView());
+    }
+}
+
+// Files
+
+bool ReadWholeFile(const std::string& Path, std::string& Bytes)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(Path, ec)) {
+        return false;
+    }
+    std::ifstream in(Path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
+    try {
+        Bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::exception&) {
+        return false;
+    }
+    in.read(Bytes.data(), size);
+    return static_cast<std::streamoff>(in.gcount()) == size;
+}
+
+bool WriteFileAtomically(const std::string& Path, std::string_view Bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(Path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) {
+        return false;
+    }
+
+    std::random_device rd;
+    std::mt19937_64 rng((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
+    fs::path temp;
+    std::FILE* f = nullptr;
+    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
+        char name[40];
+        std::snprintf(name, sizeof name, ".%016llx.orna-save",
+                      static_cast<unsigned long long>(rng()));
+        temp = folder / (target.filename().string() + name);
+        // "x": never open a file that already exists.
+        f = std::fopen(temp.c_str(), "wbx");
+        if (!f && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (!f) {
+        return false;
+    }
+    bool ok = std::fwrite(Bytes.data(), 1, Bytes.size(), f) == Bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+#ifdef ORNA_HAVE_FSYNC
+    ok = ok && ::fsync(fileno(f)) == 0;
+#endif
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) {
+        // Keep the permissions of the file being replaced.
+        const auto status = fs::status(target, ec);
+        if (!ec && fs::exists(status)) {
+            fs::permissions(temp, status.permissions(), ec);
+        }
+        fs::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+    }
+    return ok;
+}
+
+} // namespace orna

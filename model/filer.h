@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/eiadef.h"
+
+namespace orna {
+
+/// The value tags of the assessment file.
+enum TValueTag : std::uint8_t {
+    vaNull = 0x00,
+    vaList = 0x01,
+    vaInt8 = 0x02,
+    vaInt16 = 0x03,
+    vaInt32 = 0x04,
+    vaString = 0x06,
+    vaLString = 0x0C,
+};
+
+/// Raised inside the reader; LoadFromBytes turns it into the error flag and a message.
+class EReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Writes tagged values into a byte string.
+class TWriter {
+public:
+    void WriteListBegin() { m_bytes += static_cast<char>(vaList); }
+    void WriteListEnd() { m_bytes += static_cast<char>(vaNull); }
+    /// The smallest of the three integer forms.
+    void WriteInteger(std::int32_t Value);
+    /// The short form up to 255 characters, the long form beyond.
+    void WriteString(std::string_view Text);
+    void WriteStrings(const TStrings& Lines);
+
+    const std::string& Bytes() const { return m_bytes; }
+    std::string TakeBytes() { return std::move(m_bytes); }
+
+private:
+    std::string m_bytes;
+};
+
+/**
+ * Reads tagged values from bytes in memory. Every failure raises EReadError; no length
+ * or count is trusted beyond what the remaining bytes can hold.
+ */
+class TReader {
+public:
+    explicit TReader(std::string_view Bytes) : m_bytes(Bytes) {}
+
+    void ReadListBegin();
+    void ReadListEnd();
+    std::int32_t ReadInteger();
+    std::string ReadString();
+    /// Reads a string into a bounded field without building the whole text.
+    template <std::size_t N> void ReadString(TBoundedString<N>& Field)
+    {
+        Field = ReadStringView();
+    }
+    void ReadStrings(TStrings& Lines);
+    /// A count of items of at least MinItemSize bytes each; more than the rest of the
+    /// bytes can hold fails at once. Negative counts are returned as they are.
+    std::int32_t ReadCount(std::size_t MinItemSize);
+
+    std::size_t Remaining() const { return m_bytes.size() - m_pos; }
+    std::size_t Position() const { return m_pos; }
+
+private:
+    std::string_view ReadStringView();
+    std::uint8_t ReadByte();
+    std::string_view Take(std::size_t Count);
+
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
+
+/// The smallest bytes a component, an option and a line take in a file.
+constexpr std::size_t kMinComponentBytes = 2 + 2 + 2 + 2 + 5 * 2;
+constexpr std::size_t kMinOptionBytes = 2 + 2 + 2 + 2;
+constexpr std::size_t kMinLineBytes = 2;
+
+/// The first string of every assessment file.
+inline constexpr std::string_view kOrnaMagic = "OrnaFile_001";
+
+/**
+ * Replaces the file at Path by Bytes: written to a new file in the same folder,
+ * flushed to disk, then renamed over the target. On failure the old file is left
+ * as it was and the new one is removed. Returns false on failure.
+ */
+bool WriteFileAtomically(const std::string& Path, std::string_view Bytes);
+
+/// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& Path, std::string& Bytes);
+
+} // namespace orna

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Set up, build and run Orna.
+#   ./orna.sh            install what is missing, build, open the example assessment
+#   ./orna.sh test       install what is missing, build, run every test
+#   ./orna.sh sanitize   build with AddressSanitizer and UBSan into build-asan/ and run the tests
+#   ./orna.sh fuzz [S]   build the fuzz targets with clang into build-fuzz/ and fuzz S seconds each
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$(pwd)
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  fonts-liberation xvfb xauth
+  clang-14 libclang-rt-14-dev
+  poppler-utils python3 python3-pil giflib-tools unrtf
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local cmd=(apt-get install -y --no-install-recommends "${missing[@]}")
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive "${cmd[@]}"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive "${cmd[@]}"
+  else
+    echo "Please install the missing packages first:" >&2
+    echo "  apt-get update && ${cmd[*]}" >&2
+    exit 1
+  fi
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() { # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S "$top" -B "$top/$dir" "$@" >/dev/null
+  cmake --build "$top/$dir" -j "$jobs"
+}
+
+run_tests() { # run_tests DIR [ctest options...]
+  local dir=$1; shift
+  if command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a ctest --test-dir "$top/$dir" --output-on-failure -j "$jobs" "$@"
+  else
+    ctest --test-dir "$top/$dir" --output-on-failure -j "$jobs" "$@"
+  fi
+}
+
+example="$top/examples/dam.orn"
+
+case "${1:-run}" in
+  run)
+    install_missing
+    build build
+    if [ -x build/bin/orna ]; then
+      if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        exec build/bin/orna "$example"
+      fi
+      echo "No display: writing the example's report to build/dam.pdf instead."
+      build/bin/orna-cli report "$example" --pdf build/dam.pdf
+      echo "Wrote build/dam.pdf"
+    else
+      build/bin/orna-cli info "$example"
+      build/bin/orna-cli scores "$example"
+    fi
+    ;;
+  test)
+    install_missing
+    build build
+    run_tests build -LE fuzz-long
+    ;;
+  sanitize)
+    install_missing
+    build build-asan -DORNA_SANITIZE=ON -DORNA_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan -LE fuzz-long
+    ;;
+  fuzz)
+    install_missing
+    build build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DORNA_FUZZ=ON -DORNA_BENCH=OFF \
+      -DORNA_GUI_TESTS=OFF
+    ORNA_FUZZ_SECONDS="${2:-60}" ctest --test-dir "$top/build-fuzz" --output-on-failure -L fuzz-long
+    ;;
+  *)
+    echo "usage: ./orna.sh [test|sanitize|fuzz [SECONDS]]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,405 @@
+#include "model/eiadef.h"
+#include "model/filer.h"
+#include "model/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+using namespace orna;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Hex(std::string_view bytes)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values) {
+        out += static_cast<char>(v);
+    }
+    return out;
+}
+
+const std::string kMagic = Bytes({0x06, 0x0C}) + "OrnaFile_001";
+
+struct MessageHooks : TShellHooks {
+    std::vector<std::string> errors;
+    int starts = 0;
+    int ends = 0;
+    void ShowError(const std::string& Text) override { errors.push_back(Text); }
+    void ProgressStart(int) override { ++starts; }
+    void ProgressEnd() override { ++ends; }
+};
+
+/// Loads bytes with the messages captured.
+struct Loaded {
+    TEIA eia;
+    bool error = false;
+    MessageHooks hooks;
+    explicit Loaded(std::string_view bytes, const std::string& name = "/data/x.orn")
+    {
+        SetShellHooks(&hooks);
+        eia.LoadFromBytes(bytes, name, error);
+        SetShellHooks(nullptr);
+    }
+};
+
+TEIA* WorkedExample()
+{
+    auto* eia = new TEIA;
+    eia->Code = "E1";
+    eia->Title = "Dam";
+    eia->Description = {"Line"};
+    auto* option = new TOption;
+    option->Code = "OP1";
+    option->Title = "Opt";
+    auto* c = new TComponent(ctPC);
+    c->Title = "Water";
+    c->Code = "PC1";
+    const int scores[] = {2, -1, 2, 2, 3};
+    for (int i = 1; i <= 5; ++i) {
+        c->Scores[i] = scores[i - 1];
+    }
+    option->Components.AddSorted(c);
+    eia->Options.Add(option);
+    return eia;
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        path_ = fs::temp_directory_path() /
+                ("orna-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(path_)) {
+            out.push_back(e.path().filename().string());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    static inline int counter_ = 0;
+    fs::path path_;
+};
+
+std::string ReadFile(const fs::path& p)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(p.string(), bytes));
+    return bytes;
+}
+
+} // namespace
+
+TEST(FileFormat, WorkedExampleIsExact)
+{
+    std::unique_ptr<TEIA> eia(WorkedExample());
+    const std::string bytes = eia->SaveToBytes();
+    const std::string expected =
+        Bytes({0x01}) + kMagic + Bytes({0x06, 0x02, 'E', '1', 0x06, 0x03, 'D', 'a', 'm', 0x02, 0x01,
+                                        0x06, 0x04, 'L', 'i', 'n', 'e', 0x02, 0x01, 0x06, 0x03, 'O',
+                                        'P', '1', 0x06, 0x03, 'O', 'p', 't', 0x02, 0x00, 0x02, 0x01,
+                                        0x02, 0x00, 0x06, 0x05, 'W', 'a', 't', 'e', 'r', 0x06, 0x03,
+                                        'P', 'C', '1', 0x02, 0x00, 0x02, 0x02, 0x02, 0xFF, 0x02, 0x02,
+                                        0x02, 0x02, 0x02, 0x03, 0x00});
+    EXPECT_EQ(bytes.size(), 75u);
+    EXPECT_EQ(Hex(bytes), Hex(expected));
+
+    Loaded back(bytes);
+    EXPECT_FALSE(back.error);
+    EXPECT_TRUE(back.hooks.errors.empty());
+    EXPECT_EQ(back.eia.SaveToBytes(), bytes);
+    const TComponent& c = *back.eia.Options.Items(0)->Components.Items(0);
+    EXPECT_EQ(c.Title.view(), "Water");
+    EXPECT_EQ(c.Scores[2], -1);
+    EXPECT_EQ(back.eia.Description, TStrings{"Line"});
+}
+
+TEST(FileFormat, EmptyAssessmentIs24Bytes)
+{
+    TEIA eia;
+    const std::string bytes = eia.SaveToBytes();
+    EXPECT_EQ(Hex(bytes), Hex(Bytes({0x01}) + kMagic + Bytes({0x06, 0, 0x06, 0, 0x02, 0, 0x02, 0, 0})));
+    Loaded back(bytes);
+    EXPECT_FALSE(back.error);
+    EXPECT_EQ(back.eia.Options.Count(), 0);
+}
+
+TEST(FileFormat, IntegerAndStringForms)
+{
+    const std::pair<int, std::string> forms[] = {
+        {0, Bytes({0x02, 0x00})},
+        {127, Bytes({0x02, 0x7F})},
+        {-128, Bytes({0x02, 0x80})},
+        {-99, Bytes({0x02, 0x9D})},
+        {128, Bytes({0x03, 0x80, 0x00})},
+        {300, Bytes({0x03, 0x2C, 0x01})},
+        {-129, Bytes({0x03, 0x7F, 0xFF})},
+        {32767, Bytes({0x03, 0xFF, 0x7F})},
+        {-32768, Bytes({0x03, 0x00, 0x80})},
+        {32768, Bytes({0x04, 0x00, 0x80, 0x00, 0x00})},
+        {100000, Bytes({0x04, 0xA0, 0x86, 0x01, 0x00})},
+        {-2147483647 - 1, Bytes({0x04, 0x00, 0x00, 0x00, 0x80})},
+    };
+    for (const auto& [value, bytes] : forms) {
+        TWriter w;
+        w.WriteInteger(value);
+        EXPECT_EQ(Hex(w.Bytes()), Hex(bytes)) << value;
+        TReader r(bytes);
+        EXPECT_EQ(r.ReadInteger(), value);
+    }
+    // Any integer form is accepted where an integer is expected.
+    for (const std::string& wide : {Bytes({0x04, 0x02, 0, 0, 0}), Bytes({0x03, 0x02, 0})}) {
+        TReader r(wide);
+        EXPECT_EQ(r.ReadInteger(), 2);
+    }
+    TWriter w;
+    w.WriteString(std::string(255, 'a'));
+    EXPECT_EQ(w.Bytes().substr(0, 2), Bytes({0x06, 0xFF}));
+    TWriter longForm;
+    longForm.WriteString(std::string(300, 'b'));
+    EXPECT_EQ(longForm.Bytes().substr(0, 5), Bytes({0x0C, 0x2C, 0x01, 0x00, 0x00}));
+    EXPECT_EQ(longForm.Bytes().size(), 305u);
+}
+
+TEST(FileFormat, LongLinesWideIntegersAndLongTextRead)
+{
+    TEIA eia;
+    eia.Description = {std::string(300, 'x'), ""};
+    auto* option = new TOption;
+    auto* c = new TComponent(ctEO);
+    c->Code = "EO1";
+    c->Scores[1] = 100000;
+    option->Components.AddSorted(c);
+    eia.Options.Add(option);
+    Loaded back(eia.SaveToBytes());
+    ASSERT_FALSE(back.error);
+    EXPECT_EQ(back.eia.Description, eia.Description);
+    EXPECT_EQ(back.eia.Options.Items(0)->Components.Items(0)->Scores[1], 100000);
+
+    // A score written in the 32-bit form, a 200-character title and a 12-character code
+    // in the file: read correctly, the text cut to its bounds.
+    const std::string file = Bytes({0x01}) + kMagic + Bytes({0x06, 12}) + "ABCDEFGHIJKL" +
+                             Bytes({0x06, 200}) + std::string(200, 't') + Bytes({0x02, 0x00}) +
+                             Bytes({0x02, 0x01}) + Bytes({0x06, 0, 0x06, 0, 0x02, 0, 0x02, 1}) +
+                             Bytes({0x04, 0x01, 0, 0, 0}) + // type BE as a 32-bit integer
+                             Bytes({0x0C, 3, 0, 0, 0}) + "Owl" + Bytes({0x06, 3}) + "BE1" +
+                             Bytes({0x02, 0}) + Bytes({0x04, 2, 0, 0, 0, 0x03, 1, 0, 0x02, 1,
+                                                        0x02, 1, 0x02, 1}) +
+                             Bytes({0x00}) + "trailing bytes are ignored";
+    Loaded odd(file);
+    ASSERT_FALSE(odd.error);
+    EXPECT_EQ(odd.eia.Code.view(), "ABCDEFGH");
+    EXPECT_EQ(odd.eia.Title.view(), std::string(150, 't'));
+    const TComponent& owl = *odd.eia.Options.Items(0)->Components.Items(0);
+    EXPECT_EQ(owl.CompType, ctBE);
+    EXPECT_EQ(owl.Title.view(), "Owl");
+    EXPECT_EQ(owl.Scores[1], 2);
+    EXPECT_EQ(owl.Scores[2], 1);
+}
+
+TEST(FileFormat, TypeTakesTheLowByte)
+{
+    std::unique_ptr<TEIA> eia(WorkedExample());
+    std::string bytes = eia->SaveToBytes();
+    // The component's type at offset 48: 02 00 becomes 03 02 01 (258, low byte 2).
+    bytes.replace(48, 2, Bytes({0x03, 0x02, 0x01}));
+    Loaded back(bytes);
+    ASSERT_FALSE(back.error);
+    EXPECT_EQ(back.eia.Options.Items(0)->Components.Items(0)->CompType, ctSC);
+}
+
+TEST(FileFormat, ComponentsAreReadInOrder)
+{
+    TEIA eia;
+    auto* option = new TOption;
+    option->Components.Add(new TComponent(ctPC));
+    option->Components.Items(0)->Code = "PC10";
+    option->Components.Add(new TComponent(ctPC));
+    option->Components.Items(1)->Code = "PC2";
+    eia.Options.Add(option);
+    Loaded back(eia.SaveToBytes());
+    ASSERT_FALSE(back.error);
+    const TCompList& comps = back.eia.Options.Items(0)->Components;
+    EXPECT_EQ(comps.Items(0)->Code.view(), "PC2");
+    EXPECT_EQ(comps.Items(1)->Code.view(), "PC10");
+}
+
+TEST(FileFormat, NotAnOrnaFile)
+{
+    const std::string good = TEIA().SaveToBytes();
+    const std::string cases[] = {
+        "",
+        Bytes({0x02}) + good.substr(1),
+        Bytes({0x01}),
+        Bytes({0x01, 0x06, 0x0C}) + "OrnaFile_002" + good.substr(15),
+        Bytes({0x01, 0x06, 0x0B}) + "OrnaFile_00" + good.substr(15),
+        Bytes({0x01, 0x02, 0x05}),
+        Bytes({0x01, 0x06, 0x0C}) + "OrnaFile",
+    };
+    for (const std::string& bytes : cases) {
+        Loaded l(bytes, "/home/u/plan.orn");
+        EXPECT_TRUE(l.error) << Hex(bytes);
+        EXPECT_EQ(l.hooks.errors, std::vector<std::string>{"/home/u/plan.orn is not a valid ORNA file."});
+    }
+}
+
+TEST(FileFormat, DamagedFilesFailCleanly)
+{
+    TEIA eia;
+    eia.Code = "E1";
+    eia.Title = "Three";
+    for (int o = 1; o <= 3; ++o) {
+        auto* option = new TOption;
+        option->Code = "OP" + std::to_string(o);
+        for (int k = 0; k < 3; ++k) {
+            option->Components.AddSorted(new TComponent(ctBE));
+        }
+        eia.Options.Add(option);
+    }
+    const std::string bytes = eia.SaveToBytes();
+    // Cut in the middle of the second option: the first one survives.
+    TWriter firstOnly;
+    eia.Options.Items(0)->WriteTo(firstOnly);
+    const std::size_t secondStart = 15 + 4 + 7 + 2 + 2 + firstOnly.Bytes().size();
+    Loaded cut(bytes.substr(0, secondStart + 20));
+    EXPECT_TRUE(cut.error);
+    EXPECT_EQ(cut.hooks.errors, std::vector<std::string>{"Error reading the file"});
+    EXPECT_EQ(cut.hooks.starts, cut.hooks.ends);
+    EXPECT_EQ(cut.eia.Code.view(), "E1");
+    EXPECT_EQ(cut.eia.Title.view(), "Three");
+    ASSERT_EQ(cut.eia.Options.Count(), 1);
+    EXPECT_EQ(cut.eia.Options.Items(0)->Code.view(), "OP1");
+
+    // Every prefix of a good file is refused with one of the two messages.
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        Loaded l(bytes.substr(0, n));
+        EXPECT_TRUE(l.error) << n;
+        ASSERT_EQ(l.hooks.errors.size(), 1u) << n;
+    }
+    // A missing end marker, and a wrong tag where an integer is expected.
+    std::string noEnd = bytes;
+    noEnd.back() = 0x05;
+    EXPECT_TRUE(Loaded(noEnd).error);
+    std::string badTag = TEIA().SaveToBytes();
+    badTag[19] = 0x06; // the line count's tag
+    EXPECT_TRUE(Loaded(badTag).error);
+}
+
+TEST(FileFormat, CountsAreNotTrusted)
+{
+    const std::string head = Bytes({0x01}) + kMagic + Bytes({0x06, 0, 0x06, 0});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool error;
+        int options;
+    };
+    const Case cases[] = {
+        {"line count far beyond the file", head + Bytes({0x04, 0xFF, 0xFF, 0xFF, 0x7F}), true, 0},
+        {"string length far beyond the file",
+         head + Bytes({0x02, 1, 0x0C, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}), true, 0},
+        {"option count far beyond the file", head + Bytes({0x02, 0, 0x04, 0, 0, 0, 0x10, 0}), true, 0},
+        {"negative option count", head + Bytes({0x02, 0, 0x02, 0xFF, 0}), true, 0},
+        {"negative line count reads no lines", head + Bytes({0x02, 0xFB, 0x02, 0, 0}), false, 0},
+        {"component count far beyond the file",
+         head + Bytes({0x02, 0, 0x02, 1, 0x06, 0, 0x06, 0, 0x02, 0, 0x04, 0, 0, 0, 0x40, 0}), true, 0},
+        {"negative component count reads none",
+         head + Bytes({0x02, 0, 0x02, 1, 0x06, 0, 0x06, 0, 0x02, 0, 0x02, 0x80, 0}), false, 1},
+    };
+    for (const Case& k : cases) {
+        Loaded l(k.bytes);
+        EXPECT_EQ(l.error, k.error) << k.what;
+        EXPECT_EQ(l.eia.Options.Count(), k.options) << k.what;
+        if (k.error) {
+            EXPECT_EQ(l.hooks.errors, std::vector<std::string>{"Error reading the file"}) << k.what;
+        }
+    }
+}
+
+TEST(FileSave, SavesLoadsAndReplacesWithoutStrayFiles)
+{
+    TempDir dir;
+    const std::string path = (dir / "plan.orn").string();
+    std::unique_ptr<TEIA> eia(WorkedExample());
+    bool error = true;
+    eia->SaveToFile(path, error);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(ReadFile(path), eia->SaveToBytes());
+
+    eia->Title = "Changed";
+    eia->SaveToFile(path, error);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"plan.orn"});
+
+    TEIA loaded;
+    loaded.LoadFromFile(path, error);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(loaded.Title.view(), "Changed");
+
+    // A file that cannot be opened: the flag, and no message.
+    MessageHooks hooks;
+    SetShellHooks(&hooks);
+    TEIA missing;
+    missing.LoadFromFile((dir / "nothing.orn").string(), error);
+    SetShellHooks(nullptr);
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(hooks.errors.empty());
+
+    // Saving where no file can be created.
+    eia->SaveToFile((dir / "no-such-folder" / "x.orn").string(), error);
+    EXPECT_TRUE(error);
+    eia->SaveToFile((dir / "").string(), error);
+    EXPECT_TRUE(error);
+}
+
+TEST(FileSave, FailedWriteLeavesThePreviousFileWhole)
+{
+    TempDir dir;
+    const std::string path = (dir / "plan.orn").string();
+    std::unique_ptr<TEIA> small(WorkedExample());
+    bool error = true;
+    small->SaveToFile(path, error);
+    ASSERT_FALSE(error);
+    const std::string before = ReadFile(path);
+
+    TEIA big;
+    big.Description.assign(200, std::string(200, 'd'));
+    // Writes past the file size limit fail for real, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    big.SaveToFile(path, error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"plan.orn"});
+}

@@ -1,0 +1,458 @@
+#include "model/eiadef.h"
+#include "model/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace orna;
+
+namespace {
+
+TComponent* MakeComp(TCompType type, const std::string& code, const std::string& title = {})
+{
+    auto* c = new TComponent(type);
+    c->Code = code;
+    c->Title = title.empty() ? code : title;
+    return c;
+}
+
+std::vector<std::string> Codes(const TCompList& list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        out.push_back(list.Items(i)->Code.str());
+    }
+    return out;
+}
+
+std::vector<std::string> Titles(const TCompList& list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        out.push_back(list.Items(i)->Title.str());
+    }
+    return out;
+}
+
+void SetScores(TComponent& c, std::array<int, 5> s)
+{
+    for (int i = 1; i <= 5; ++i) {
+        c.Scores[i] = s[static_cast<std::size_t>(i - 1)];
+    }
+}
+
+/// Records what reaches the shell.
+struct RecordingHooks : TShellHooks {
+    std::vector<std::string> events;
+    void ProgressStart(int Max) override { events.push_back("start " + std::to_string(Max)); }
+    void ProgressStep() override { events.push_back("step"); }
+    void ProgressEnd() override { events.push_back("end"); }
+    void ShowError(const std::string& Text) override { events.push_back("error " + Text); }
+};
+
+struct HooksGuard {
+    explicit HooksGuard(TShellHooks* h) { SetShellHooks(h); }
+    ~HooksGuard() { SetShellHooks(nullptr); }
+};
+
+} // namespace
+
+TEST(Component, NewComponentIsEmptyAndUnscored)
+{
+    TComponent c(ctSC);
+    EXPECT_EQ(c.CompType, ctSC);
+    EXPECT_TRUE(c.Title.empty());
+    EXPECT_TRUE(c.Code.empty());
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(c.Scores[i], NotFilled);
+    }
+    EXPECT_FALSE(c.IsFilled());
+    SetScores(c, {1, 2, 3, 1, 2});
+    EXPECT_TRUE(c.IsFilled());
+    c.Scores[4] = NotFilled;
+    EXPECT_FALSE(c.IsFilled());
+}
+
+TEST(Component, BoundedFieldsCutWhateverIsStored)
+{
+    TComponent c;
+    c.Title = std::string(200, 'x') + "tail";
+    c.Code = "ABCDEFGHIJKL";
+    EXPECT_EQ(c.Title.size(), 150u);
+    EXPECT_EQ(c.Title.view(), std::string(150, 'x'));
+    EXPECT_EQ(c.Code.view(), "ABCDEFGH");
+    TOption o;
+    o.Title = std::string(151, 'o');
+    o.Code = "OPTION-CODE";
+    EXPECT_EQ(o.Title.size(), 150u);
+    EXPECT_EQ(o.Code.view(), "OPTION-C");
+    TEIA e;
+    e.Title = std::string(300, 'e');
+    e.Code = "123456789";
+    EXPECT_EQ(e.Title.size(), 150u);
+    EXPECT_EQ(e.Code.view(), "12345678");
+}
+
+TEST(Scoring, EnvironmentalScoreAndBand)
+{
+    struct Case {
+        std::array<int, 5> scores;
+        int es;
+        const char* band;
+    };
+    const Case cases[] = {
+        {{4, -3, 3, 3, 3}, -108, "-E"}, {{4, 3, 3, 3, 3}, 108, "E"},
+        {{0, 3, 3, 3, 3}, 0, "N"},      {{4, 0, 3, 2, 1}, 0, "N"},
+        {{3, 1, 1, 1, 1}, 9, "A"},      {{2, 1, 2, 2, 1}, 10, "B"},
+        {{2, 3, 1, 1, 1}, 18, "B"},     {{1, 1, 1, 1, 1}, 3, "A"},
+        {{4, -1, 2, 2, 1}, -20, "-C"},  {{3, -3, 1, 1, 2}, -36, "-D"},
+        {{4, -2, 3, 3, 3}, -72, "-E"},  {{4, 2, 3, 3, 3}, 72, "E"},
+        {{1, -1, 1, 1, 1}, -3, "-A"},   {{2, -3, 1, 1, 1}, -18, "-B"},
+    };
+    for (const Case& k : cases) {
+        TComponent c;
+        SetScores(c, k.scores);
+        EXPECT_EQ(ComponentES(c), k.es);
+        EXPECT_EQ(RangeBand(ComponentES(c)), k.band) << k.es;
+    }
+    // Band edges on both sides of zero.
+    const std::pair<int, const char*> edges[] = {
+        {1, "A"},  {9, "A"},  {10, "B"}, {18, "B"}, {19, "C"}, {35, "C"}, {36, "D"},
+        {71, "D"}, {72, "E"}, {108, "E"}, {500, "E"}, {-9, "-A"}, {-10, "-B"}, {-19, "-C"},
+        {-35, "-C"}, {-36, "-D"}, {-71, "-D"}, {-72, "-E"}, {-1, "-A"}, {-18, "-B"}};
+    for (auto [es, band] : edges) {
+        EXPECT_EQ(RangeBand(es), band) << es;
+    }
+    EXPECT_EQ(RangeBand(NotFilled), "");
+}
+
+TEST(Scoring, OneMissingScoreLeavesNoScore)
+{
+    TComponent c;
+    SetScores(c, {0, 3, 3, 3, 3});
+    c.Scores[3] = NotFilled;
+    EXPECT_EQ(ComponentES(c), NotFilled);
+    EXPECT_EQ(RangeBand(ComponentES(c)), "");
+    // Out-of-range scores from a hand-made file are multiplied as they are.
+    SetScores(c, {10, 5, 4, 4, 4});
+    EXPECT_EQ(ComponentES(c), 600);
+    EXPECT_EQ(RangeBand(600), "E");
+}
+
+TEST(Scoring, CriterionTablesAndTypeNames)
+{
+    const std::pair<int, std::size_t> counts[] = {{0, 0}, {1, 6}, {2, 8}, {3, 4},
+                                                  {4, 4}, {5, 4}, {6, 0}};
+    for (auto [criterion, n] : counts) {
+        TStrings lines = {"stale"};
+        CriterionTexts(criterion, lines);
+        EXPECT_EQ(lines.size(), n) << criterion;
+    }
+    TStrings lines;
+    CriterionTexts(2, lines);
+    EXPECT_EQ(lines[1], "+3 = Major positive benifit");
+    EXPECT_EQ(lines[4], " 0 = No change/status quo");
+    EXPECT_EQ(lines[7], "-3 = major dis-benefit or change");
+
+    const std::tuple<int, int, int> ranges[] = {{1, 0, 4}, {2, -3, 3}, {3, 1, 3}, {4, 1, 3}, {5, 1, 3}};
+    for (auto [criterion, low, high] : ranges) {
+        int l = 99, h = 99;
+        CriterionRange(criterion, l, h);
+        EXPECT_EQ(l, low);
+        EXPECT_EQ(h, high);
+    }
+    int l = 7, h = 8;
+    CriterionRange(0, l, h);
+    EXPECT_EQ(l, 7);
+    EXPECT_EQ(h, 8);
+
+    std::string name = "unchanged";
+    CompTypeName(4, name);
+    EXPECT_EQ(name, "unchanged");
+    CompTypeName(1, name);
+    EXPECT_EQ(name, "Biological and ecological components (BE)");
+    CompTypeName(3, name);
+    EXPECT_EQ(name, "Economical and operational components (EO)");
+}
+
+TEST(Order, CodeNumbers)
+{
+    struct Case {
+        const char* text;
+        bool number;
+        int value;
+    };
+    const Case cases[] = {
+        {"1", true, 1},          {"  12", true, 12},     {"+7", true, 7},
+        {"-3", true, -3},        {"$1F", true, 31},      {"$ff", true, 255},
+        {"$FFFFFFFF", true, -1}, {"$100000000", false, 0}, {"$", false, 0},
+        {"", false, 0},          {"   ", false, 0},     {"1a", false, 0},
+        {"1 ", false, 0},        {"a", false, 0},       {"-", false, 0},
+        {"-$1", false, 0},       {"2147483647", true, 2147483647},
+        {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},
+        {"-2147483649", false, 0}, {"0000000000000000005", true, 5},
+    };
+    for (const Case& k : cases) {
+        std::int32_t n = 12345;
+        EXPECT_EQ(ReadCodeNumber(k.text, n), k.number) << '"' << k.text << '"';
+        if (k.number) {
+            EXPECT_EQ(n, k.value) << k.text;
+        }
+    }
+    EXPECT_TRUE(CompareCodeNumbers("PC2", "PC10"));
+    EXPECT_FALSE(CompareCodeNumbers("PC10", "PC2"));
+    EXPECT_TRUE(CompareCodeNumbers("PC2", "PC2"));   // equal numbers stay before
+    EXPECT_TRUE(CompareCodeNumbers("PC9", "PCa"));   // numbers first
+    EXPECT_FALSE(CompareCodeNumbers("PCa", "PC9"));
+    EXPECT_TRUE(CompareCodeNumbers("PCa", "PCb"));
+    EXPECT_FALSE(CompareCodeNumbers("PCa", "PCa"));  // equal texts do not
+    EXPECT_TRUE(CompareCodeNumbers("PC", "PCa"));    // empty rest is not a number
+}
+
+TEST(Order, AddSortedPlacesEachComponent)
+{
+    TCompList list;
+    const std::pair<TCompType, const char*> added[] = {
+        {ctPC, "PC10"}, {ctPC, "PC2"}, {ctPC, "PC1"}, {ctBE, "BE3"},
+        {ctPC, "X"},    {ctPC, "PCa"}, {ctEO, "EO1"}};
+    for (auto [type, code] : added) {
+        list.AddSorted(MakeComp(type, code));
+    }
+    EXPECT_EQ(Codes(list),
+              (std::vector<std::string>{"PC1", "PC2", "PC10", "PCa", "X", "BE3", "EO1"}));
+
+    // The type prefix is case-sensitive and belongs to the component's own type.
+    TCompList mixed;
+    mixed.AddSorted(MakeComp(ctBE, "PC1"));
+    mixed.AddSorted(MakeComp(ctBE, "be2"));
+    mixed.AddSorted(MakeComp(ctBE, "BE9"));
+    mixed.AddSorted(MakeComp(ctBE, "B"));
+    EXPECT_EQ(Codes(mixed), (std::vector<std::string>{"BE9", "B", "PC1", "be2"}));
+}
+
+TEST(Order, EqualCodesNumberedAfterUnprefixedBefore)
+{
+    TCompList list;
+    list.AddSorted(MakeComp(ctPC, "PC1", "first"));
+    list.AddSorted(MakeComp(ctPC, "PC1", "second"));
+    list.AddSorted(MakeComp(ctPC, "ZZ", "first zz"));
+    list.AddSorted(MakeComp(ctPC, "ZZ", "second zz"));
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{"first", "second", "second zz", "first zz"}));
+}
+
+namespace {
+// Codes drawn from a small set, so equal codes, equal numbers ("PC1", "PC01", "PC 1"),
+// unprefixed and oddly typed items are common.
+std::vector<std::pair<TCompType, std::string>> RandomItems(std::mt19937& rng, int n)
+{
+    static const char* const codes[] = {"PC1", "PC01", "PC 1", "PC2", "PC10", "PC-3", "PC$A",
+                                        "PCa", "PC",   "P",    "",     "X",    "ZZ",   "BE1",
+                                        "BE2", "BEx",  "SC3",  "EO",   "eo1",  "PC+2"};
+    std::uniform_int_distribution<int> code(0, std::size(codes) - 1);
+    std::uniform_int_distribution<int> type(0, 3);
+    std::vector<std::pair<TCompType, std::string>> out;
+    for (int i = 0; i < n; ++i) {
+        out.emplace_back(static_cast<TCompType>(type(rng)), codes[code(rng)]);
+    }
+    return out;
+}
+
+std::vector<std::string> Keys(const TCompList& list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        out.push_back(list.Items(i)->Title.str());
+    }
+    return out;
+}
+} // namespace
+
+TEST(Order, FastPlacementMatchesTheLinearScan)
+{
+    std::mt19937 rng(20261230);
+    for (int round = 0; round < 300; ++round) {
+        const auto items = RandomItems(rng, 1 + round % 60);
+        TCompList fast, linear, bulk;
+        std::vector<TComponent*> all;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::string title = std::to_string(i);
+            fast.AddSorted(MakeComp(items[i].first, items[i].second, title));
+            linear.AddSortedLinear(MakeComp(items[i].first, items[i].second, title));
+            all.push_back(MakeComp(items[i].first, items[i].second, title));
+        }
+        bulk.AddSortedAll(all);
+        ASSERT_EQ(Keys(fast), Keys(linear)) << "round " << round;
+        ASSERT_EQ(Keys(bulk), Keys(linear)) << "round " << round;
+    }
+}
+
+TEST(Order, AfterAnInPlaceEditTheListScansAgain)
+{
+    TCompList fast, linear;
+    for (const char* code : {"PC1", "PC2", "PC3", "PC4"}) {
+        fast.AddSorted(MakeComp(ctPC, code, code));
+        linear.AddSortedLinear(MakeComp(ctPC, code, code));
+    }
+    // Editing a code in place does not move the component.
+    fast.Items(0)->Code = "PC9";
+    linear.Items(0)->Code = "PC9";
+    fast.MarkUnsorted();
+    fast.AddSorted(MakeComp(ctPC, "PC5", "new"));
+    linear.AddSortedLinear(MakeComp(ctPC, "PC5", "new"));
+    EXPECT_EQ(Keys(fast), Keys(linear));
+    EXPECT_EQ(Keys(fast).front(), "new");
+}
+
+TEST(Order, SortFollowsTheQuicksortSteps)
+{
+    // Orders of equal keys that only this quicksort gives (worked by hand): three equal
+    // unprefixed codes come out reversed, three equal code numbers as c, a, b.
+    TCompList unprefixed;
+    for (const char* t : {"a", "b", "c"}) {
+        unprefixed.Add(MakeComp(ctPC, "ZZ", t));
+    }
+    unprefixed.Sort();
+    EXPECT_EQ(Titles(unprefixed), (std::vector<std::string>{"c", "b", "a"}));
+
+    TCompList numbered;
+    for (const char* t : {"a", "b", "c"}) {
+        numbered.Add(MakeComp(ctPC, "PC1", t));
+    }
+    numbered.Sort();
+    EXPECT_EQ(Titles(numbered), (std::vector<std::string>{"c", "a", "b"}));
+
+    TCompList two;
+    two.Add(MakeComp(ctPC, "ZZ", "a"));
+    two.Add(MakeComp(ctPC, "ZZ", "b"));
+    two.Sort();
+    EXPECT_EQ(Titles(two), (std::vector<std::string>{"b", "a"}));
+
+    // Distinct keys in any order come out in list order.
+    std::mt19937 rng(7);
+    std::vector<int> numbers(200);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    std::shuffle(numbers.begin(), numbers.end(), rng);
+    TCompList big;
+    for (int n : numbers) {
+        big.Add(MakeComp(ctSC, "SC" + std::to_string(n)));
+    }
+    big.Add(MakeComp(ctPC, "PC5"));
+    big.Sort();
+    EXPECT_EQ(big.Items(0)->Code.view(), "PC5");
+    for (int i = 1; i < big.Count(); ++i) {
+        EXPECT_EQ(big.Items(i)->Code.str(), "SC" + std::to_string(i));
+    }
+    // A sorted list takes the fast path again and agrees with the scan.
+    TCompList check;
+    for (int i = 0; i < big.Count(); ++i) {
+        check.AddSortedLinear(MakeComp(big.Items(i)->CompType, big.Items(i)->Code.str()));
+    }
+    EXPECT_EQ(Codes(check), Codes(big));
+}
+
+namespace {
+std::vector<std::string>* gDestroyed = nullptr;
+struct LoggedComponent : TComponent {
+    ~LoggedComponent() override { gDestroyed->push_back(Code.str()); }
+};
+} // namespace
+
+TEST(Ownership, ListsDestroyFromTheLastToTheFirst)
+{
+    std::vector<std::string> destroyed;
+    gDestroyed = &destroyed;
+    {
+        TCompList list;
+        for (const char* code : {"PC1", "PC2", "PC3"}) {
+            auto* c = new LoggedComponent;
+            c->Code = code;
+            list.AddSorted(c);
+        }
+    }
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"PC3", "PC2", "PC1"}));
+    destroyed.clear();
+    {
+        TEIA eia;
+        for (int o = 0; o < 2; ++o) {
+            auto* option = new TOption;
+            auto* c = new LoggedComponent;
+            c->Code = "O" + std::to_string(o);
+            option->Components.AddSorted(c);
+            eia.Options.Add(option);
+        }
+        eia.Options.Remove(0);
+        EXPECT_EQ(destroyed, (std::vector<std::string>{"O0"}));
+    }
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"O0", "O1"}));
+    gDestroyed = nullptr;
+    TOptionList options;
+    EXPECT_THROW(options.Items(0), EListError);
+    TCompList comps;
+    EXPECT_THROW(comps.Items(-1), EListError);
+}
+
+TEST(Ownership, AssignIsADeepCopyKeepingTheSourceOrder)
+{
+    TEIA source;
+    source.Title = "Dam";
+    source.Code = "E1";
+    source.Description = {"one", "two"};
+    for (int o = 0; o < 3; ++o) {
+        auto* option = new TOption;
+        option->Code = "OP" + std::to_string(o + 1);
+        option->Description = {"d"};
+        // Appended out of order: Assign must not sort.
+        option->Components.Add(MakeComp(ctEO, "EO1"));
+        option->Components.Add(MakeComp(ctPC, "PC1"));
+        SetScores(*option->Components.Items(1), {1, 1, 1, 1, 1});
+        source.Options.Add(option);
+    }
+    TEIA copy;
+    copy.Options.Add(new TOption);
+    RecordingHooks hooks;
+    {
+        HooksGuard guard(&hooks);
+        copy.Assign(source);
+    }
+    EXPECT_EQ(hooks.events,
+              (std::vector<std::string>{"start 3", "step", "step", "step", "end"}));
+    EXPECT_EQ(copy.SaveToBytes(), source.SaveToBytes());
+    EXPECT_EQ(Codes(copy.Options.Items(2)->Components), (std::vector<std::string>{"EO1", "PC1"}));
+    // Independent of the source.
+    source.Options.Items(0)->Components.Items(1)->Scores[1] = 4;
+    source.Options.Items(0)->Title = "changed";
+    EXPECT_EQ(copy.Options.Items(0)->Components.Items(1)->Scores[1], 1);
+    EXPECT_EQ(copy.Options.Items(0)->Title.view(), "");
+
+    // The option list's own copy counts the options it destroys as well.
+    TOptionList target;
+    target.Add(new TOption);
+    target.Add(new TOption);
+    RecordingHooks listHooks;
+    {
+        HooksGuard guard(&listHooks);
+        target.Assign(source.Options);
+    }
+    EXPECT_EQ(listHooks.events.front(), "start 5");
+    EXPECT_EQ(std::count(listHooks.events.begin(), listHooks.events.end(), "step"), 5);
+}
+
+TEST(Matrix, FilledWhenEveryComponentIsScored)
+{
+    TEIA eia;
+    EXPECT_TRUE(eia.MatrixFilled());
+    eia.Options.Add(new TOption);
+    EXPECT_TRUE(eia.MatrixFilled());
+    auto* c = MakeComp(ctPC, "PC1");
+    eia.Options.Items(0)->Components.AddSorted(c);
+    EXPECT_FALSE(eia.MatrixFilled());
+    EXPECT_FALSE(eia.Options.Items(0)->MatrixFilled());
+    SetScores(*c, {1, 1, 1, 1, 1});
+    EXPECT_TRUE(eia.MatrixFilled());
+}
