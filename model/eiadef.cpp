@@ -3,7 +3,6 @@
 #include "model/shell.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace orna {
 
@@ -181,6 +180,29 @@ void TCompList::Assign(const TCompList& Source)
     RecheckOrder();
 }
 
+namespace {
+/// Where CompareComponents places a component within its type: code numbers first,
+/// then other prefixed codes by the text after the prefix, then codes without the prefix.
+struct TRank {
+    std::uint8_t type;
+    std::uint8_t group;
+    std::int32_t number;
+    std::string_view text;
+    std::size_t index;
+};
+
+TRank RankOf(const TComponent& c, std::size_t index)
+{
+    TRank r{c.CompType, 2, 0, c.Code.view(), index};
+    const char* prefix = c.CompType < CompTypeCodes.size() ? CompTypeCodes[c.CompType] : "";
+    if (*prefix && HasPrefix(r.text, prefix)) {
+        r.text.remove_prefix(2);
+        r.group = ReadCodeNumber(r.text, r.number) ? 0 : 1;
+    }
+    return r;
+}
+} // namespace
+
 void TCompList::AddSortedAll(std::vector<TComponent*>& Components)
 {
     if (Count() > 0 || !KnownSorted()) {
@@ -191,33 +213,36 @@ void TCompList::AddSortedAll(std::vector<TComponent*>& Components)
         Components.clear();
         return;
     }
-    // Inserting one after another puts each item after every item it does not come
-    // before. Between items of equal rank that is file order when the test holds both
-    // ways (equal code numbers) and reverse file order when it holds neither way
-    // (equal unprefixed codes). Sorting by rank with that tie rule gives the same list.
     const auto n = Components.size();
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    bool inOrder = true;
-    auto before = [&](std::size_t i, std::size_t j) {
-        const TComponent* a = Components[i];
-        const TComponent* b = Components[j];
-        const bool ab = CompareComponents(a, b);
-        const bool ba = CompareComponents(b, a);
-        if (ab != ba) {
-            return ab;
+    m_items.reserve(n);
+    // Inserting one after another puts each item after every item it does not come
+    // before. Between items of equal rank that is file order for equal code numbers
+    // (the test holds both ways) and reverse file order otherwise (it holds neither
+    // way). Sorting by rank with that tie rule gives the same list.
+    auto before = [](const TRank& a, const TRank& b) {
+        if (a.type != b.type) {
+            return a.type < b.type;
         }
-        return ab ? i < j : i > j;
+        if (a.group != b.group) {
+            return a.group < b.group;
+        }
+        if (a.group == 0) {
+            return a.number != b.number ? a.number < b.number : a.index < b.index;
+        }
+        return a.text != b.text ? a.text < b.text : a.index > b.index;
     };
-    for (std::size_t k = 1; k < n && inOrder; ++k) {
-        inOrder = before(k - 1, k);
+    std::vector<TRank> ranks;
+    ranks.reserve(n);
+    bool inOrder = true;
+    for (std::size_t k = 0; k < n; ++k) {
+        ranks.push_back(RankOf(*Components[k], k));
+        inOrder = inOrder && (k == 0 || before(ranks[k - 1], ranks[k]));
     }
     if (!inOrder) {
-        std::sort(order.begin(), order.end(), before);
+        std::sort(ranks.begin(), ranks.end(), before);
     }
-    m_items.reserve(n);
-    for (std::size_t k : order) {
-        m_items.push_back(Components[k]);
+    for (const TRank& r : ranks) {
+        m_items.push_back(Components[r.index]);
     }
     Components.clear();
 }

@@ -5,6 +5,7 @@
 #include "model/shell.h"
 
 #include <memory>
+#include <vector>
 
 namespace orna {
 
@@ -44,18 +45,20 @@ void TCompList::ReadFrom(TReader& Reader)
     if (n <= 0) {
         return;
     }
-    std::vector<std::unique_ptr<TComponent>> read;
+    std::vector<TComponent*> read;
     read.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i) {
-        read.push_back(std::make_unique<TComponent>(ctPC));
-        read.back()->ReadFrom(Reader);
+    try {
+        for (std::int32_t i = 0; i < n; ++i) {
+            read.push_back(new TComponent(ctPC));
+            read.back()->ReadFrom(Reader);
+        }
+    } catch (...) {
+        for (auto it = read.rbegin(); it != read.rend(); ++it) {
+            delete *it;
+        }
+        throw;
     }
-    std::vector<TComponent*> placed;
-    placed.reserve(read.size());
-    for (auto& c : read) {
-        placed.push_back(c.release());
-    }
-    AddSortedAll(placed);
+    AddSortedAll(read);
 }
 
 void TOption::WriteTo(TWriter& Writer) const

@@ -93,7 +93,7 @@ void TReader::ReadListEnd()
     }
 }
 
-std::int32_t TReader::ReadInteger()
+std::int32_t TReader::ReadWideInteger()
 {
     auto little = [](std::string_view b) {
         std::uint32_t v = 0;
@@ -114,7 +114,7 @@ std::int32_t TReader::ReadInteger()
     }
 }
 
-std::string_view TReader::ReadStringView()
+std::string_view TReader::ReadLongStringView()
 {
     std::size_t length;
     switch (ReadByte()) {

@@ -54,7 +54,16 @@ public:
 
     void ReadListBegin();
     void ReadListEnd();
-    std::int32_t ReadInteger();
+    std::int32_t ReadInteger()
+    {
+        // The one-byte form is by far the most common; the rest goes the long way.
+        if (m_bytes.size() - m_pos >= 2 && static_cast<std::uint8_t>(m_bytes[m_pos]) == vaInt8) {
+            const auto value = static_cast<std::int8_t>(m_bytes[m_pos + 1]);
+            m_pos += 2;
+            return value;
+        }
+        return ReadWideInteger();
+    }
     std::string ReadString();
     /// Reads a string into a bounded field without building the whole text.
     template <std::size_t N> void ReadString(TBoundedString<N>& Field)
@@ -70,7 +79,20 @@ public:
     std::size_t Position() const { return m_pos; }
 
 private:
-    std::string_view ReadStringView();
+    std::int32_t ReadWideInteger();
+    std::string_view ReadStringView()
+    {
+        if (m_bytes.size() - m_pos >= 2 && static_cast<std::uint8_t>(m_bytes[m_pos]) == vaString) {
+            const std::size_t length = static_cast<std::uint8_t>(m_bytes[m_pos + 1]);
+            if (length <= m_bytes.size() - m_pos - 2) {
+                const std::string_view text = m_bytes.substr(m_pos + 2, length);
+                m_pos += 2 + length;
+                return text;
+            }
+        }
+        return ReadLongStringView();
+    }
+    std::string_view ReadLongStringView();
     std::uint8_t ReadByte();
     std::string_view Take(std::size_t Count);
 

@@ -1,0 +1,211 @@
+// Loading, saving and placing components, each against a baseline measured in the same run.
+//
+// Targets: loading costs at most 5 x reading the same bytes into memory; for AddSorted and
+// for loading, 10 x the components cost at most 12 x the time.
+
+#include "model/eiadef.h"
+#include "model/filer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+
+using namespace orna;
+
+namespace {
+
+std::unique_ptr<TEIA> Generate(int options, int components)
+{
+    static const char* const kinds[] = {"water quality at the northern intake",
+                                        "breeding birds along the shore",
+                                        "access to grazing land", "construction cost"};
+    auto eia = std::make_unique<TEIA>();
+    eia->Title = "Generated assessment";
+    eia->Code = "GEN";
+    eia->Description = {"A generated assessment for measurements."};
+    for (int o = 0; o < options; ++o) {
+        auto* option = new TOption;
+        option->Code = "OP" + std::to_string(o + 1);
+        option->Title = "Option " + std::to_string(o + 1);
+        std::vector<TComponent*> list;
+        for (int c = 0; c < components; ++c) {
+            const auto type = static_cast<TCompType>(c % 4);
+            auto* comp = new TComponent(type);
+            comp->Code = std::string(CompTypeCodes[type]) + std::to_string(c / 4 + 1);
+            comp->Title = "Component " + std::to_string(c) + ": " + kinds[type];
+            if (c % 4 == 0) {
+                comp->Description = {"Measured at three stations during the dry season."};
+            }
+            for (int k = 1; k <= 5; ++k) {
+                comp->Scores[k] = k == 2 ? (c % 7) - 3 : 1 + (c + k) % 3;
+            }
+            list.push_back(comp);
+        }
+        option->Components.AddSortedAll(list);
+        eia->Options.Add(option);
+    }
+    return eia;
+}
+
+std::string FileFor(int options, int components)
+{
+    static std::map<std::pair<int, int>, std::string> files;
+    auto& path = files[{options, components}];
+    if (path.empty()) {
+        path = (std::filesystem::temp_directory_path() /
+                ("orna-bench-" + std::to_string(options) + "x" + std::to_string(components) + ".orn"))
+                   .string();
+        bool error = false;
+        Generate(options, components)->SaveToFile(path, error);
+        if (error) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+    }
+    return path;
+}
+
+void BM_ReadBytes(benchmark::State& state)
+{
+    const std::string path = FileFor(100, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string bytes;
+        ReadWholeFile(path, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_Load(benchmark::State& state)
+{
+    const std::string path = FileFor(100, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto eia = std::make_unique<TEIA>();
+        bool error = false;
+        eia->LoadFromFile(path, error);
+        if (error) {
+            state.SkipWithError("load failed");
+        }
+        benchmark::DoNotOptimize(eia->Options.Count());
+        // Closing the assessment is not part of loading it.
+        state.PauseTiming();
+        eia.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Save(benchmark::State& state)
+{
+    const std::string path = FileFor(100, static_cast<int>(state.range(0)));
+    TEIA eia;
+    bool error = false;
+    eia.LoadFromFile(path, error);
+    const std::string out = path + ".saved";
+    for (auto _ : state) {
+        eia.SaveToFile(out, error);
+    }
+    std::filesystem::remove(out);
+}
+
+std::vector<std::unique_ptr<TComponent>> Components(int n, bool shuffled)
+{
+    std::vector<std::unique_ptr<TComponent>> out;
+    for (int i = 0; i < n; ++i) {
+        auto c = std::make_unique<TComponent>(static_cast<TCompType>(i * 4 / n));
+        c->Code = std::string(CompTypeCodes[c->CompType]) + std::to_string(i);
+        out.push_back(std::move(c));
+    }
+    if (shuffled) {
+        std::mt19937 rng(1);
+        std::shuffle(out.begin(), out.end(), rng);
+    }
+    return out;
+}
+
+// Components arriving in list order, as the reader gets them from a saved file.
+void BM_AddSorted(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto comps = Components(n, false);
+        TCompList list;
+        state.ResumeTiming();
+        for (auto& c : comps) {
+            list.AddSorted(c.release());
+        }
+        benchmark::DoNotOptimize(list.Count());
+        state.PauseTiming();
+        list.Free();
+        state.ResumeTiming();
+    }
+}
+
+// Components in random order, placed as the reader places them: a sort, so n log n.
+void BM_AddSortedAllShuffled(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto comps = Components(n, true);
+        std::vector<TComponent*> raw;
+        for (auto& c : comps) {
+            raw.push_back(c.release());
+        }
+        TCompList list;
+        state.ResumeTiming();
+        list.AddSortedAll(raw);
+        benchmark::DoNotOptimize(list.Count());
+        state.PauseTiming();
+        list.Free();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_ReadBytes)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSorted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSortedAllShuffled)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+/// Keeps each run's time per iteration, to print the ratios afterwards.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.times;
+    bool ok = true;
+    auto check = [&](const char* what, const std::string& a, const std::string& b, double limit) {
+        if (!t.count(a) || !t.count(b)) {
+            return;
+        }
+        const double ratio = t[a] / t[b];
+        const bool pass = ratio <= limit;
+        ok = ok && pass;
+        std::printf("%-52s %6.2f (target <= %.0f) %s\n", what, ratio, limit, pass ? "ok" : "MISSED");
+    };
+    std::printf("\n");
+    check("load / read bytes, 100 x 2000", "BM_Load/2000", "BM_ReadBytes/2000", 5);
+    check("load 100 x 2000 / load 100 x 200", "BM_Load/2000", "BM_Load/200", 12);
+    check("AddSorted 100000 / 10000", "BM_AddSorted/100000", "BM_AddSorted/10000", 12);
+    return ok ? 0 : 1;
+}

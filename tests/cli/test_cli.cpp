@@ -1,0 +1,263 @@
+// orna-cli run as a separate process, as scripts use it.
+
+#include "model/eiadef.h"
+#include "model/filer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+using namespace orna;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& p)
+{
+    std::string bytes;
+    ReadWholeFile(p.string(), bytes);
+    return bytes;
+}
+
+std::string Quote(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("orna-cli-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result Exec(const std::vector<std::string>& args)
+    {
+        std::string cmd = Quote(ORNA_CLI);
+        for (const auto& a : args) {
+            cmd += " " + Quote(a);
+        }
+        const fs::path out = dir / "stdout.txt";
+        const fs::path err = dir / "stderr.txt";
+        cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        Result r;
+        const int status = std::system(cmd.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        fs::remove(out);
+        fs::remove(err);
+        return r;
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+    fs::path dir;
+};
+
+const std::string kExample = std::string(ORNA_SOURCE_DIR) + "/examples/dam.orn";
+
+} // namespace
+
+TEST_F(Cli, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> wrong = {
+        {},
+        {"frobnicate"},
+        {"info"},
+        {"info", kExample, "extra"},
+        {"scores", kExample, "--bogus", "1"},
+        {"to-json", kExample, "-o"},
+        {"from-json", "x.json"},
+        {"to-json", kExample, "-o", "a", "-o", "b"},
+    };
+    for (const auto& args : wrong) {
+        const Result r = Exec(args);
+        EXPECT_EQ(r.code, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST_F(Cli, BadInputFilesExitOneWithTheProgramsMessage)
+{
+    const std::string notOrna = Write("notes.orn", "just some text");
+    Result r = Exec({"info", notOrna});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, notOrna + " is not a valid ORNA file.\n");
+
+    std::string cut = Slurp(kExample);
+    cut.resize(cut.size() / 2);
+    r = Exec({"scores", Write("cut.orn", cut)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "Error reading the file\n");
+    EXPECT_TRUE(r.out.empty());
+
+    r = Exec({"to-json", (dir / "missing.orn").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(r.err.empty());
+}
+
+TEST_F(Cli, InfoSummarisesTheAssessment)
+{
+    const Result r = Exec({"info", kExample});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Title:       Hydropower and irrigation dam on the Vardal river\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("Options:     3\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Components:  27\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Scored:      yes\n"), std::string::npos);
+}
+
+TEST_F(Cli, ScoresAreCsv)
+{
+    TEIA eia;
+    auto* option = new TOption;
+    option->Code = "OP1";
+    option->Title = "Road, \"north\" \xE9tape";
+    auto* a = new TComponent(ctBE);
+    a->Code = "BE1";
+    a->Title = "Owls";
+    const int s[] = {4, -3, 3, 3, 3};
+    for (int i = 1; i <= 5; ++i) {
+        a->Scores[i] = s[i - 1];
+    }
+    auto* b = new TComponent(ctEO);
+    b->Code = "EO1";
+    b->Title = "Jobs";
+    b->Scores[1] = 2;
+    option->Components.AddSorted(a);
+    option->Components.AddSorted(b);
+    eia.Options.Add(option);
+    bool error = false;
+    const std::string path = (dir / "s.orn").string();
+    eia.SaveToFile(path, error);
+    ASSERT_FALSE(error);
+
+    const Result r = Exec({"scores", path});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "option_code,option_title,component_code,component_title,type,A1,A2,B1,B2,B3,ES,RB\r\n"
+              "OP1,\"Road, \"\"north\"\" \xC3\xA9tape\",BE1,Owls,BE,4,-3,3,3,3,-108,-E\r\n"
+              "OP1,\"Road, \"\"north\"\" \xC3\xA9tape\",EO1,Jobs,EO,2,,,,,,\r\n");
+}
+
+TEST_F(Cli, JsonRoundTripKeepsEveryByte)
+{
+    // The example's JSON source makes exactly the committed example.
+    const std::string fromSource = (dir / "dam.orn").string();
+    Result r = Exec({"from-json", std::string(ORNA_SOURCE_DIR) + "/examples/dam.json", "-o", fromSource});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Slurp(fromSource), Slurp(kExample));
+
+    // Every byte value, the five the code page leaves undefined among them.
+    TEIA eia;
+    std::string all;
+    for (int c = 1; c < 256; ++c) {
+        all += static_cast<char>(c);
+    }
+    eia.Description = {all, "\x81\x8D\x8F\x90\x9D", ""};
+    eia.Title = "\x80 100 \x93quoted\x94";
+    auto* option = new TOption;
+    auto* c = new TComponent(static_cast<TCompType>(7));
+    c->Code = "Z9";
+    option->Components.AddSorted(c);
+    eia.Options.Add(option);
+    bool error = false;
+    const std::string original = (dir / "bytes.orn").string();
+    eia.SaveToFile(original, error);
+    ASSERT_FALSE(error);
+
+    const std::string json = (dir / "bytes.json").string();
+    r = Exec({"to-json", original, "-o", json});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(Slurp(json).find("\"title\": \"\xE2\x82\xAC 100 \xE2\x80\x9Cquoted\xE2\x80\x9D\""),
+              std::string::npos);
+    const std::string back = (dir / "back.orn").string();
+    r = Exec({"from-json", json, "-o", back});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Slurp(back), Slurp(original));
+
+    // Without -o the JSON goes to stdout.
+    r = Exec({"to-json", original});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, Slurp(json));
+}
+
+TEST_F(Cli, FromJsonSortsAndCutsLikeTheReader)
+{
+    const std::string json = Write("in.json", R"({"format": "orna-json", "version": 1,
+      "code": "CODE-TOO-LONG", "title": "T", "description": [],
+      "options": [{"code": "OP1", "title": "O", "description": [], "components": [
+        {"type": "PC", "title": "b", "code": "PC10", "description": [], "scores": [1,1,1,1,1]},
+        {"type": "PC", "title": "a", "code": "PC2", "description": [], "scores": [null,1,1,1,1]}]}]})");
+    const std::string out = (dir / "out.orn").string();
+    const Result r = Exec({"from-json", json, "-o", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    TEIA eia;
+    bool error = true;
+    eia.LoadFromFile(out, error);
+    ASSERT_FALSE(error);
+    EXPECT_EQ(eia.Code.view(), "CODE-TOO");
+    const TCompList& comps = eia.Options.Items(0)->Components;
+    EXPECT_EQ(comps.Items(0)->Code.view(), "PC2");
+    EXPECT_EQ(comps.Items(0)->Scores[1], NotFilled);
+    EXPECT_EQ(comps.Items(1)->Code.view(), "PC10");
+}
+
+TEST_F(Cli, FromJsonRefusesBadInputAndWritesNothing)
+{
+    const std::string head = R"({"format": "orna-json", "version": 1, "code": "", "title": "", )";
+    struct Case {
+        const char* what;
+        std::string json;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"malformed", "{\"format\": ", "not valid JSON"},
+        {"wrong format", R"({"format": "other", "version": 1})", "format"},
+        {"wrong type name",
+         head + R"("options": [{"components": [{"type": "XX", "scores": null}]}]})",
+         "options[0].components[0].type"},
+        {"text outside Windows-1252", head + R"("options": [{"title": "水坝"}]})",
+         "options[0].title"},
+        {"a score that is not a number",
+         head + R"("options": [{"components": [{"type": "SC", "scores": [1, 2, "x", 1, 1]}]}]})",
+         "options[0].components[0].scores[2]"},
+        {"too few scores",
+         head + R"("options": [{"components": [{"type": "SC", "scores": [1, 2]}]}]})",
+         "options[0].components[0].scores"},
+        {"description not a list", head + R"("description": "x"})", "description"},
+    };
+    for (const Case& k : cases) {
+        const std::string in = Write("bad.json", k.json);
+        const std::string out = (dir / "out.orn").string();
+        const Result r = Exec({"from-json", in, "-o", out});
+        EXPECT_EQ(r.code, 1) << k.what;
+        EXPECT_NE(r.err.find(k.place), std::string::npos) << k.what << ": " << r.err;
+        EXPECT_FALSE(fs::exists(out)) << k.what;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
