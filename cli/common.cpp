@@ -1,5 +1,7 @@
 #include "cli/common.h"
 
+#include "cli/commands.h"
+
 #include "model/cp1252.h"
 #include "model/filer.h"
 
@@ -72,6 +74,19 @@ bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::stri
         }
     }
     return true;
+}
+
+int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
+                 const std::string& Command, ParsedArgs& Parsed, TEIA& Eia)
+{
+    std::string error;
+    if (!ParseArgs(Args, Known, Parsed, error)) {
+        return UsageError(error);
+    }
+    if (Parsed.Positional.size() != 1) {
+        return UsageError(Command + " takes one assessment file");
+    }
+    return LoadAssessment(Parsed.Positional[0], Eia) ? exitOk : exitBadInput;
 }
 
 bool WriteOutput(const std::string& Path, std::string_view Bytes)

@@ -27,6 +27,14 @@ struct ParsedArgs {
 bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
                ParsedArgs& Out, std::string& Error);
 
+/**
+ * For commands that take one assessment file and the options Known: parses the
+ * arguments and loads the file. Returns exitOk when Eia holds the assessment, otherwise
+ * the exit code the command returns (the message is already on stderr).
+ */
+int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
+                 const std::string& Command, ParsedArgs& Parsed, TEIA& Eia);
+
 /// Writes a file through a temporary file and a rename; prints a message on failure.
 bool WriteOutput(const std::string& Path, std::string_view Bytes);
 

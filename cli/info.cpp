@@ -9,16 +9,9 @@ namespace orna::cli {
 int CmdInfo(const Args& A)
 {
     ParsedArgs p;
-    std::string error;
-    if (!ParseArgs(A, {}, p, error)) {
-        return UsageError(error);
-    }
-    if (p.Positional.size() != 1) {
-        return UsageError("info takes one assessment file");
-    }
     TEIA eia;
-    if (!LoadAssessment(p.Positional[0], eia)) {
-        return exitBadInput;
+    if (const int rc = ParseAndLoad(A, {}, "info", p, eia); rc != exitOk) {
+        return rc;
     }
     std::ostream& out = std::cout;
     out << "File:        " << p.Positional[0] << "\n";

@@ -200,16 +200,9 @@ void FromJson(const json& Doc, TEIA& Eia)
 int CmdToJson(const Args& A)
 {
     ParsedArgs p;
-    std::string error;
-    if (!ParseArgs(A, {"-o"}, p, error)) {
-        return UsageError(error);
-    }
-    if (p.Positional.size() != 1) {
-        return UsageError("to-json takes one assessment file");
-    }
     TEIA eia;
-    if (!LoadAssessment(p.Positional[0], eia)) {
-        return exitBadInput;
+    if (const int rc = ParseAndLoad(A, {"-o"}, "to-json", p, eia); rc != exitOk) {
+        return rc;
     }
     const std::string text = ToJson(eia).dump(2) + "\n";
     if (const auto out = p.Get("-o")) {

@@ -26,16 +26,9 @@ std::string CsvField(const std::string& Text)
 int CmdScores(const Args& A)
 {
     ParsedArgs p;
-    std::string error;
-    if (!ParseArgs(A, {}, p, error)) {
-        return UsageError(error);
-    }
-    if (p.Positional.size() != 1) {
-        return UsageError("scores takes one assessment file");
-    }
     TEIA eia;
-    if (!LoadAssessment(p.Positional[0], eia)) {
-        return exitBadInput;
+    if (const int rc = ParseAndLoad(A, {}, "scores", p, eia); rc != exitOk) {
+        return rc;
     }
     std::string out = "option_code,option_title,component_code,component_title,type,"
                       "A1,A2,B1,B2,B3,ES,RB\r\n";
