@@ -1,0 +1,123 @@
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace orna {
+
+namespace {
+TPromptService gReal;
+TPromptService* gCurrent = &gReal;
+
+QString Caption() { return QApplication::applicationDisplayName(); }
+} // namespace
+
+TPromptService& Prompts() { return *gCurrent; }
+
+TPromptService* SetPrompts(TPromptService* Service)
+{
+    TPromptService* previous = gCurrent;
+    gCurrent = Service ? Service : &gReal;
+    return previous == &gReal ? nullptr : previous;
+}
+
+void TPromptService::Error(QWidget* Parent, const QString& Text)
+{
+    QMessageBox::critical(Parent, Caption(), Text, QMessageBox::Ok);
+}
+
+void TPromptService::Information(QWidget* Parent, const QString& Text)
+{
+    QMessageBox::information(Parent, Caption(), Text, QMessageBox::Ok);
+}
+
+bool TPromptService::Confirm(QWidget* Parent, const QString& Text)
+{
+    return QMessageBox::question(Parent, Caption(), Text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+int TPromptService::YesNoCancel(QWidget* Parent, const QString& Text)
+{
+    const auto answer =
+        QMessageBox::question(Parent, Caption(), Text,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QMessageBox::Yes);
+    return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 0 : -1;
+}
+
+QString TPromptService::OpenFileName(QWidget* Parent, const QString& Title, const QString& Filter,
+                                     const QString& Folder)
+{
+    return QFileDialog::getOpenFileName(Parent, Title, Folder, Filter);
+}
+
+QString TPromptService::SaveFileName(QWidget* Parent, const QString& Title, const QString& Filter,
+                                     const QString& Folder, const QString& DefaultSuffix)
+{
+    QFileDialog dialog(Parent, Title, Folder, Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(DefaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+void TScriptedPrompts::Error(QWidget*, const QString& Text) { Asked << "error: " + Text; }
+
+void TScriptedPrompts::Information(QWidget*, const QString& Text) { Asked << "info: " + Text; }
+
+bool TScriptedPrompts::Confirm(QWidget*, const QString& Text)
+{
+    Asked << "confirm: " + Text;
+    if (Answers.empty()) {
+        ++Unanswered;
+        return false;
+    }
+    const int a = Answers.front();
+    Answers.pop_front();
+    return a == 1;
+}
+
+int TScriptedPrompts::YesNoCancel(QWidget*, const QString& Text)
+{
+    Asked << "question: " + Text;
+    if (Answers.empty()) {
+        ++Unanswered;
+        return -1;
+    }
+    const int a = Answers.front();
+    Answers.pop_front();
+    return a;
+}
+
+QString TScriptedPrompts::OpenFileName(QWidget*, const QString& Title, const QString&,
+                                       const QString&)
+{
+    Asked << "open: " + Title;
+    if (FileNames.empty()) {
+        ++Unanswered;
+        return {};
+    }
+    QString f = FileNames.front();
+    FileNames.pop_front();
+    return f;
+}
+
+QString TScriptedPrompts::SaveFileName(QWidget*, const QString& Title, const QString&,
+                                       const QString&, const QString&)
+{
+    Asked << "save: " + Title;
+    if (FileNames.empty()) {
+        ++Unanswered;
+        return {};
+    }
+    QString f = FileNames.front();
+    FileNames.pop_front();
+    return f;
+}
+
+} // namespace orna
