@@ -4,16 +4,24 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 TPromptService gReal;
 TPromptService* gCurrent = &gReal;
 
-QString Caption() { return QApplication::applicationDisplayName(); }
+QString Caption()
+{
+    return QApplication::applicationDisplayName();
+}
 } // namespace
 
-TPromptService& Prompts() { return *gCurrent; }
+TPromptService& Prompts()
+{
+    return *gCurrent;
+}
 
 TPromptService* SetPrompts(TPromptService* Service)
 {
@@ -40,10 +48,9 @@ bool TPromptService::Confirm(QWidget* Parent, const QString& Text)
 
 int TPromptService::YesNoCancel(QWidget* Parent, const QString& Text)
 {
-    const auto answer =
-        QMessageBox::question(Parent, Caption(), Text,
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                              QMessageBox::Yes);
+    const auto answer = QMessageBox::question(
+        Parent, Caption(), Text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes);
     return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 0 : -1;
 }
 
@@ -66,9 +73,15 @@ QString TPromptService::SaveFileName(QWidget* Parent, const QString& Title, cons
     return dialog.selectedFiles().constFirst();
 }
 
-void TScriptedPrompts::Error(QWidget*, const QString& Text) { Asked << "error: " + Text; }
+void TScriptedPrompts::Error(QWidget*, const QString& Text)
+{
+    Asked << "error: " + Text;
+}
 
-void TScriptedPrompts::Information(QWidget*, const QString& Text) { Asked << "info: " + Text; }
+void TScriptedPrompts::Information(QWidget*, const QString& Text)
+{
+    Asked << "info: " + Text;
+}
 
 bool TScriptedPrompts::Confirm(QWidget*, const QString& Text)
 {

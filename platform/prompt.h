@@ -8,13 +8,15 @@
 
 class QWidget;
 
-namespace orna {
+namespace orna
+{
 
 /**
  * Every modal question the program asks: message boxes and file pickers. The default
  * shows the real Qt dialogs; tests install a TScriptedPrompts and answer in advance.
  */
-class TPromptService {
+class TPromptService
+{
 public:
     virtual ~TPromptService() = default;
     /// An error box with an OK button.
@@ -42,7 +44,8 @@ TPromptService* SetPrompts(TPromptService* Service);
  * with no answer left gets the safe one (No, Cancel, no file) and is counted in
  * Unanswered, so a test can see that it asked more than it expected.
  */
-class TScriptedPrompts : public TPromptService {
+class TScriptedPrompts : public TPromptService
+{
 public:
     void Error(QWidget* Parent, const QString& Text) override;
     void Information(QWidget* Parent, const QString& Text) override;
@@ -55,12 +58,13 @@ public:
 
     std::deque<int> Answers;       ///< for Confirm (1 yes, 0 no) and YesNoCancel (1, 0, -1)
     std::deque<QString> FileNames; ///< for OpenFileName and SaveFileName
-    QStringList Asked;             ///< "error: ...", "info: ...", "confirm: ...", "open: <title>", ...
+    QStringList Asked; ///< "error: ...", "info: ...", "confirm: ...", "open: <title>", ...
     int Unanswered = 0;
 };
 
 /// Installs a service for the lifetime of the guard.
-class TPromptGuard {
+class TPromptGuard
+{
 public:
     explicit TPromptGuard(TPromptService* Service) : m_previous(SetPrompts(Service)) {}
     ~TPromptGuard() { SetPrompts(m_previous); }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <map>
+
+class QLineEdit;
+class QListWidget;
+class QTextBrowser;
+
+namespace orna {
+
+/// One topic of the help file.
+struct THelpTopic {
+    QString Title;
+    QString Text; ///< the topic's lines as written in the file
+};
+
+/**
+ * Reads the help file: every topic begins with a line "@<context> <title>" and runs to
+ * the next such line; lines starting with ";" are comments. False when the file cannot
+ * be read.
+ */
+bool ReadHelpFile(const QString& Path, std::map<int, THelpTopic>& Topics);
+
+/// A topic's text as HTML: blank lines part paragraphs, "- " starts a list item,
+/// "[[n|text]]" links to topic n.
+QString HelpTopicHtml(const THelpTopic& Topic);
+
+/**
+ * The help window: the topics of "ORNA.HLP" with a search field and the list of topics
+ * on the left and the topic on the right.
+ */
+class THelpWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    /// The topic "How to use help" has this context; it is the window's own.
+    static constexpr int HelpOnHelpContext = 0;
+
+    explicit THelpWindow(const QString& HelpFile, QWidget* Parent = nullptr);
+
+    /// Shows the topic of Context; false (with a notice in the window) when the file has none.
+    bool ShowTopic(int Context);
+    /// Lists the topics whose title or text contains Key (all for an empty key).
+    void ShowSearch(const QString& Key);
+    void ShowHelpOnHelp();
+
+    int CurrentContext() const { return m_current; }
+    const std::map<int, THelpTopic>& Topics() const { return m_topics; }
+    bool FileRead() const { return m_fileRead; }
+
+    QLineEdit* SearchEdit = nullptr;
+    QListWidget* TopicList = nullptr;
+    QTextBrowser* Browser = nullptr;
+
+private:
+    void Filter(const QString& Key);
+    void Present();
+
+    QString m_file;
+    bool m_fileRead = false;
+    std::map<int, THelpTopic> m_topics;
+    int m_current = -1;
+};
+
+} // namespace orna

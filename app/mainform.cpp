@@ -1,0 +1,703 @@
+#include "app/mainform.h"
+
+#include "app/about.h"
+#include "app/help.h"
+#include "app/icons.h"
+#include "app/ornaglob.h"
+#include "app/setdlg.h"
+#include "app/splash.h"
+#include "app/statbar.h"
+#include "browse/bform.h"
+#include "draw/grafcomp.h"
+#include "model/eiadef.h"
+#include "platform/prompt.h"
+#include "platform/text.h"
+#include "report/fgraph.h"
+#include "report/makereport.h"
+#include "report/report.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <exception>
+
+namespace orna {
+
+namespace {
+TMainForm* gMainForm = nullptr;
+constexpr int HelpContentsContext = 100;
+} // namespace
+
+TMainForm* MainForm() { return gMainForm; }
+
+/// The model's progress and messages, shown on this window.
+class TMainForm::TShell : public TShellHooks {
+public:
+    explicit TShell(TMainForm& Form) : m_form(Form) {}
+    void ProgressStart(int Max) override { m_form.m_statusBar->StartProgress(0, Max); }
+    void ProgressStep() override { m_form.m_statusBar->StepProgress(1); }
+    void ProgressEnd() override { m_form.m_statusBar->EndProgress(); }
+    void ShowError(const std::string& Text) override { Prompts().Error(&m_form, ToQString(Text)); }
+    void ShowInfo(const std::string& Text) override { Prompts().Information(&m_form, ToQString(Text)); }
+
+private:
+    TMainForm& m_form;
+};
+
+TMainForm::TMainForm(const QStringList& Arguments, bool Startup, QWidget* Parent)
+    : QMainWindow(Parent), m_arguments(Arguments)
+{
+    gMainForm = this;
+    setObjectName(QStringLiteral("MainForm"));
+    ProgramDir = QCoreApplication::applicationDirPath();
+    if (!ProgramDir.endsWith(QLatin1Char('/'))) {
+        ProgramDir += QLatin1Char('/');
+    }
+    setWindowIcon(AppIcon());
+
+    m_statusBar = new THuxStatusBar(this);
+    m_statusBar->SetMiddleWidth(100);
+    m_statusBar->SetLastWidth(120);
+    setStatusBar(m_statusBar);
+    m_shell = std::make_unique<TShell>(*this);
+    m_previousShell = SetShellHooks(m_shell.get());
+    m_previousWindows = SetWindowListHooks(this);
+    ReportFileName = [] { return FromQStringLossy(CurrentFileName); };
+
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    lbWindows = new QListWidget(central);
+    lbWindows->setObjectName(QStringLiteral("lbWindows"));
+    lbWindows->setFixedWidth(125);
+    lbWindows->setStatusTip(QString());
+    m_clientArea = new QMdiArea(central);
+    m_clientArea->setObjectName(QStringLiteral("ClientArea"));
+    m_clientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_clientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(lbWindows);
+    layout->addWidget(m_clientArea, 1);
+    setCentralWidget(central);
+    connect(lbWindows, &QListWidget::itemSelectionChanged, this, &TMainForm::WindowListClick);
+
+    CreateMenus();
+    CreateToolBar();
+
+    if (Startup) {
+        RunStartupSequence(this);
+    }
+    setWindowTitle(QStringLiteral("ORNA Basic[*]"));
+    LoadSettings(*this);
+
+    CurrentEIA.reset();
+    EIASaved = true;
+    CurrentFileName.clear();
+    WizardRunning = false;
+    FirstActivation = true;
+    UpdateMenus();
+}
+
+TMainForm::~TMainForm()
+{
+    // Child windows go first, while the hooks they call still point here.
+    for (QMdiSubWindow* sub : m_clientArea->subWindowList()) {
+        delete sub;
+    }
+    SetWindowListHooks(m_previousWindows);
+    SetShellHooks(m_previousShell);
+    ReportFileName = nullptr;
+    if (gMainForm == this) {
+        gMainForm = nullptr;
+    }
+}
+
+namespace {
+
+QAction* AddItem(QWidget* Owner, QMenu* Menu, const char* Name, const QString& Text, const QString& Hint)
+{
+    auto* action = new QAction(Text, Owner);
+    action->setObjectName(QString::fromLatin1(Name));
+    action->setStatusTip(Hint);
+    Menu->addAction(action);
+    return action;
+}
+
+} // namespace
+
+void TMainForm::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    connect(AddItem(this, file, "FileNewItem", "&New", "New EIA"), &QAction::triggered, this, &TMainForm::FileNew);
+    connect(AddItem(this, file, "FileOpenItem", "&Open", "Open EIA"), &QAction::triggered, this, &TMainForm::FileOpen);
+    connect(AddItem(this, file, "FileSaveItem", "&Save", "Save EIA"), &QAction::triggered, this, &TMainForm::FileSave);
+    file->addSeparator();
+    connect(AddItem(this, file, "FileCopyItem", "&Copy", "Copy til clipboeard"), &QAction::triggered, this,
+            &TMainForm::FileCopy);
+    file->addSeparator();
+    connect(AddItem(this, file, "FilePrintItem", "&Print", "Print active window"), &QAction::triggered, this,
+            &TMainForm::FilePrint);
+    connect(AddItem(this, file, "FilePrintSetupItem", "P&rint setup", "Setup printer"), &QAction::triggered, this,
+            &TMainForm::FilePrintSetup);
+    file->addSeparator();
+    connect(AddItem(this, file, "FileExitItem", "&Exit", "Exit the program"), &QAction::triggered, this,
+            &TMainForm::FileExit);
+    Action(QStringLiteral("FileNewItem"))->setShortcut(QKeySequence::New);
+    Action(QStringLiteral("FileOpenItem"))->setShortcut(QKeySequence::Open);
+    Action(QStringLiteral("FileSaveItem"))->setShortcut(QKeySequence::Save);
+    Action(QStringLiteral("FileCopyItem"))->setShortcut(QKeySequence::Copy);
+    Action(QStringLiteral("FilePrintItem"))->setShortcut(QKeySequence::Print);
+    Action(QStringLiteral("FileExitItem"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    EIAMenu = menuBar()->addMenu(QStringLiteral("&EIA"));
+    EIAMenu->menuAction()->setObjectName(QStringLiteral("EIAMenu"));
+    connect(AddItem(this, EIAMenu, "EIAWizardItem", "&Wizard", "EIA wizard"), &QAction::triggered, this,
+            &TMainForm::EIAWizard);
+    EIAMenu->addSeparator();
+    connect(AddItem(this, EIAMenu, "EIADescriptionItem", "&Description", "Description of EIA"), &QAction::triggered,
+            this, &TMainForm::EIADescription);
+    connect(AddItem(this, EIAMenu, "EIAOptionsItem", "&Options", "EIA options"), &QAction::triggered, this,
+            &TMainForm::EIAOptions);
+    connect(AddItem(this, EIAMenu, "EIAComponentsItem", "&Components", "EIA components"), &QAction::triggered, this,
+            &TMainForm::EIAComponents);
+    connect(AddItem(this, EIAMenu, "EIAMatrixItem", "&Matrix", "Insert values"), &QAction::triggered, this,
+            &TMainForm::EIAMatrix);
+    EIAMenu->addSeparator();
+    connect(AddItem(this, EIAMenu, "EIAReportItem", "Make &report and graphs", "Make EIA report"),
+            &QAction::triggered, this, &TMainForm::EIAMakeReport);
+    connect(AddItem(this, EIAMenu, "EIAShowListItem", "&Show list", "Show options and component descriptions"),
+            &QAction::triggered, this, &TMainForm::EIAShowList);
+
+    auto* settings = new QAction(QStringLiteral("&Settings"), this);
+    settings->setObjectName(QStringLiteral("SettingsItem"));
+    settings->setStatusTip(QStringLiteral("ORNA settings"));
+    menuBar()->addAction(settings);
+    connect(settings, &QAction::triggered, this, &TMainForm::SettingsDialog);
+
+    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    connect(AddItem(this, window, "WindowTileItem", "&Tile", "Tile all windows"), &QAction::triggered, this,
+            &TMainForm::WindowTile);
+    connect(AddItem(this, window, "WindowCascadeItem", "&Cascade", "Cascade all windows"), &QAction::triggered, this,
+            &TMainForm::WindowCascade);
+    connect(AddItem(this, window, "WindowArrangeItem", "&Arrange all", "Arrange all minimized windows"),
+            &QAction::triggered, this, &TMainForm::WindowArrange);
+    connect(AddItem(this, window, "WindowCloseAllItem", "&Close all", "Close all windows"), &QAction::triggered, this,
+            &TMainForm::WindowCloseAll);
+    connect(AddItem(this, window, "WindowPrintAllItem", "&Print all", "Print all windows"), &QAction::triggered, this,
+            &TMainForm::WindowPrintAll);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* contents = AddItem(this, help, "HelpContentsItem", "&Contents", "See help contents");
+    QAction* search = AddItem(this, help, "HelpSearchItem", "&Search", "Search for help");
+    QAction* howTo = AddItem(this, help, "HelpHowToUseItem", "&How to use help", "How to use help");
+    QAction* separator = help->addSeparator();
+    for (QAction* hidden : {contents, search, howTo, separator}) {
+        hidden->setVisible(false);
+    }
+    connect(contents, &QAction::triggered, this, &TMainForm::HelpContents);
+    connect(search, &QAction::triggered, this, &TMainForm::HelpSearch);
+    connect(howTo, &QAction::triggered, this, &TMainForm::HelpHowToUse);
+    connect(AddItem(this, help, "HelpAboutItem", "&About ORNA", "About ORNA"), &QAction::triggered, this,
+            &TMainForm::HelpAbout);
+    const struct {
+        const char* Name;
+        const char* Text;
+        int Context;
+    } topics[] = {{"HelpEIAItem", "Undertaking an EIA", 800},
+                  {"HelpHolisticItem", "The holistic approach", 900},
+                  {"HelpUsingItem", "Using the ORNA program", 1000},
+                  {"HelpAcknowledgementsItem", "Acknowledgements", 1100}};
+    for (const auto& topic : topics) {
+        QAction* item = AddItem(this, help, topic.Name, QString::fromLatin1(topic.Text), QString());
+        const int context = topic.Context;
+        connect(item, &QAction::triggered, this, [this, context] { HelpTopic(context); });
+    }
+}
+
+void TMainForm::CreateToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Tools"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setFixedHeight(33);
+    m_toolBar->setIconSize(QSize(18, 18));
+    m_toolBar->toggleViewAction()->setEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    const struct {
+        const char* Name;
+        const char* Icon;
+        const char* Tip;
+        const char* Hint;
+        void (TMainForm::*Command)();
+    } buttons[] = {
+        {"OpenButton", "open", "Open", "Open EIA", &TMainForm::FileOpen},
+        {"SaveButton", "save", "Save", "Save EIA", &TMainForm::FileSave},
+        {"PrintButton", "print", "Print", "Print active window", &TMainForm::FilePrint},
+        {"PrintSetupButton", "printsetup", "Print Setup", "Print setup", &TMainForm::FilePrintSetup},
+        {"CopyButton", "copy", "Copy", "Copy active window to clipboard", &TMainForm::FileCopy},
+        {"HelpContentsButton", "help", "Help Contents", "Help contents", &TMainForm::HelpContents},
+        {"ExitButton", "exit", "Exit", "Exit program", &TMainForm::FileExit},
+        {"WizardButton", "wizard", "ORNA Wizard", "ORNA wizard", &TMainForm::EIAWizard},
+    };
+    for (const auto& button : buttons) {
+        if (QLatin1String(button.Name) == QLatin1String("WizardButton")) {
+            // Set apart from the file and help buttons.
+            auto* gap = new QWidget(m_toolBar);
+            gap->setFixedWidth(16);
+            m_toolBar->addWidget(gap);
+            m_toolBar->addSeparator();
+        }
+        auto* action = new QAction(ToolIcon(QString::fromLatin1(button.Icon)), QString::fromLatin1(button.Tip), this);
+        action->setObjectName(QString::fromLatin1(button.Name));
+        action->setToolTip(QString::fromLatin1(button.Tip));
+        action->setStatusTip(QString::fromLatin1(button.Hint));
+        connect(action, &QAction::triggered, this, button.Command);
+        m_toolBar->addAction(action);
+        if (QWidget* widget = m_toolBar->widgetForAction(action)) {
+            widget->setFixedSize(25, 25);
+        }
+        if (button.Command == &TMainForm::EIAWizard) {
+            WizardButton = action;
+        }
+    }
+}
+
+THelpWindow* TMainForm::HelpWindow() const { return m_help; }
+
+QAction* TMainForm::Action(const QString& Name) const { return findChild<QAction*>(Name); }
+
+template <typename F> void TMainForm::Guarded(F&& Command)
+{
+    try {
+        Command();
+    } catch (const std::exception& error) {
+        Prompts().Error(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TMainForm::UpdateMenus()
+{
+    const bool open = CurrentEIA != nullptr;
+    EIAMenu->menuAction()->setEnabled(open);
+    EIAMenu->setEnabled(open);
+    WizardButton->setEnabled(open);
+    UpdateTitle();
+}
+
+void TMainForm::UpdateTitle() { setWindowModified(CurrentEIA && !EIASaved); }
+
+bool TMainForm::event(QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::StatusTip:
+        // Hints go to the first panel; the frame's own message line is not used.
+        m_statusBar->ShowHint(static_cast<QStatusTipEvent*>(Event)->tip());
+        return true;
+    case QEvent::WindowActivate:
+        HandleFirstActivation();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(Event);
+}
+
+void TMainForm::showEvent(QShowEvent* Event)
+{
+    QMainWindow::showEvent(Event);
+    // A desktop without a window manager may never activate the window.
+    QTimer::singleShot(0, this, &TMainForm::HandleFirstActivation);
+}
+
+void TMainForm::HandleFirstActivation()
+{
+    if (!FirstActivation) {
+        return;
+    }
+    FirstActivation = false;
+    Guarded([this] {
+        if (!m_arguments.isEmpty()) {
+            const QString argument = m_arguments.constFirst();
+            if (!CurrentEIA) {
+                CurrentEIA = std::make_unique<TEIA>();
+            }
+            bool error = false;
+            CurrentEIA->LoadFromFile(argument.toStdString(), error);
+            if (error) {
+                CurrentEIA.reset();
+            } else {
+                CurrentFileName = QFileInfo(argument).absoluteFilePath();
+                m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
+            }
+        }
+        if (UseWizard && !CurrentEIA) {
+            CurrentEIA = std::make_unique<TEIA>();
+        }
+    });
+    UpdateMenus();
+}
+
+void TMainForm::FileNew()
+{
+    if (CurrentEIA && !EIASaved &&
+        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Do you want to continue making af new EIA ?"))) {
+        return;
+    }
+    CurrentFileName.clear();
+    CurrentEIA = std::make_unique<TEIA>();
+    EIASaved = true;
+    m_statusBar->SetPanelText(3, QString());
+    UpdateMenus();
+    if (UseWizard) {
+        EIAWizard();
+    }
+}
+
+void TMainForm::FileOpen()
+{
+    if (CurrentEIA && !EIASaved &&
+        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Do you want to open a new EIA?"))) {
+        return;
+    }
+    const QString folder = CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absolutePath();
+    const QString path =
+        Prompts().OpenFileName(this, QStringLiteral("Get EIA from disk"), QStringLiteral("Orna (*.orn)"), folder);
+    if (!path.isEmpty()) {
+        Guarded([&] {
+            CurrentEIA = std::make_unique<TEIA>();
+            bool error = false;
+            CurrentEIA->LoadFromFile(path.toStdString(), error);
+            if (error) {
+                CurrentFileName.clear();
+            } else {
+                CurrentFileName = QFileInfo(path).absoluteFilePath();
+                EIASaved = true;
+            }
+        });
+        m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
+    }
+    UpdateMenus();
+    if (UseWizard && !WizardRunning) {
+        EIAWizard();
+    }
+}
+
+void TMainForm::FileSave()
+{
+    if (!CurrentEIA) {
+        return;
+    }
+    const QString preset = CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absoluteFilePath();
+    const QString path = Prompts().SaveFileName(this, QStringLiteral("Save EIA on disk"), QStringLiteral("Orna (*.orn)"),
+                                                preset, QStringLiteral("orn"));
+    if (path.isEmpty()) {
+        return;
+    }
+    bool error = true;
+    Guarded([&] { CurrentEIA->SaveToFile(path.toStdString(), error); });
+    if (!error) {
+        EIASaved = true;
+        CurrentFileName = QFileInfo(path).absoluteFilePath();
+        m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
+    } else {
+        // The assessment stays unsaved, so leaving the program still asks about it.
+        Prompts().Error(this, QStringLiteral("Error saving file"));
+    }
+    UpdateTitle();
+}
+
+QWidget* TMainForm::ActiveChild() const
+{
+    QMdiSubWindow* sub = m_clientArea->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+QList<QWidget*> TMainForm::ChildWindows() const
+{
+    QList<QWidget*> windows;
+    for (QMdiSubWindow* sub : m_clientArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        if (sub->widget()) {
+            windows << sub->widget();
+        }
+    }
+    return windows;
+}
+
+void TMainForm::FileCopy()
+{
+    QWidget* child = ActiveChild();
+    Guarded([child] {
+        if (auto* graph = qobject_cast<TGraphForm*>(child)) {
+            graph->GraphWnd->CopyToClipboard();
+        } else if (auto* browse = qobject_cast<THuxBrowseForm*>(child)) {
+            browse->CopyDocument();
+        }
+    });
+}
+
+void TMainForm::PrintWindow(QWidget* Window)
+{
+    m_statusBar->SetPanelText(1, QStringLiteral(" **** Printing ****"));
+    m_statusBar->repaint();
+    emit PrintingWindow(Window);
+    Guarded([this, Window] {
+        if (auto* graph = qobject_cast<TGraphForm*>(Window)) {
+            if (!PrinterReady(SystemPrinter())) {
+                Prompts().Error(this, QStringLiteral("No printer is installed"));
+                return;
+            }
+            graph->GraphWnd->PrintDrawing(SystemPrinter());
+        } else if (auto* browse = qobject_cast<THuxBrowseForm*>(Window)) {
+            browse->PrintDocument();
+        }
+    });
+    m_statusBar->SetPanelText(1, QString());
+}
+
+void TMainForm::FilePrint()
+{
+    m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
+    if (QWidget* child = ActiveChild()) {
+        PrintWindow(child);
+    }
+    m_statusBar->SetPanelText(1, QString());
+}
+
+void TMainForm::WindowPrintAll()
+{
+    m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
+    // From the least recently activated to the active window, which prints last.
+    for (QWidget* child : ChildWindows()) {
+        PrintWindow(child);
+    }
+    m_statusBar->SetPanelText(1, QString());
+}
+
+void TMainForm::FilePrintSetup()
+{
+    QPrintDialog dialog(&SystemPrinter(), this);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.exec();
+}
+
+void TMainForm::FileExit() { close(); }
+
+void TMainForm::WindowCloseAll()
+{
+    for (QMdiSubWindow* sub : m_clientArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        sub->close();
+    }
+}
+
+void TMainForm::WindowTile() { m_clientArea->tileSubWindows(); }
+
+void TMainForm::WindowCascade() { m_clientArea->cascadeSubWindows(); }
+
+void TMainForm::WindowArrange()
+{
+    // Minimised windows in a row along the bottom of the client area.
+    int x = 0;
+    const int bottom = m_clientArea->viewport()->height();
+    for (QMdiSubWindow* sub : m_clientArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isMinimized()) {
+            sub->move(x, bottom - sub->height());
+            x += sub->width();
+        }
+    }
+}
+
+void TMainForm::EIAMakeReport()
+{
+    WindowCloseAll();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Guarded([this] {
+        if (!CurrentEIA) {
+            return;
+        }
+        if (CurrentEIA->MatrixFilled()) {
+            MakeReport(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
+            return;
+        }
+        ShowNotFilledNotice(this, AppIcon());
+    });
+    if (UseWizard) {
+        if (QMdiSubWindow* sub = m_clientArea->activeSubWindow()) {
+            sub->showMaximized();
+        }
+    }
+    if (!m_entries.empty()) {
+        QWidget* first = m_entries.front().Window;
+        SelectWindow(first);
+        BringToFront(first);
+    }
+}
+
+void TMainForm::EIAShowList()
+{
+    // The description list comes with the description-list unit; until then nothing opens.
+    if (!m_entries.empty()) {
+        QWidget* last = m_entries.back().Window;
+        SelectWindow(last);
+        BringToFront(last);
+    }
+}
+
+void TMainForm::EIAWizard() {}
+
+void TMainForm::EIADescription() {}
+
+void TMainForm::EIAOptions() {}
+
+void TMainForm::EIAComponents()
+{
+    if (CurrentEIA && CurrentEIA->Options.Count() == 0) {
+        Prompts().Information(this, QStringLiteral("Options must be designed before components"));
+        return;
+    }
+}
+
+void TMainForm::EIAMatrix() {}
+
+void TMainForm::SettingsDialog()
+{
+    TSettingsDlg dialog(this);
+    dialog.exec();
+}
+
+void TMainForm::HelpAbout()
+{
+    TAboutBox about(this);
+    about.exec();
+}
+
+void TMainForm::HelpTopic(int Context)
+{
+    if (!m_help) {
+        m_help = new THelpWindow(ProgramDir + QStringLiteral("ORNA.HLP"), this);
+    }
+    m_help->ShowTopic(Context);
+}
+
+void TMainForm::HelpContents() { HelpTopic(HelpContentsContext); }
+
+void TMainForm::HelpSearch()
+{
+    if (!m_help) {
+        m_help = new THelpWindow(ProgramDir + QStringLiteral("ORNA.HLP"), this);
+    }
+    m_help->ShowSearch(QString());
+}
+
+void TMainForm::HelpHowToUse() { HelpTopic(THelpWindow::HelpOnHelpContext); }
+
+void TMainForm::RegisterWindow(const QString& Caption, QWidget* Window)
+{
+    if (!Window) {
+        return;
+    }
+    m_entries.push_back({Caption, Window});
+    {
+        const QSignalBlocker block(lbWindows);
+        lbWindows->addItem(Caption);
+    }
+    // An entry never outlives its window, however the window goes.
+    connect(Window, &QObject::destroyed, this, [this, Window] { UnregisterWindow(Window); });
+}
+
+void TMainForm::UnregisterWindow(QWidget* Window)
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].Window == Window) {
+            m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+            const QSignalBlocker block(lbWindows);
+            delete lbWindows->takeItem(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void TMainForm::SelectWindow(QWidget* Window)
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].Window == Window) {
+            const QSignalBlocker block(lbWindows);
+            lbWindows->setCurrentRow(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void TMainForm::RegisterActiveChild(const QString& Caption)
+{
+    QMdiSubWindow* sub = m_clientArea->activeSubWindow();
+    if (!sub || !sub->widget()) {
+        return;
+    }
+    QWidget* window = sub->widget();
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, window](Qt::WindowStates Old, Qt::WindowStates New) {
+        if ((New & Qt::WindowActive) && !(Old & Qt::WindowActive)) {
+            ActivateChild(window);
+        }
+    });
+    if (auto* form = qobject_cast<THuxBrowseForm*>(window)) {
+        connect(form, &THuxBrowseForm::Closed, this, [this](THuxBrowseForm* Form) { UnregisterWindow(Form); });
+    }
+    RegisterWindow(Caption, window);
+}
+
+void TMainForm::ActivateChild(QWidget* Window) { SelectWindow(Window); }
+
+void TMainForm::WindowListClick()
+{
+    const int row = lbWindows->currentRow();
+    if (row < 0 || row >= static_cast<int>(m_entries.size())) {
+        return;
+    }
+    BringToFront(m_entries[static_cast<std::size_t>(row)].Window);
+}
+
+void TMainForm::BringToFront(QWidget* Window)
+{
+    if (QMdiSubWindow* sub = SubWindowOf(Window)) {
+        m_clientArea->setActiveSubWindow(sub);
+        sub->raise();
+    } else if (Window) {
+        Window->raise();
+        Window->activateWindow();
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event)
+{
+    if (CurrentEIA && !EIASaved &&
+        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Are you sure you want to exit?"))) {
+        Event->ignore();
+        return;
+    }
+    SaveSettings(*this);
+    m_clientArea->closeAllSubWindows();
+    if (m_help) {
+        m_help->close();
+    }
+    Event->accept();
+}
+
+} // namespace orna

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "browse/browser.h"
+#include "model/shell.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QListWidget;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace orna {
+
+class THelpWindow;
+class THuxStatusBar;
+
+/**
+ * The main window: the menu and tool bar with every command, the list of open child
+ * windows on the left, the child windows in the client area, and the status bar. It
+ * owns the open assessment (CurrentEIA and its state in app/ornaglob.h) and carries
+ * the progress gauge and the message boxes of the layers below.
+ */
+class TMainForm : public QMainWindow, private TWindowListHooks {
+    Q_OBJECT
+
+public:
+    /// Arguments: the command line without the program's name. Without Startup the
+    /// splash, credits and acknowledgements are not shown (tests).
+    explicit TMainForm(const QStringList& Arguments = {}, bool Startup = true, QWidget* Parent = nullptr);
+    ~TMainForm() override;
+
+    // File.
+    void FileNew();
+    void FileOpen();
+    void FileSave();
+    void FileCopy();
+    void FilePrint();
+    void FilePrintSetup();
+    void FileExit();
+    // EIA.
+    void EIAWizard();
+    void EIADescription();
+    void EIAOptions();
+    void EIAComponents();
+    void EIAMatrix();
+    void EIAMakeReport();
+    void EIAShowList();
+    // Settings and Window.
+    void SettingsDialog();
+    void WindowTile();
+    void WindowCascade();
+    void WindowArrange();
+    void WindowCloseAll();
+    void WindowPrintAll();
+    // Help.
+    void HelpContents();
+    void HelpSearch();
+    void HelpHowToUse();
+    void HelpAbout();
+    void HelpTopic(int Context);
+
+    /// The "&EIA" menu and the wizard button are enabled exactly when an assessment is open.
+    void UpdateMenus();
+    /// Prints a graph window or a browse window; any other window is skipped.
+    void PrintWindow(QWidget* Window);
+
+    // The window list.
+    void RegisterWindow(const QString& Caption, QWidget* Window) override;
+    void UnregisterWindow(QWidget* Window) override;
+    void SelectWindow(QWidget* Window) override;
+    void RegisterActiveChild(const QString& Caption) override;
+    QMdiArea* ClientArea() override { return m_clientArea; }
+    void ShowHelp(int Context) override { HelpTopic(Context); }
+
+    /// The content widgets of the child windows, in the order the frame keeps them:
+    /// from the least recently activated to the active one.
+    QList<QWidget*> ChildWindows() const;
+    QWidget* ActiveChild() const;
+
+    THuxStatusBar* StatusBar() const { return m_statusBar; }
+    QListWidget* lbWindows = nullptr;
+    QMenu* EIAMenu = nullptr;
+    QAction* WizardButton = nullptr;
+    THelpWindow* HelpWindow() const;
+    /// A menu or tool bar action by its object name ("FileNewItem", "OpenButton", ...).
+    QAction* Action(const QString& Name) const;
+
+    bool WizardRunning = false;
+    bool FirstActivation = true;
+
+signals:
+    /// Just before a child window is printed (the status bar says so).
+    void PrintingWindow(QWidget* Window);
+
+protected:
+    bool event(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    class TShell;
+    struct TEntry {
+        QString Caption;
+        QWidget* Window;
+    };
+
+    void CreateMenus();
+    void CreateToolBar();
+    void HandleFirstActivation();
+    void ActivateChild(QWidget* Window);
+    void WindowListClick();
+    void BringToFront(QWidget* Window);
+    void UpdateTitle();
+    /// Runs a command; a failure of the layers below becomes an error box.
+    template <typename F> void Guarded(F&& Command);
+
+    QStringList m_arguments;
+    QMdiArea* m_clientArea = nullptr;
+    THuxStatusBar* m_statusBar = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QPointer<THelpWindow> m_help;
+    std::vector<TEntry> m_entries;
+    bool m_selecting = false;
+    std::unique_ptr<TShell> m_shell;
+    TShellHooks* m_previousShell = nullptr;
+    TWindowListHooks* m_previousWindows = nullptr;
+};
+
+/// The one main window, while it exists.
+TMainForm* MainForm();
+
+} // namespace orna

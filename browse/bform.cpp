@@ -1,0 +1,486 @@
+#include "browse/bform.h"
+
+#include "browse/browser.h"
+#include "browse/browseobj.h"
+#include "browse/contents.h"
+#include "browse/huxprint.h"
+#include "browse/writers.h"
+#include "platform/canvas.h"
+#include "platform/clipboard.h"
+#include "platform/metrics.h"
+#include "platform/prompt.h"
+#include "platform/text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+
+namespace orna {
+
+namespace {
+
+/// The document area: paints through its form, lets the background picture show through.
+class TPaintBox : public QWidget {
+public:
+    explicit TPaintBox(THuxBrowseForm* Form) : QWidget(Form), m_form(Form)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_form->PaintBoxPaint(painter);
+    }
+    void wheelEvent(QWheelEvent* Event) override
+    {
+        // The wheel scrolls the column as the vertical bar would.
+        QScrollBar* bar = m_form->ScrollBarV;
+        if (bar->isEnabled()) {
+            const int notches = Event->angleDelta().y() / 120;
+            bar->setValue(bar->value() - notches * 3 * bar->singleStep());
+        }
+        Event->accept();
+    }
+
+private:
+    THuxBrowseForm* m_form;
+};
+
+int LimitedStep(double Value)
+{
+    const int step = RoundHalfEven(Value);
+    return step >= THuxBrowseForm::ScrollRange ? THuxBrowseForm::ScrollRange : step;
+}
+
+} // namespace
+
+THuxBrowseForm::THuxBrowseForm(QWidget* Parent) : QWidget(Parent)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    QFont f = font();
+    f.setPixelSize(13);
+    setFont(f);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(80, 40);
+
+    Image1 = new QLabel(this);
+    Image1->hide();
+    PaintBox = new TPaintBox(this);
+
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    ScrollBarV = new QScrollBar(Qt::Vertical, this);
+    ScrollBarH = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {ScrollBarV, ScrollBarH}) {
+        bar->setRange(0, ScrollRange);
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, PaintBox, qOverload<>(&QWidget::update));
+    }
+    ScrollBarV->resize(extent, 100);
+    ScrollBarH->resize(100, extent);
+
+    OkButton = new QPushButton(this);
+    OkButton->resize(82, 28);
+    PrintButton = new QPushButton(QStringLiteral("Print"), this);
+    PreviewButton = new QPushButton(QStringLiteral("Preview"), this);
+    for (QPushButton* button : {PrintButton, PreviewButton}) {
+        button->resize(std::max(82, button->sizeHint().width()), 28);
+    }
+    connect(OkButton, &QPushButton::clicked, this, &THuxBrowseForm::OkButtonClick);
+    connect(PrintButton, &QPushButton::clicked, this, &THuxBrowseForm::PrintButtonClick);
+    connect(PreviewButton, &QPushButton::clicked, this, &THuxBrowseForm::PreviewButtonClick);
+}
+
+THuxBrowseForm::~THuxBrowseForm() = default;
+
+void THuxBrowseForm::ShowContents(std::unique_ptr<THuxContents> NewDocument, bool Modal)
+{
+    OkButton->setText(OkCaption);
+    PrintButton->setText(PrintCaption);
+    PreviewButton->setText(PreviewCaption);
+    for (QPushButton* button : {OkButton, PrintButton, PreviewButton}) {
+        button->resize(std::max(82, button->sizeHint().width()), 28);
+    }
+    ScrollBarV->setValue(0);
+    ScrollBarH->setValue(0);
+    m_document = std::move(NewDocument);
+    FormatList.clear();
+    MeasureDocument();
+    FormResize();
+    FirstVisible = m_document ? m_document->First() : nullptr;
+    FirstVisibleIndex = 1;
+    FirstVisibleTop = 0;
+    ShowBackground();
+
+    QWidget* window = SubWindowOf(this);
+    if (!window) {
+        window = this;
+    }
+    if (!Modal) {
+        window->show();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea()) {
+            sub->mdiArea()->setActiveSubWindow(sub);
+        }
+        setFocus();
+        return;
+    }
+    window->setWindowModality(Qt::ApplicationModal);
+    QPointer<THuxBrowseForm> guard(this);
+    QEventLoop loop;
+    connect(this, &THuxBrowseForm::Closed, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    loop.exec();
+}
+
+void THuxBrowseForm::MeasureDocument()
+{
+    DocWidth = 0;
+    DocHeight = 0;
+    if (!m_document) {
+        return;
+    }
+    TCanvas canvas;
+    canvas.SetFont(m_document->DefaultFont);
+    const int extraWidth = ScrollBarV->width() + 5;
+    int position = 1;
+    for (THuxBrowseObject* object = m_document->First(); object; object = m_document->Next(), ++position) {
+        DocWidth = std::max(DocWidth, object->GetWidth(canvas) + extraWidth);
+        DocHeight += object->GetHeight(canvas);
+        if (object->IsFormat()) {
+            object->Draw(0, 0, canvas);
+            FormatList.push_back({object, position});
+        }
+    }
+    DocHeight += ScrollBarH->height() + 5;
+    m_document->First();
+}
+
+void THuxBrowseForm::UpdateScrollBars()
+{
+    const int boxWidth = PaintBox->width();
+    const int boxHeight = PaintBox->height();
+    ScrollBarH->setEnabled(boxWidth < DocWidth);
+    ScrollBarV->setEnabled(boxHeight < DocHeight);
+    VScale = DocHeight > boxHeight ? ScrollRange / double(DocHeight - boxHeight) : 1.0;
+    HScale = DocWidth > boxWidth ? ScrollRange / double(DocWidth - boxWidth) : 1.0;
+    ScrollBarV->setSingleStep(std::min(std::max(RoundHalfEven(VScale), 1) * 20, ScrollRange));
+    ScrollBarH->setSingleStep(std::min(std::max(RoundHalfEven(HScale), 1) * 20, ScrollRange));
+    ScrollBarV->setPageStep(LimitedStep(VScale * boxHeight));
+    ScrollBarH->setPageStep(LimitedStep(HScale * boxWidth));
+}
+
+void THuxBrowseForm::PaintBoxPaint(QPainter& Painter)
+{
+    if (!m_document) {
+        return;
+    }
+    TCanvas canvas(Painter);
+    canvas.SetFont(m_document->DefaultFont);
+    TBrush clear = canvas.Brush();
+    clear.Style = bsClear;
+    canvas.SetBrush(clear);
+
+    double xOffset = ScrollBarH->value() / HScale;
+    double yOffset = ScrollBarV->value() / VScale;
+
+    if (!ScrollBarV->isEnabled()) {
+        FirstVisible = m_document->First();
+        FirstVisibleIndex = 1;
+        FirstVisibleTop = 0;
+        yOffset = 0;
+        const QSignalBlocker block(ScrollBarV);
+        ScrollBarV->setValue(0);
+    }
+    if (!ScrollBarH->isEnabled()) {
+        xOffset = 0;
+    }
+
+    // Walk from where the last paint started; the cursor rests on FirstVisible.
+    while (FirstVisibleTop < yOffset && FirstVisible) {
+        FirstVisibleTop += FirstVisible->Height;
+        FirstVisible = m_document->Next();
+        ++FirstVisibleIndex;
+    }
+    if (!FirstVisible) {
+        FirstVisible = m_document->Last();
+        if (FirstVisible) {
+            FirstVisibleTop -= FirstVisible->Height;
+            --FirstVisibleIndex;
+        }
+    }
+    while (FirstVisibleTop > yOffset) {
+        FirstVisible = m_document->Prior();
+        if (!FirstVisible) {
+            FirstVisible = m_document->First();
+            FirstVisibleIndex = 1;
+            FirstVisibleTop = 0;
+        } else {
+            FirstVisibleTop -= FirstVisible->Height;
+            --FirstVisibleIndex;
+        }
+    }
+    if (!FirstVisible) {
+        return;
+    }
+
+    // The font in force at the first visible object is the one the formats above set.
+    for (const TFormatNode& node : FormatList) {
+        if (node.Position >= FirstVisibleIndex) {
+            break;
+        }
+        node.Object->Draw(0, 0, canvas);
+    }
+
+    const int boxHeight = PaintBox->height();
+    double y = FirstVisibleTop;
+    THuxBrowseObject* object = FirstVisible;
+    while (object) {
+        object->Draw(RoundHalfEven(5 - xOffset), RoundHalfEven(y - yOffset + 5), canvas);
+        y += object->Height;
+        if (y - yOffset > boxHeight) {
+            break;
+        }
+        object = m_document->Next();
+    }
+
+    THuxBrowseObject* cursor = m_document->Current();
+    while (cursor && cursor != FirstVisible) {
+        cursor = m_document->Prior();
+    }
+    if (!cursor) {
+        m_document->First();
+    }
+}
+
+void THuxBrowseForm::FormResize()
+{
+    const int clientWidth = std::max(width(), 80);
+    const int clientHeight = std::max(height(), 40);
+    const int barWidth = ScrollBarV->width();
+    const int barHeight = ScrollBarH->height();
+    const bool buttons = ShowPrint || ShowOk;
+
+    const int boxWidth = clientWidth - barWidth - 1;
+    const int boxHeight = buttons ? clientHeight - OkButton->height() - barHeight - 20
+                                  : clientHeight - barHeight - 1;
+    PaintBox->setGeometry(0, 0, std::max(boxWidth, 0), std::max(boxHeight, 0));
+    ScrollBarV->setGeometry(clientWidth - barWidth, 0, barWidth, std::max(boxHeight, 0));
+    ScrollBarH->setGeometry(0, boxHeight + 1, std::max(clientWidth - barWidth, 0), barHeight);
+
+    UpdateScrollBars();
+
+    auto place = [&](QPushButton* Button, double Fraction) {
+        Button->move(RoundHalfEven(clientWidth * Fraction - Button->width() / 2.0),
+                     clientHeight - Button->height() - 10);
+        Button->show();
+    };
+    if (ShowPrint && ShowOk) {
+        place(OkButton, 0.25);
+        place(PrintButton, 0.5);
+        place(PreviewButton, 0.75);
+    } else if (ShowPrint) {
+        OkButton->hide();
+        place(PrintButton, 1.0 / 3.0);
+        place(PreviewButton, 2.0 / 3.0);
+    } else {
+        PrintButton->hide();
+        PreviewButton->hide();
+        if (ShowOk) {
+            place(OkButton, 0.5);
+        } else {
+            OkButton->hide();
+        }
+    }
+    PlaceBackground();
+}
+
+void THuxBrowseForm::ShowBackground()
+{
+    if (!m_document || m_document->BackGround.isNull()) {
+        Image1->hide();
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(m_document->BackGround));
+    Image1->setScaledContents(m_document->BackGroundStretch);
+    Image1->resize(m_document->BackGround.size());
+    Image1->lower();
+    Image1->show();
+    PlaceBackground();
+}
+
+void THuxBrowseForm::PlaceBackground()
+{
+    if (!m_document || m_document->BackGround.isNull()) {
+        return;
+    }
+    const QRect box = PaintBox->geometry();
+    if (m_document->BackGroundStretch) {
+        Image1->setGeometry(box);
+    } else if (m_document->BackGroundCenter) {
+        const QSize size = m_document->BackGround.size();
+        Image1->setGeometry(box.x() + (box.width() - size.width()) / 2,
+                            box.y() + (box.height() - size.height()) / 2, size.width(), size.height());
+    } else {
+        Image1->setGeometry(QRect(box.topLeft(), m_document->BackGround.size()));
+    }
+}
+
+void THuxBrowseForm::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    FormResize();
+}
+
+void THuxBrowseForm::showEvent(QShowEvent* Event)
+{
+    QWidget::showEvent(Event);
+    FormResize();
+}
+
+void THuxBrowseForm::keyPressEvent(QKeyEvent* Event)
+{
+    switch (Event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        QKeyEvent copy(Event->type(), Event->key(), Qt::NoModifier);
+        QApplication::sendEvent(ScrollBarV, &copy);
+        Event->accept();
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(Event);
+    }
+}
+
+void THuxBrowseForm::closeEvent(QCloseEvent* Event)
+{
+    Event->accept();
+    FormatList.clear();
+    FirstVisible = nullptr;
+    SavedCursor = nullptr;
+    m_document.reset();
+    emit Closed(this);
+}
+
+void THuxBrowseForm::OkButtonClick()
+{
+    if (QMdiSubWindow* sub = SubWindowOf(this)) {
+        sub->close();
+    } else {
+        close();
+    }
+}
+
+void THuxBrowseForm::SaveCursor() { SavedCursor = m_document ? m_document->Current() : nullptr; }
+
+void THuxBrowseForm::RestoreCursor()
+{
+    if (!m_document) {
+        return;
+    }
+    THuxBrowseObject* object = m_document->First();
+    while (object && object != SavedCursor) {
+        object = m_document->Next();
+    }
+}
+
+void THuxBrowseForm::CopyDocument()
+{
+    if (!m_document) {
+        return;
+    }
+    SaveCursor();
+    const TStringList text = DocumentText(*m_document);
+    RestoreCursor();
+    SaveCursor();
+    const TStringList rtf = DocumentRTF(*m_document);
+    RestoreCursor();
+    SetClipboardTextAndRTF(ToQString(PlainClipboardText(text)),
+                           QByteArray::fromStdString(RTFClipboardText(rtf)));
+}
+
+template <typename F> void THuxBrowseForm::RunPrinting(F&& Job)
+{
+    if (!m_document) {
+        return;
+    }
+    // Whatever the adaptor does, the window comes back enabled with its view unchanged.
+    struct TRestore {
+        THuxBrowseForm* Form;
+        ~TRestore()
+        {
+            Form->RestoreCursor();
+            for (QWidget* w : {static_cast<QWidget*>(Form), static_cast<QWidget*>(Form->OkButton),
+                               static_cast<QWidget*>(Form->PrintButton),
+                               static_cast<QWidget*>(Form->PreviewButton)}) {
+                w->setEnabled(true);
+            }
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(OkButton),
+                       static_cast<QWidget*>(PrintButton), static_cast<QWidget*>(PreviewButton)}) {
+        w->setEnabled(false);
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SaveCursor();
+    const TRestore restore{this};
+    Job(*m_document);
+}
+
+void THuxBrowseForm::PrintButtonClick()
+{
+    QString error;
+    RunPrinting([&error](THuxContents& Document) {
+        THuxPrinter printer;
+        printer.Document = &Document;
+        QPrinter& target = SystemPrinter();
+        if (!PrinterReady(target)) {
+            error = QStringLiteral("No printer is installed");
+            return;
+        }
+        if (!printer.PrintOn(target)) {
+            error = printer.ErrorString;
+        }
+    });
+    if (!error.isEmpty()) {
+        Prompts().Error(this, error);
+    }
+}
+
+void THuxBrowseForm::PreviewButtonClick()
+{
+    RunPrinting([this](THuxContents& Document) {
+        THuxPrinter printer;
+        printer.Document = &Document;
+        printer.PreviewContents(this);
+    });
+}
+
+void THuxBrowseForm::PrintDocument() { PrintButtonClick(); }
+
+} // namespace orna

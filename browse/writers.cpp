@@ -1,0 +1,141 @@
+#include "browse/writers.h"
+
+#include "browse/contents.h"
+#include "browse/markup.h"
+#include "browse/rtftables.h"
+#include "browse/table.h"
+
+namespace orna
+{
+
+std::string HTMLEscape(std::string_view Text)
+{
+    std::string out;
+    out.reserve(Text.size());
+    for (char c : Text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+void THTMLWriter::WriteEscaped(std::string_view Text)
+{
+    m_text += HTMLEscape(Text);
+}
+
+TStringList DocumentRTF(THuxContents& Contents)
+{
+    TRTFState rtf;
+    rtf.Lines.emplace_back("{\\rtf1\\ansi");
+    rtf.AddFont(Contents.DefaultFont);
+    for (THuxBrowseObject* object = Contents.First(); object; object = Contents.Next()) {
+        if (auto* format = dynamic_cast<THuxFormat*>(object)) {
+            if (format->Kind == fkFontSet) {
+                rtf.AddFont(format->Font);
+            }
+        } else if (auto* text = dynamic_cast<THuxFormatText*>(object)) {
+            RegisterMarkupFonts(text->Line, rtf);
+        } else if (auto* table = dynamic_cast<THuxTable*>(object)) {
+            table->CollectRTFTables(rtf);
+        }
+    }
+    std::string fonts = "{\\fonttbl ";
+    for (int i = 0; i < rtf.Fonts.Count(); ++i) {
+        fonts += rtf.Fonts.FontEntry(i);
+    }
+    rtf.Lines.push_back(fonts + "}");
+    std::string colors = "{\\colortbl ";
+    for (int i = 0; i < rtf.Colors.Count(); ++i) {
+        colors += rtf.Colors.ColorEntry(i);
+    }
+    rtf.Lines.push_back(colors + "}");
+    rtf.Lines.push_back(RTFFontCode(Contents.DefaultFont, true, rtf));
+    for (THuxBrowseObject* object = Contents.First(); object; object = Contents.Next()) {
+        object->WriteRTF(rtf);
+    }
+    rtf.Lines.emplace_back("}");
+    return std::move(rtf.Lines);
+}
+
+TStringList DocumentText(THuxContents& Contents)
+{
+    TStringList lines;
+    for (THuxBrowseObject* object = Contents.First(); object; object = Contents.Next()) {
+        if (auto* table = dynamic_cast<THuxTable*>(object)) {
+            table->AppendText(lines);
+        } else if (auto* grid = dynamic_cast<THuxBaseTable*>(object)) {
+            grid->AppendTextRows(lines);
+        } else if (auto* text = dynamic_cast<THuxText*>(object)) {
+            lines.push_back(text->GetText());
+        }
+    }
+    return lines;
+}
+
+std::string RTFClipboardText(const TStringList& Lines)
+{
+    std::size_t size = 0;
+    for (const std::string& line : Lines) {
+        size += line.size() + 1;
+    }
+    std::string out;
+    out.reserve(size);
+    for (const std::string& line : Lines) {
+        out += line;
+        if (line.empty() || (line.back() != '{' && line.back() != '}')) {
+            out += ' ';
+        }
+    }
+    return out;
+}
+
+std::string PlainClipboardText(const TStringList& Lines)
+{
+    std::string out;
+    for (const std::string& line : Lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string DocumentHTML(THuxContents& Contents, const std::string& HtmlFileName)
+{
+    THTMLWriter f(HtmlFileName);
+    f.BaseFont = Contents.DefaultFont;
+    f.WriteLn("<HTML>");
+    f.WriteLn("<HEAD>");
+    f.WriteLn("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">");
+    f.Write("<TITLE>");
+    f.WriteEscaped(Contents.PrintTitle);
+    f.WriteLn("</TITLE>");
+    f.WriteLn("</HEAD>");
+    f.WriteLn("<BODY>");
+    for (THuxBrowseObject* object = Contents.First(); object; object = Contents.Next()) {
+        object->WriteHTML(f);
+    }
+    if (f.FontOpen) {
+        f.WriteLn("</FONT>");
+    }
+    f.WriteLn("</BODY>");
+    f.WriteLn("</HTML>");
+    return f.Text();
+}
+
+} // namespace orna

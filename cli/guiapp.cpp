@@ -1,0 +1,27 @@
+#include "cli/guiapp.h"
+
+#include "platform/metrics.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+namespace orna::cli {
+
+void EnsureGuiApplication()
+{
+    if (qApp) {
+        return;
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    static int argc = 1;
+    static char name[] = "orna-cli";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    SetScreenPixelsPerInch(96);
+    SetScreenSize(1920, 1080);
+}
+
+} // namespace orna::cli

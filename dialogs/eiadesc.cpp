@@ -1,0 +1,117 @@
+#include "dialogs/eiadesc.h"
+
+#include "dialogs/texttool.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace orna {
+
+namespace {
+QLabel* FieldLabel(const QString& Text, QWidget* Buddy, QWidget* Parent)
+{
+    auto* label = new QLabel(Text, Parent);
+    label->setBuddy(Buddy);
+    return label;
+}
+} // namespace
+
+TEIADescDlg::TEIADescDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 200, 604, 411, Parent)
+{
+    setWindowTitle(QStringLiteral("EIA"));
+
+    edTitle = new QLineEdit(this);
+    edTitle->setObjectName(QStringLiteral("edTitle"));
+    edTitle->setMaxLength(static_cast<int>(TTitle::MaxLength));
+    edCode = new QLineEdit(this);
+    edCode->setObjectName(QStringLiteral("edCode"));
+    edCode->setMaxLength(static_cast<int>(TCode::MaxLength));
+    mmDescription = new QPlainTextEdit(this);
+    mmDescription->setObjectName(QStringLiteral("mmDescription"));
+    mmDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmDescription->setTabChangesFocus(true);
+    GuardSingleByte(edTitle);
+    GuardSingleByte(edCode);
+    GuardSingleByte(mmDescription);
+
+    ToolBar = new TTextToolBar(mmDescription, this);
+    btnOpenEIA = MakeButton(QStringLiteral("Open EIA"), "btnOpenEIA", ToolBar);
+    static_cast<QBoxLayout*>(ToolBar->layout())->insertSpacing(4, 12);
+    static_cast<QBoxLayout*>(ToolBar->layout())->insertWidget(5, btnOpenEIA);
+    ToolBar->OnPrint = [this] {
+        PrintDescription(this, "Title", ModelText(edTitle->text()), "Code", MemoLines(*mmDescription),
+                         "Description of EIA", ModelText(edCode->text()));
+    };
+
+    btnHelp = MakeButton(QStringLiteral("Help"), "btnHelp", this);
+    btnCancel = MakeButton(QStringLiteral("Cancel"), "btnCancel", this);
+    btnBack = MakeButton(QStringLiteral("Back"), "btnBack", this);
+    btnNext = MakeButton(QStringLiteral("Next"), "btnNext", this);
+    btnFinish = MakeButton(QStringLiteral("Finish"), "btnFinish", this);
+    QWidget* bar = MakeButtonBar(this, {btnHelp, btnCancel, btnBack, btnNext}, btnFinish);
+
+    auto* fields = new QGridLayout;
+    fields->setContentsMargins(8, 6, 8, 4);
+    fields->setHorizontalSpacing(10);
+    fields->setVerticalSpacing(3);
+    fields->addWidget(FieldLabel(QStringLiteral("Title"), edTitle, this), 0, 0);
+    fields->addWidget(FieldLabel(QStringLiteral("Code"), edCode, this), 0, 1);
+    fields->addWidget(edTitle, 1, 0);
+    fields->addWidget(edCode, 1, 1);
+    fields->addItem(new QSpacerItem(0, 6), 2, 0);
+    fields->addWidget(FieldLabel(QStringLiteral("Description of EIA"), mmDescription, this), 3, 0,
+                      1, 2);
+    fields->addWidget(mmDescription, 4, 0, 1, 2);
+    fields->setColumnStretch(0, 4);
+    fields->setColumnStretch(1, 1);
+    fields->setRowStretch(4, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar);
+    layout->addLayout(fields, 1);
+    layout->addWidget(bar);
+
+    btnBack->setEnabled(false);
+    connect(btnFinish, &QPushButton::clicked, this, [this] { Leave(resFinish); });
+    connect(btnNext, &QPushButton::clicked, this, [this] { Leave(resNext); });
+    connect(btnBack, &QPushButton::clicked, this, [this] { Leave(resBack); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { Leave(resCancel); });
+    connect(btnOpenEIA, &QPushButton::clicked, this, [this] { Leave(resOpen); });
+    connect(btnHelp, &QPushButton::clicked, this, &TPageDialog::Help);
+
+    QWidget* order[] = {edTitle,   edCode,  mmDescription,       btnHelp,
+                        btnCancel, btnBack, btnNext,             btnFinish,
+                        ToolBar->PrintButton, ToolBar->OpenButton, ToolBar->CopyButton,
+                        ToolBar->PasteButton, btnOpenEIA};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void TEIADescDlg::Prepare()
+{
+    edTitle->setText(FieldText(EIA().Title.view()));
+    edCode->setText(FieldText(EIA().Code.view()));
+    SetMemoLines(*mmDescription, EIA().Description);
+    btnNext->setVisible(WizardMode);
+    btnBack->setVisible(WizardMode);
+    btnOpenEIA->setVisible(WizardMode);
+    (WizardMode ? btnNext : btnFinish)->setDefault(true);
+    edTitle->setFocus();
+}
+
+void TEIADescDlg::Store()
+{
+    EIA().Title = ModelText(edTitle->text());
+    EIA().Code = ModelText(edCode->text());
+    EIA().Description = MemoLines(*mmDescription);
+}
+
+} // namespace orna

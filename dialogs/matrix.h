@@ -1,0 +1,70 @@
+#pragma once
+
+#include "dialogs/pagedlg.h"
+
+#include <QPointer>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace orna {
+
+/**
+ * The scoring matrix: the options on the left, the components of the chosen option
+ * in a grid with one column per criterion, and the meaning of the criterion at the
+ * cursor below it. Page 4 of the wizard.
+ */
+class TMatrixDlg : public TPageDialog {
+    Q_OBJECT
+
+public:
+    explicit TMatrixDlg(TEIA& EIA, QWidget* Parent = nullptr);
+
+    /// The option the grid shows, or none.
+    TOption* CurrentOption = nullptr;
+
+    /// Copies the grid into CurrentOption's scores; false (after a message) when a cell
+    /// cannot be read as a number, and then nothing is stored.
+    bool StoreGrid();
+    void FillGrid();
+    void ShowCriterion(int Column);
+
+    /// Whether a cell of criterion Column may hold Text while it is typed.
+    static bool CellTextAccepted(const QString& Text, int Column);
+
+    QListWidget* lbOptions;
+    QTableWidget* sgMatrix;
+    QFrame* bvCriterion;
+    QLabel* lb[8];
+    QPushButton* btnHelp;
+    QPushButton* btnCancel;
+    QPushButton* btnBack;
+    QPushButton* btnNext;
+    QPushButton* btnFinish;
+
+protected:
+    void Prepare() override;
+    void Activated() override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    friend class TScoreDelegate;
+    void OptionClicked(int Row);
+    void CellChanged(int Row, int Column);
+    /// The check on every keystroke in the cell editor.
+    void CheckEditor(QLineEdit* Editor, int Row, int Column);
+    void EnterPressed();
+    void MoveCursor(int Row, int Column);
+    void EditCurrent();
+    void LeaveGrid(bool Forward);
+    void LayoutBody();
+    int m_optionRow = -1;
+    /// The open cell editor, if any.
+    QPointer<QLineEdit> m_editor;
+};
+
+} // namespace orna

@@ -1,0 +1,151 @@
+#include "dialogs/optedit.h"
+
+#include "dialogs/texttool.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orna {
+
+TEditOptionDlg::TEditOptionDlg(TEIA& EIA, QWidget* Parent)
+    : TPageDialog(EIA, 300, 577, 364, Parent)
+{
+    edTitle = new QLineEdit(this);
+    edTitle->setObjectName(QStringLiteral("edTitle"));
+    edTitle->setMaxLength(static_cast<int>(TTitle::MaxLength));
+    edCode = new QLineEdit(this);
+    edCode->setObjectName(QStringLiteral("edCode"));
+    edCode->setMaxLength(static_cast<int>(TCode::MaxLength));
+    mmDescription = new QPlainTextEdit(this);
+    mmDescription->setObjectName(QStringLiteral("mmDescription"));
+    mmDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmDescription->setTabChangesFocus(true);
+    GuardSingleByte(edTitle);
+    GuardSingleByte(edCode);
+    GuardSingleByte(mmDescription);
+
+    ToolBar = new TTextToolBar(mmDescription, this);
+    ToolBar->OnPrint = [this] {
+        PrintDescription(this, "Option title", ModelText(edTitle->text()), "Option code",
+                         MemoLines(*mmDescription), "Description", ModelText(edCode->text()));
+    };
+
+    btnHelp = MakeButton(QStringLiteral("Help"), "btnHelp", this);
+    btnClose = MakeButton(QStringLiteral("Go to optionlist"), "btnClose", this);
+    btnSave = MakeButton(QStringLiteral("Save option"), "btnSave", this);
+    QWidget* bar = MakeButtonBar(this, {btnHelp, btnClose}, btnSave);
+    btnSave->setDefault(true);
+
+    auto* fields = new QGridLayout;
+    fields->setContentsMargins(8, 6, 8, 4);
+    fields->setHorizontalSpacing(10);
+    fields->setVerticalSpacing(3);
+    auto* titleLabel = new QLabel(QStringLiteral("Option title"), this);
+    titleLabel->setBuddy(edTitle);
+    auto* codeLabel = new QLabel(QStringLiteral("Option code"), this);
+    codeLabel->setBuddy(edCode);
+    auto* descLabel = new QLabel(QStringLiteral("Description"), this);
+    descLabel->setBuddy(mmDescription);
+    fields->addWidget(titleLabel, 0, 0);
+    fields->addWidget(codeLabel, 0, 1);
+    fields->addWidget(edTitle, 1, 0);
+    fields->addWidget(edCode, 1, 1);
+    fields->addItem(new QSpacerItem(0, 6), 2, 0);
+    fields->addWidget(descLabel, 3, 0, 1, 2);
+    fields->addWidget(mmDescription, 4, 0, 1, 2);
+    fields->setColumnStretch(0, 4);
+    fields->setColumnStretch(1, 1);
+    fields->setRowStretch(4, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar);
+    layout->addLayout(fields, 1);
+    layout->addWidget(bar);
+
+    connect(btnSave, &QPushButton::clicked, this, &TEditOptionDlg::Save);
+    connect(btnClose, &QPushButton::clicked, this, [this] { Leave(resCancel); });
+    connect(btnHelp, &QPushButton::clicked, this, &TPageDialog::Help);
+
+    QWidget* order[] = {edTitle, edCode, mmDescription, btnHelp, btnClose, btnSave,
+                        ToolBar->PrintButton, ToolBar->OpenButton, ToolBar->CopyButton,
+                        ToolBar->PasteButton};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+TEditOptionDlg::~TEditOptionDlg() = default;
+
+QString TEditOptionDlg::DefaultCode() const
+{
+    return (QStringLiteral("OP") + QString::number(EIA().Options.Count() + 1))
+        .left(static_cast<int>(TCode::MaxLength));
+}
+
+void TEditOptionDlg::StoreFields()
+{
+    if (!Option) {
+        return;
+    }
+    Option->Title = ModelText(edTitle->text());
+    Option->Code = ModelText(edCode->text());
+    Option->Description = MemoLines(*mmDescription);
+}
+
+void TEditOptionDlg::NewPending()
+{
+    m_pending = std::make_unique<TOption>();
+    Option = m_pending.get();
+    Option->Code = ModelText(DefaultCode());
+}
+
+void TEditOptionDlg::Prepare()
+{
+    if (EditMode) {
+        setWindowTitle(QStringLiteral("Edit option"));
+    } else {
+        setWindowTitle(QStringLiteral("New option"));
+        NewPending();
+    }
+    if (Option) {
+        edTitle->setText(FieldText(Option->Title.view()));
+        edCode->setText(FieldText(Option->Code.view()));
+        SetMemoLines(*mmDescription, Option->Description);
+    }
+    edTitle->setFocus();
+}
+
+void TEditOptionDlg::Save()
+{
+    if (EditMode) {
+        Leave(resSave);
+        return;
+    }
+    StoreFields();
+    EIA().Options.Add(m_pending.release());
+    NewPending();
+    edTitle->clear();
+    edCode->setText(DefaultCode());
+    mmDescription->clear();
+    edTitle->setFocus();
+}
+
+void TEditOptionDlg::Store()
+{
+    if (PageResult != resCancel) {
+        StoreFields();
+    } else if (!EditMode) {
+        // The pending option was never added.
+        m_pending.reset();
+        Option = nullptr;
+    }
+}
+
+} // namespace orna

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "model/eiadef.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace orna {
+
+/// How a page dialog or an item editor was left.
+enum TPageResultCode : int {
+    resSave = 1,
+    resCancel = 2,
+    resFinish = 100,
+    resNext = 101,
+    resBack = 102,
+    resOpen = 103
+};
+
+/// Shows the help topic of a context number through the main window's help.
+void ShowHelpContext(int Context);
+
+/**
+ * Base of the dialogs that edit the open assessment in place. The size is fixed, F1
+ * and the Help button open the dialog's help topic, and however the dialog is left
+ * (a button, Escape, the window frame) Store runs once and exec() returns PageResult.
+ * Prepare runs when the dialog is first shown, Activated just after it has opened.
+ */
+class TPageDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    TPageDialog(TEIA& EIA, int HelpContext, int Width, int Height, QWidget* Parent);
+
+    /// Set by the caller before showing: shown as a page of the wizard.
+    bool WizardMode = false;
+    /// How the dialog was left; resCancel until a button says otherwise.
+    int PageResult = resCancel;
+    int HelpContext() const { return m_helpContext; }
+
+    void done(int Result) override;
+
+public slots:
+    void Help();
+
+protected:
+    TEIA& EIA() const { return m_eia; }
+    /// Sets PageResult and closes.
+    void Leave(int Result);
+    virtual void Prepare() {}
+    virtual void Activated() {}
+    /// Runs on every close, before the dialog hides.
+    virtual void Store() {}
+    void showEvent(QShowEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    TEIA& m_eia;
+    int m_helpContext;
+    bool m_prepared = false;
+};
+
+/**
+ * The bottom bar of the page dialogs and editors (42 pixels): buttons from the left,
+ * the last one placed against the right edge with a 10-pixel margin.
+ */
+QWidget* MakeButtonBar(QWidget* Parent, const QList<QPushButton*>& Left, QPushButton* Right);
+/// A bar button of the usual size, named for lookups.
+QPushButton* MakeButton(const QString& Text, const char* Name, QWidget* Parent);
+
+/**
+ * Keeps a field to what an assessment file can hold: a character outside Windows-1252
+ * is taken out again at once and a message says so.
+ */
+void GuardSingleByte(QLineEdit* Edit);
+void GuardSingleByte(QPlainTextEdit* Memo);
+
+/// The message for a character the file cannot hold.
+QString SingleByteRefusal(QChar Character);
+
+/// Model text to a field and back (the fields hold only what the guard lets in).
+QString FieldText(std::string_view Text);
+std::string ModelText(const QString& Text);
+
+/// The memo's lines as a description: an empty memo has none.
+TStrings MemoLines(const QPlainTextEdit& Memo);
+void SetMemoLines(QPlainTextEdit& Memo, const TStrings& Lines);
+
+/// Enter on a list entry acts as a double click, and the dialog's default button stays out of it.
+void ActivateOnEnter(QListWidget* List, std::function<void()> Action);
+
+/// "Code: Title", the entry of an option or component in the lists.
+QString EntryText(std::string_view Code, std::string_view Title);
+
+} // namespace orna

@@ -1,0 +1,541 @@
+#include "draw/gifunit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <ostream>
+#include <random>
+#include <system_error>
+
+namespace orna {
+
+// ---------------------------------------------------------------- exceptions
+
+EIndexOutOfBounds::EIndexOutOfBounds() : std::runtime_error("Dynamic array index out of bounds") {}
+
+ENotEnoughMemory::ENotEnoughMemory(std::size_t Requested)
+    : std::runtime_error("error in TBigByteArray.create: Not enough contiguous memory available\r\n"
+                         " requested memory block: " +
+                         std::to_string(Requested) + " bytes")
+{
+}
+
+// ---------------------------------------------------------------- bitmap and colours
+
+TGifBitmap::TGifBitmap(int Width, int Height, std::uint32_t Fill)
+{
+    if (Width < 0 || Height < 0)
+        throw std::invalid_argument("TGifBitmap: negative size");
+    m_width = Width;
+    m_height = Height;
+    m_pixels.assign(std::size_t(Width) * std::size_t(Height), Fill);
+}
+
+std::uint32_t TGifBitmap::Pixel(int X, int Y) const
+{
+    if (X < 0 || Y < 0 || X >= m_width || Y >= m_height)
+        throw EIndexOutOfBounds();
+    return ScanLine(Y)[X];
+}
+
+void TGifBitmap::SetPixel(int X, int Y, std::uint32_t Rgb)
+{
+    if (X < 0 || Y < 0 || X >= m_width || Y >= m_height)
+        throw EIndexOutOfBounds();
+    ScanLine(Y)[X] = Rgb;
+}
+
+TGifColor GifColorFromRgb(std::uint32_t Rgb)
+{
+    return {std::uint8_t(Rgb >> 16), std::uint8_t(Rgb >> 8), std::uint8_t(Rgb)};
+}
+
+// ---------------------------------------------------------------- byte arrays
+
+namespace {
+
+std::unique_ptr<std::uint8_t[]> AllocateBytes(std::size_t N, bool Zeroed)
+{
+    if (N == 0)
+        return nullptr;
+    try {
+        return std::unique_ptr<std::uint8_t[]>(Zeroed ? new std::uint8_t[N]() : new std::uint8_t[N]);
+    } catch (const std::bad_alloc&) {
+        throw ENotEnoughMemory(N);
+    }
+}
+
+} // namespace
+
+TBigByteArray::TBigByteArray(std::size_t N) : m_size(N), m_data(AllocateBytes(N, true)) {}
+
+TBigByteArray::TBigByteArray(const TBigByteArray& Other)
+    : m_size(Other.m_size), m_data(AllocateBytes(Other.m_size, false))
+{
+    if (m_size > 0)
+        std::memcpy(m_data.get(), Other.m_data.get(), m_size);
+}
+
+TBigByteArray& TBigByteArray::operator=(const TBigByteArray& Other)
+{
+    if (this != &Other) {
+        TBigByteArray Copy(Other);
+        *this = std::move(Copy);
+    }
+    return *this;
+}
+
+std::uint8_t TBigByteArray::Get(std::size_t Index) const
+{
+    if (Index < 1 || Index > m_size)
+        throw EIndexOutOfBounds();
+    return m_data[Index - 1];
+}
+
+void TBigByteArray::Set(std::size_t Index, std::uint8_t Value)
+{
+    if (Index < 1 || Index > m_size)
+        throw EIndexOutOfBounds();
+    m_data[Index - 1] = Value;
+}
+
+namespace {
+
+std::size_t CheckedArea(int Width, int Height)
+{
+    if (Width < 0 || Height < 0)
+        throw std::invalid_argument("TByteArray2D: negative size");
+    return std::size_t(Width) * std::size_t(Height);
+}
+
+} // namespace
+
+TByteArray2D::TByteArray2D(int Width, int Height)
+    : m_width(Width), m_height(Height), m_bytes(CheckedArea(Width, Height))
+{
+}
+
+// A column past the row end would silently land in the next row, so both are checked.
+std::uint8_t TByteArray2D::Get(int X, int Y) const
+{
+    if (X < 1 || X > m_width || Y < 1 || Y > m_height)
+        throw EIndexOutOfBounds();
+    return m_bytes.Get(std::size_t(X) + std::size_t(Y - 1) * std::size_t(m_width));
+}
+
+void TByteArray2D::Set(int X, int Y, std::uint8_t Value)
+{
+    if (X < 1 || X > m_width || Y < 1 || Y > m_height)
+        throw EIndexOutOfBounds();
+    m_bytes.Set(std::size_t(X) + std::size_t(Y - 1) * std::size_t(m_width), Value);
+}
+
+std::span<const std::uint8_t> TByteBuffer::Chunk(std::size_t I) const
+{
+    if (I >= ChunkCount())
+        throw EIndexOutOfBounds();
+    const std::size_t Start = I * ChunkSize;
+    return {m_bytes.data() + Start, std::min(ChunkSize, m_bytes.size() - Start)};
+}
+
+// ---------------------------------------------------------------- bit packing
+
+void TEncodedBytes::Flush()
+{
+    if (m_count > 0)
+        m_out.Append(std::uint8_t(m_bits));
+    m_bits = 0;
+    m_count = 0;
+}
+
+// ---------------------------------------------------------------- code table
+
+TCodeTable::TCodeTable(TCodeSearch Search) : m_search(Search) {}
+
+void TCodeTable::Reset(int MinCodeSize)
+{
+    CodeSize = MinCodeSize + 1;
+    FirstFree = NextCode = (1u << MinCodeSize) + 2;
+    Full = false;
+    if (m_search == TCodeSearch::csHashed)
+        m_slots.fill(0);
+}
+
+int TCodeTable::FindLinear(unsigned Prefix, unsigned Suffix) const
+{
+    for (unsigned Code = std::max(FirstFree, Prefix + 1); Code < NextCode; ++Code)
+        if (m_prefix[Code] == Prefix && m_suffix[Code] == Suffix)
+            return int(Code);
+    return -1;
+}
+
+int TCodeTable::Find(unsigned Prefix, unsigned Suffix) const
+{
+    return m_search == TCodeSearch::csHashed ? FindHashed(Prefix, Suffix)
+                                             : FindLinear(Prefix, Suffix);
+}
+
+// ---------------------------------------------------------------- LZW
+
+namespace {
+
+template <bool Hashed>
+void EncodeLzw(const std::uint8_t* P, std::size_t N, int MinCodeSize, TCodeTable& Table,
+               TEncodedBytes& Out)
+{
+    if (N == 0)
+        throw EIndexOutOfBounds();
+    const unsigned Clear = 1u << MinCodeSize;
+    const unsigned End = Clear + 1;
+
+    Table.Reset(MinCodeSize);
+    Out.Write(Clear, Table.CodeSize);
+    Out.Write(P[0], Table.CodeSize);
+    unsigned C = P[0];
+    std::size_t I = 1; // next pixel, 0-based
+    while (I < N) {
+        const unsigned B = P[I++];
+        Table.Add(C, B);
+        unsigned K = B;
+        if constexpr (Hashed) {
+            unsigned Mixed = TCodeTable::Mix(K);
+            while (I < N) {
+                const int Found = Table.FindMixed(Mixed, P[I]);
+                if (Found < 0)
+                    break;
+                Mixed = unsigned(Found);
+                ++I;
+            }
+            K = TCodeTable::Unmix(Mixed);
+        } else {
+            while (I < N) {
+                const int Found = Table.FindLinear(K, P[I]);
+                if (Found < 0)
+                    break;
+                K = unsigned(Found);
+                ++I;
+            }
+        }
+        Out.Write(K, Table.CodeSize);
+        C = K;
+        if (Table.Full && I < N) {
+            Out.Write(Clear, Table.CodeSize);
+            Table.Reset(MinCodeSize);
+            Out.Write(P[I], Table.CodeSize);
+            C = P[I++];
+        }
+    }
+    Out.Write(End, Table.CodeSize);
+    Out.Flush();
+}
+
+int Log2OfColorCount(int Count)
+{
+    for (int Bits = 1; Bits <= 8; ++Bits)
+        if (Count == (1 << Bits))
+            return Bits;
+    throw EGifException("Number of colors (" + std::to_string(Count) +
+                        ") wrong; must be a power of 2");
+}
+
+void PutWord(std::string& Out, int Value)
+{
+    Out.push_back(char(Value & 0xFF));
+    Out.push_back(char((Value >> 8) & 0xFF));
+}
+
+void PutTable(std::string& Out, const TGifColorTable& Table)
+{
+    for (int I = 0; I < Table.Count; ++I) {
+        Out.push_back(char(Table.Entries[std::size_t(I)].Red));
+        Out.push_back(char(Table.Entries[std::size_t(I)].Green));
+        Out.push_back(char(Table.Entries[std::size_t(I)].Blue));
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- image
+
+namespace {
+
+/// Whether some pixel is Count or more, Count a power of two: OR-ing eight at a time
+/// keeps this check cheap beside the encoding.
+bool HasIndexOutside(const TByteArray2D& Pixels, unsigned Count)
+{
+    if (Count >= 256)
+        return false;
+    const std::uint8_t* P = Pixels.Data();
+    const std::size_t N = Pixels.Size();
+    std::uint64_t Any = 0;
+    std::size_t I = 0;
+    for (; I + 8 <= N; I += 8) {
+        std::uint64_t Word;
+        std::memcpy(&Word, P + I, 8);
+        Any |= Word;
+    }
+    for (; I < N; ++I)
+        Any |= P[I];
+    const std::uint64_t High = 0x0101010101010101ull * (0xFFu & ~(Count - 1));
+    return (Any & High) != 0;
+}
+
+} // namespace
+
+TGifSubImage::TGifSubImage(const TGifColorTable& Table, const TByteArray2D& Pixels,
+                           bool HasLocalTable)
+    : m_hasLocalTable(HasLocalTable), m_bits(Log2OfColorCount(Table.Count)),
+      m_minCodeSize(std::max(m_bits, 2)), m_table(Table)
+{
+    // The file stores sizes in 16 bits; a larger picture would come out corrupt.
+    if (Pixels.Width() > 0xFFFF || Pixels.Height() > 0xFFFF)
+        throw EGifException("Image size (" + std::to_string(Pixels.Width()) + " x " +
+                            std::to_string(Pixels.Height()) +
+                            ") too large; must be at most 65535 x 65535");
+    // An index past the table would be written as some other code and wreck the data.
+    if (HasIndexOutside(Pixels, unsigned(Table.Count))) {
+        const std::uint8_t Max = *std::max_element(Pixels.Data(), Pixels.Data() + Pixels.Size());
+        throw EGifException("Pixel value (" + std::to_string(Max) +
+                            ") outside the color table of " + std::to_string(Table.Count) +
+                            " colors");
+    }
+    m_pixels = Pixels;
+}
+
+std::uint8_t TGifSubImage::PackedFlags() const
+{
+    return m_hasLocalTable ? std::uint8_t(0x80 + (m_bits - 1)) : 0;
+}
+
+void TGifSubImage::Encode(TCodeSearch Search)
+{
+    m_data.Clear();
+    m_data.Reserve(m_pixels.Size() / 2 + 16);
+    TCodeTable Table(Search);
+    TEncodedBytes Out(m_data);
+    if (Search == TCodeSearch::csHashed)
+        EncodeLzw<true>(m_pixels.Data(), m_pixels.Size(), m_minCodeSize, Table, Out);
+    else
+        EncodeLzw<false>(m_pixels.Data(), m_pixels.Size(), m_minCodeSize, Table, Out);
+}
+
+// ---------------------------------------------------------------- file
+
+TGifFile::TGifFile()
+{
+    m_globalTable.Count = 2;
+    m_globalTable.Entries[0] = {0, 0, 0};
+    m_globalTable.Entries[1] = {255, 255, 255};
+}
+
+namespace {
+
+std::uint8_t ScreenFlagsFor(const TGifColorTable& Global, int GlobalBits)
+{
+    int Resolution;
+    switch (Global.Count) {
+    case 2:
+        Resolution = 1;
+        break;
+    case 16:
+        Resolution = 4;
+        break;
+    case 256:
+        Resolution = 8;
+        break;
+    default:
+        throw EGifException("unexpected number of colors");
+    }
+    return std::uint8_t(0x80 + (Resolution - 1) * 16 + (GlobalBits - 1));
+}
+
+} // namespace
+
+std::uint8_t TGifFile::ScreenPackedFlags() const
+{
+    return ScreenFlagsFor(m_globalTable, m_globalBits);
+}
+
+// Everything is checked on a copy of the new state first, so a refused image leaves
+// the file as it was.
+void TGifFile::AddImage(const TGifColorTable& Table, const TByteArray2D& Pixels)
+{
+    const bool First = m_images.empty();
+    TGifSubImage Image(Table, Pixels, !First);
+    const TGifColorTable& Global = First ? Table : m_globalTable;
+    int GlobalBits = m_globalBits;
+    while ((1 << GlobalBits) < Global.Count)
+        ++GlobalBits;
+    ScreenFlagsFor(Global, GlobalBits);
+
+    m_images.push_back(std::move(Image));
+    if (First)
+        m_globalTable = Table;
+    m_globalBits = GlobalBits;
+    m_screenWidth = std::max(m_screenWidth, Pixels.Width());
+    m_screenHeight = std::max(m_screenHeight, Pixels.Height());
+}
+
+std::string TGifFile::WriteToString()
+{
+    std::string Out;
+    const std::uint8_t Flags = ScreenPackedFlags();
+    Out += "GIF87a";
+    PutWord(Out, m_screenWidth);
+    PutWord(Out, m_screenHeight);
+    Out.push_back(char(Flags));
+    Out.push_back('\0'); // background colour index
+    Out.push_back('\0'); // pixel aspect ratio
+    PutTable(Out, m_globalTable);
+
+    for (TGifSubImage& Image : m_images) {
+        Out.push_back(char(0x2C));
+        Image.Encode(m_search);
+        const TByteBuffer& Data = Image.CompressedData();
+        Out.reserve(Out.size() + 10 + 3 * 256 + 2 + Data.Size() + Data.ChunkCount());
+        PutWord(Out, Image.Left());
+        PutWord(Out, Image.Top());
+        PutWord(Out, Image.Width());
+        PutWord(Out, Image.Height());
+        Out.push_back(char(Image.PackedFlags()));
+        if (Image.HasLocalTable())
+            PutTable(Out, Image.ColorTable());
+        Out.push_back(char(Image.MinCodeSize()));
+        for (std::size_t I = 0; I < Data.ChunkCount(); ++I) {
+            const std::span<const std::uint8_t> Chunk = Data.Chunk(I);
+            Out.push_back(char(Chunk.size()));
+            Out.append(reinterpret_cast<const char*>(Chunk.data()), Chunk.size());
+        }
+        Out.push_back('\0');
+    }
+    Out.push_back(char(0x3B));
+    return Out;
+}
+
+void TGifFile::WriteToStream(std::ostream& Out)
+{
+    const std::string Bytes = WriteToString();
+    Out.write(Bytes.data(), std::streamsize(Bytes.size()));
+    Out.flush();
+    if (!Out)
+        throw std::ios_base::failure("Error writing the GIF data");
+}
+
+namespace {
+
+[[noreturn]] void ThrowFileError(const std::string& What, const std::filesystem::path& Path,
+                                 int Error)
+{
+    throw std::filesystem::filesystem_error(What, Path,
+                                            std::error_code(Error ? Error : EIO,
+                                                            std::generic_category()));
+}
+
+// The file is written beside its target and renamed over it, so a reader never sees
+// half a file and a failed write leaves the old one in place.
+void WriteFileReplacing(const std::filesystem::path& FileName, const std::string& Bytes)
+{
+    std::random_device Random;
+    std::filesystem::path Temp;
+    std::FILE* File = nullptr;
+    for (int Attempt = 0; Attempt < 100 && !File; ++Attempt) {
+        char Suffix[32];
+        std::snprintf(Suffix, sizeof Suffix, ".%08x.tmp", unsigned(Random()));
+        Temp = FileName;
+        Temp += Suffix;
+        errno = 0;
+        File = std::fopen(Temp.c_str(), "wbx"); // exclusive: never reuse someone's file
+        if (!File && errno != EEXIST)
+            ThrowFileError("Cannot create the file", FileName, errno);
+    }
+    if (!File)
+        ThrowFileError("Cannot create the file", FileName, EEXIST);
+
+    errno = 0;
+    bool Ok = std::fwrite(Bytes.data(), 1, Bytes.size(), File) == Bytes.size();
+    Ok = std::fflush(File) == 0 && Ok;
+    const int WriteError = errno;
+    Ok = std::fclose(File) == 0 && Ok;
+    if (!Ok) {
+        const int Error = WriteError ? WriteError : errno;
+        std::error_code Ignored;
+        std::filesystem::remove(Temp, Ignored);
+        ThrowFileError("Error writing the file", FileName, Error);
+    }
+    std::error_code Error;
+    std::filesystem::rename(Temp, FileName, Error);
+    if (Error) {
+        std::error_code Ignored;
+        std::filesystem::remove(Temp, Ignored);
+        throw std::filesystem::filesystem_error("Cannot replace the file", FileName, Error);
+    }
+}
+
+} // namespace
+
+void TGifFile::WriteToFile(const std::filesystem::path& FileName)
+{
+    // Encoding first: a picture that cannot be written never touches the disk.
+    const std::string Bytes = WriteToString();
+    WriteFileReplacing(FileName, Bytes);
+}
+
+// ---------------------------------------------------------------- colours of a bitmap
+
+void GatherBitmapColors(const TGifBitmap& Bitmap, TGifColorTable& Table, TByteArray2D& Pixels)
+{
+    Table = TGifColorTable{};
+    Pixels = TByteArray2D(Bitmap.Width(), Bitmap.Height());
+
+    // Colours in the table are distinct, so a hashed look-up finds what the first-match
+    // search of the table would. Slot: colour | 1 << 24 (0 = empty), index beside it.
+    constexpr unsigned Slots = 1024;
+    std::array<std::uint32_t, Slots> Keys{};
+    std::array<std::uint8_t, Slots> Index{};
+    std::uint32_t Last = 0xFFFFFFFFu; // no 24-bit colour
+    std::uint8_t LastIndex = 0;
+
+    std::uint8_t* Out = Pixels.Data();
+    for (int Y = 0; Y < Bitmap.Height(); ++Y) {
+        const std::uint32_t* Row = Bitmap.ScanLine(Y);
+        for (int X = 0; X < Bitmap.Width(); ++X) {
+            const std::uint32_t Rgb = Row[X] & 0xFFFFFFu;
+            if (Rgb != Last) {
+                const std::uint32_t Key = Rgb | 0x1000000u;
+                unsigned Slot = ((Rgb * 0x9E3779B1u) >> 22) & (Slots - 1);
+                while (Keys[Slot] != 0 && Keys[Slot] != Key)
+                    Slot = (Slot + 1) & (Slots - 1);
+                if (Keys[Slot] == 0) {
+                    if (Table.Count == 256)
+                        throw EGifException(
+                            "The picture has more than 256 colors; a GIF file holds at most 256");
+                    Keys[Slot] = Key;
+                    Index[Slot] = std::uint8_t(Table.Count);
+                    Table.Entries[std::size_t(Table.Count)] = GifColorFromRgb(Rgb);
+                    ++Table.Count;
+                }
+                Last = Rgb;
+                LastIndex = Index[Slot];
+            }
+            *Out++ = LastIndex;
+        }
+    }
+    if (Table.Count >= 3 && Table.Count <= 16)
+        Table.Count = 16;
+    else if (Table.Count >= 17)
+        Table.Count = 256;
+}
+
+void SaveBitmapAsGif(const TGifBitmap& Bitmap, const std::filesystem::path& FileName)
+{
+    TGifColorTable Table;
+    TByteArray2D Pixels;
+    GatherBitmapColors(Bitmap, Table, Pixels);
+    TGifFile File;
+    File.AddImage(Table, Pixels);
+    File.WriteToFile(FileName);
+}
+
+} // namespace orna

@@ -1,0 +1,66 @@
+#include "report/makereport.h"
+
+#include "browse/browser.h"
+#include "browse/contents.h"
+#include "model/eiadef.h"
+#include "model/shell.h"
+#include "report/fgraph.h"
+#include "report/report.h"
+#include "report/selbarty.h"
+
+#include <memory>
+#include <vector>
+
+namespace orna {
+
+void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner, const QIcon& Icon)
+{
+    auto document = std::make_unique<THuxContents>();
+    SetupReportPage(*document, FileName);
+
+    ProgressStart(2 * EIA.Options.Count() + 1);
+    // The gauge goes away however the run ends.
+    struct TProgressGuard {
+        ~TProgressGuard() { ProgressEnd(); }
+    } progress;
+
+    std::vector<std::unique_ptr<TOptionReport>> reports;
+    AddOptionReports(EIA, *document, reports, true);
+
+    auto* browser = new THuxBrowser(Owner);
+    browser->FormStyle = fsMDIChild;
+    browser->OkButton = false;
+    browser->PrintButton = false;
+    browser->Caption = QStringLiteral("ORNA report");
+    browser->Icon = Icon;
+    browser->ShowDocument(std::move(document));
+    RegisterActiveChild(QStringLiteral("ORNA report"));
+
+    TSelectGraphTypeDlg dialog(Owner);
+    dialog.exec();
+    const int graphType = dialog.ItemIndex() < 0 ? 0 : dialog.ItemIndex();
+    for (const std::unique_ptr<TOptionReport>& report : reports) {
+        ShowHistogram(*report, graphType, Owner);
+        ProgressStep();
+    }
+
+    ShowOptionSummaries(EIA, reports, Owner);
+    ProgressStep();
+}
+
+void ShowNotFilledNotice(QWidget* Owner, const QIcon& Icon)
+{
+    auto* browser = new THuxBrowser(Owner);
+    browser->FormStyle = fsMDIChild;
+    browser->OkButton = false;
+    browser->PrintButton = false;
+    browser->Caption = QStringLiteral("ORNA report");
+    browser->Icon = Icon;
+    auto document = std::make_unique<THuxContents>();
+    document->AddText("The ORNA matrix is not filled");
+    document->AddText("Press EIA|Wizard in then menu to edit the EIA");
+    browser->ShowDocument(std::move(document));
+    RegisterActiveChild(QStringLiteral("ORNA report"));
+}
+
+} // namespace orna

@@ -1,0 +1,131 @@
+// orna-cli report: the document of an assessment as plain text and RTF.
+
+#include "tests/cli/clirun.h"
+
+#include "model/eiadef.h"
+
+using namespace orna;
+
+namespace {
+
+TComponent* Comp(TCompType type, const char* code, const char* title, std::array<int, 5> s)
+{
+    auto* c = new TComponent(type);
+    c->Code = code;
+    c->Title = title;
+    for (int i = 1; i <= 5; ++i) {
+        c->Scores[i] = s[static_cast<std::size_t>(i - 1)];
+    }
+    return c;
+}
+
+std::string SaveSmall(const fs::path& dir, const std::string& optionTitle, bool filled = true)
+{
+    TEIA eia;
+    auto* option = new TOption;
+    option->Title = optionTitle;
+    option->Components.AddSorted(Comp(ctPC, "PC1", "Water", {2, -1, 2, 2, 3}));
+    option->Components.AddSorted(Comp(ctBE, "BE1", "Owls", {4, 3, 3, 3, 3}));
+    if (!filled) {
+        option->Components.Items(1)->Scores[5] = NotFilled;
+    }
+    eia.Options.Add(option);
+    const std::string path = (dir / "small.orn").string();
+    bool error = false;
+    eia.SaveToFile(path, error);
+    EXPECT_FALSE(error);
+    return path;
+}
+
+} // namespace
+
+TEST_F(Cli, ReportAsPlainText)
+{
+    const std::string path = SaveSmall(dir, "Opt");
+    const std::string out = (dir / "r.txt").string();
+    const Result r = Exec({"report", path, "--text", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string zeros = "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\r\n";
+    const std::string expected =
+        "Opt\r\n"
+        "Physical and chemical components (PC)\r\n"
+        "Components\t\tES\tRB\tA1\tA2\tB1\tB2\tB3\t\r\n"
+        "PC1\tWater\t-14\t-B\t2\t-1\t2\t2\t3\t\r\n"
+        " \r\n"
+        "Biological and ecological components (BE)\r\n"
+        "Components\t\tES\tRB\tA1\tA2\tB1\tB2\tB3\t\r\n"
+        "BE1\tOwls\t108\tE\t4\t3\t3\t3\t3\t\r\n"
+        " \r\n"
+        "Summary of scores\r\n"
+        "Range\t-108\t-71\t-35\t-18\t-9\t0\t1\t10\t19\t36\t72\t\r\n"
+        "\t-72\t-36\t-19\t-10\t-1\t0\t9\t18\t35\t71\t108\t\r\n"
+        "Class\t-E\t-D\t-C\t-B\t-A\tN\tA\tB\tC\tD\tE\t\r\n"
+        "PC\t0\t0\t0\t1\t0\t0\t0\t0\t0\t0\t0\t\r\n"
+        "BE\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t\r\n"
+        "SC" + zeros +
+        "EO" + zeros +
+        "Total\t0\t0\t0\t1\t0\t0\t0\t0\t0\t0\t1\t\r\n";
+    EXPECT_EQ(Slurp(out), expected);
+    // Without an output option the text goes to stdout.
+    EXPECT_EQ(Exec({"report", path}).out, expected);
+}
+
+TEST_F(Cli, ReportNeedsEveryScore)
+{
+    const std::string path = SaveSmall(dir, "Opt", false);
+    const std::string out = (dir / "r.txt").string();
+    const Result r = Exec({"report", path, "--text", out});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "The ORNA matrix is not filled\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Cli, ReportRtfIsValidForAnyTitle)
+{
+    const std::string path = SaveSmall(dir, "Road {phase 2} \\ A&B \xE9t\xE9");
+    const std::string rtf = (dir / "r.rtf").string();
+    const Result r = Exec({"report", path, "--rtf", rtf});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string bytes = Slurp(rtf);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(bytes.back(), '}');
+    EXPECT_EQ(bytes.find('\0'), std::string::npos);
+    int depth = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\\') {
+            ++i; // an escaped character or a control word's first letter
+        } else if (bytes[i] == '{') {
+            ++depth;
+        } else if (bytes[i] == '}') {
+            --depth;
+            ASSERT_GE(depth, 0) << "at " << i;
+        }
+    }
+    EXPECT_EQ(depth, 0);
+    for (unsigned char c : bytes) {
+        ASSERT_LT(c, 128) << "bytes above 127 go out escaped";
+    }
+
+    // A real RTF reader shows the title as typed and the tables' text.
+    const fs::path text = dir / "unrtf.txt";
+    const std::string cmd = "unrtf --text " + Quote(rtf) + " > " + Quote(text.string()) + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "unrtf (Debian package unrtf) is needed";
+    const std::string shown = Slurp(text);
+    EXPECT_NE(shown.find("Road {phase 2} \\ A&B"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Physical and chemical components (PC)"), std::string::npos);
+    EXPECT_NE(shown.find("Summary of scores"), std::string::npos);
+    EXPECT_NE(shown.find("Water"), std::string::npos);
+}
+
+TEST_F(Cli, ReportOfTheExample)
+{
+    const Result r = Exec({"report", kExample});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* expected :
+         {"High dam at Kaleth gorge (62 m, reservoir 18 km\xC2\xB2)\r\n",
+          "Low weir with diversion channel\r\n", "No dam: groundwater and demand management\r\n",
+          "BE1\tFish migration \xE2\x80\x93 salmon and sea trout\t-108\t-E\t4\t-3\t3\t3\t3\t\r\n"}) {
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
+    }
+}
