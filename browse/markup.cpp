@@ -113,12 +113,12 @@ TFont SymbolFont(const TFont& Current, const TMarkupSymbol& Symbol)
     return f;
 }
 
-// Cuts the next "%"-ended field off Spec; without a "%" the field is the rest.
-std::string_view TakeField(std::string_view& Spec)
+// Cuts the next "%"-ended field off Fields; without a "%" the field is the rest.
+std::string_view TakeField(std::string_view& Fields)
 {
-    const std::size_t p = Spec.find('%');
-    std::string_view field = Spec.substr(0, p);
-    Spec = p == std::string_view::npos ? std::string_view() : Spec.substr(p + 1);
+    const std::size_t p = Fields.find('%');
+    std::string_view field = Fields.substr(0, p);
+    Fields = p == std::string_view::npos ? std::string_view() : Fields.substr(p + 1);
     return field;
 }
 
@@ -126,14 +126,14 @@ std::string_view TakeField(std::string_view& Spec)
 
 TFont ParseFontSpec(std::string_view Token, std::string* Text)
 {
-    std::string_view spec = Token.substr(std::min<std::size_t>(4, Token.size()));
-    const std::size_t first = spec.find('%');
-    spec = first == std::string_view::npos ? std::string_view() : spec.substr(first + 1);
+    std::string_view fields = Token.substr(std::min<std::size_t>(4, Token.size()));
+    const std::size_t first = fields.find('%');
+    fields = first == std::string_view::npos ? std::string_view() : fields.substr(first + 1);
     TFont font;
-    font.Name = std::string(TakeField(spec));
-    const std::string_view size = TakeField(spec);
-    const std::string_view styles = TakeField(spec);
-    const std::string_view color = TakeField(spec);
+    font.Name = std::string(TakeField(fields));
+    const std::string_view size = TakeField(fields);
+    const std::string_view styles = TakeField(fields);
+    const std::string_view color = TakeField(fields);
     font.Size = StrToInt(size);
     for (char c : styles) {
         if (c == 'B') {
@@ -146,7 +146,7 @@ TFont ParseFontSpec(std::string_view Token, std::string* Text)
     }
     font.Color = static_cast<TColor>(StrToInt(color));
     if (Text) {
-        *Text = std::string(spec);
+        *Text = std::string(fields);
     }
     return font;
 }

@@ -5,6 +5,7 @@
 #include "cli/guiapp.h"
 
 #include "browse/contents.h"
+#include "browse/huxprint.h"
 #include "browse/writers.h"
 #include "model/cp1252.h"
 #include "report/report.h"
@@ -22,10 +23,8 @@ int CmdReport(const Args& A)
         rc != exitOk) {
         return rc;
     }
-    for (const char* later : {"--pdf", "--html"}) {
-        if (p.Get(later)) {
-            return UsageError(std::string(later) + " is not available in this build");
-        }
+    if (p.Get("--html")) {
+        return UsageError("--html is not available in this build");
     }
     if (!eia.MatrixFilled()) {
         std::cerr << "The ORNA matrix is not filled\n";
@@ -37,7 +36,8 @@ int CmdReport(const Args& A)
 
     const auto text = p.Get("--text");
     const auto rtf = p.Get("--rtf");
-    if (!text && !rtf) {
+    const auto pdf = p.Get("--pdf");
+    if (!text && !rtf && !pdf) {
         std::cout << Cp1252ToUtf8(PlainClipboardText(DocumentText(*document)));
         return exitOk;
     }
@@ -46,6 +46,14 @@ int CmdReport(const Args& A)
     }
     if (rtf && !WriteOutput(*rtf, RTFClipboardText(DocumentRTF(*document)))) {
         return exitBadInput;
+    }
+    if (pdf) {
+        THuxPrinter printer;
+        printer.Document = document.get();
+        if (!printer.WritePdf(QString::fromStdString(*pdf))) {
+            std::cerr << "Cannot write " << *pdf << ": " << printer.ErrorString.toStdString() << "\n";
+            return exitBadInput;
+        }
     }
     return exitOk;
 }

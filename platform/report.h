@@ -93,7 +93,8 @@ public:
     }
     /// Line height of the current font.
     double LineHeight();
-    /// Text lines, the current one (baseline Y) included, that fit above the printable bottom.
+    /// Whole lines that still fit: baselines Y + line height, Y + 2 x line height, ... at or
+    /// above the printable bottom (0 once Y has passed it).
     int LinesLeft();
 
     void SetFont(const TFont& Font);

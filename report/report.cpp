@@ -7,6 +7,8 @@
 #include "platform/formats.h"
 #include "platform/metrics.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -22,11 +24,30 @@ const char* const kBandLimits[BandCount + 1][2] = {
     {"", ""},     {"-108", "-72"}, {"-71", "-36"}, {"-35", "-19"}, {"-18", "-10"}, {"-9", "-1"},
     {"0", "0"},   {"1", "9"},      {"10", "18"},   {"19", "35"},   {"36", "71"},   {"72", "108"}};
 
-/// The canvas text is measured on when no window is at hand.
+TCanvas* gMeasuring = nullptr;
+
+/// The canvas text is measured on when no window is at hand. It goes with the
+/// application object, since Qt fonts must not outlive it.
 TCanvas& MeasuringCanvas()
 {
-    static TCanvas canvas;
-    return canvas;
+    if (!gMeasuring) {
+        gMeasuring = new TCanvas;
+        qAddPostRoutine([] {
+            delete gMeasuring;
+            gMeasuring = nullptr;
+        });
+    }
+    return *gMeasuring;
+}
+
+/**
+ * Codes and titles are shown as typed: in markup an "&" starts a token, so "Flora &
+ * fauna" would show a "?" in a formatted-text cell. They go into plain-text cells.
+ */
+void SetPlainLines(THuxCell& Cell, TStringList Lines)
+{
+    Cell.CellType = ctcText;
+    Cell.Lines = std::move(Lines);
 }
 
 } // namespace
@@ -180,9 +201,9 @@ void TOptionReport::AddTypeTable(THuxContents& Document, int Type)
         }
         const int row = table->RowCount();
         table->SetRowCount(row + 1);
-        table->ReadCell(row, 0)->AppendLine(c.Code.str());
+        SetPlainLines(*table->ReadCell(row, 0), {c.Code.str()});
         const TStringList title = WrapText(c.Title.str(), Document.DefaultFont, 7.8);
-        table->ReadCell(row, 1)->AppendLines(title);
+        SetPlainLines(*table->ReadCell(row, 1), title);
         table->SetRowHeightCm(row, static_cast<double>(title.size()) * 0.6);
         for (int k = 1; k <= TScores::Count; ++k) {
             THuxCell* cell = table->ReadCell(row, 3 + k);

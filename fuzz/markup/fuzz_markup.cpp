@@ -1,5 +1,5 @@
-// Fuzz target for the inline markup of table text: the walk over a line, the Font
-// specs, and the RTF and HTML forms. A bad Font spec may raise EConvertError; any
+// Fuzz target for the inline markup of table text: the walk over a line, Font
+// tokens, and the RTF and HTML forms. A bad Font token may raise EConvertError; any
 // other failure, and RTF whose braces do not balance, is a bug.
 #include "browse/markup.h"
 #include "browse/rtftables.h"

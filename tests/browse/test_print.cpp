@@ -453,3 +453,39 @@ TEST(TableDrawing, SkipsRowsAboveTheCanvasAndStopsBelowTheScreen)
     EXPECT_GT(texts, 0);
     EXPECT_LE(texts, 3 * visibleRows + 3);
 }
+
+TEST_F(Printing, KeepGroupsMoveTogether)
+{
+    for (int i = 0; i < 50; ++i) {
+        Doc->AddText("filler " + std::to_string(i));
+    }
+    auto t = RowsTable(12);
+    t->KeepGroups = {{2, 9}};
+    Doc->AddObject(std::move(t));
+    const TPrinted printed = PrintDocument(*Doc);
+    const int first = printed.PageOf("row 0");
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(printed.PageOf("row 2"), first + 1) << "the group did not fit and moved";
+    EXPECT_EQ(printed.PageOf("row 9"), first + 1);
+}
+
+TEST(TablePrinting, PaperLayoutSizesFromContent)
+{
+    TPdfReport pdf;
+    TReport& r = *pdf.Report;
+    THuxTable t(2, 2);
+    t.HeadingCell(0)->AppendLine("A rather long heading");
+    t.HeadingCell(1)->AppendLine("B");
+    t.ReadCell(0, 0)->AppendLine("x");
+    t.ReadCell(1, 1)->AppendLines({"one", "two", "three"});
+    r.BeginDoc();
+    r.SetYPos(3);
+    t.Print(r);
+    r.EndDoc();
+    const double margin = 8 / ScreenPixelsPerCm;
+    EXPECT_EQ(t.ReadColWidth(0), CmToScreenPixels(r.TextWidth("A rather long heading") + margin))
+        << "the heading is wider, both take it";
+    EXPECT_EQ(t.HeadingCell(0)->Width, t.ReadColWidth(0));
+    EXPECT_EQ(t.ReadRowHeight(1), CmToScreenPixels(3 * r.LineHeight() + margin));
+    EXPECT_EQ(t.HeadingCell(1)->Width, t.ReadColWidth(1));
+}

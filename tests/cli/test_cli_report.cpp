@@ -25,7 +25,7 @@ std::string SaveSmall(const fs::path& dir, const std::string& optionTitle, bool 
     auto* option = new TOption;
     option->Title = optionTitle;
     option->Components.AddSorted(Comp(ctPC, "PC1", "Water", {2, -1, 2, 2, 3}));
-    option->Components.AddSorted(Comp(ctBE, "BE1", "Owls", {4, 3, 3, 3, 3}));
+    option->Components.AddSorted(Comp(ctBE, "BE1", "Flora & fauna", {4, 3, 3, 3, 3}));
     if (!filled) {
         option->Components.Items(1)->Scores[5] = NotFilled;
     }
@@ -54,7 +54,7 @@ TEST_F(Cli, ReportAsPlainText)
         " \r\n"
         "Biological and ecological components (BE)\r\n"
         "Components\t\tES\tRB\tA1\tA2\tB1\tB2\tB3\t\r\n"
-        "BE1\tOwls\t108\tE\t4\t3\t3\t3\t3\t\r\n"
+        "BE1\tFlora & fauna\t108\tE\t4\t3\t3\t3\t3\t\r\n"
         " \r\n"
         "Summary of scores\r\n"
         "Range\t-108\t-71\t-35\t-18\t-9\t0\t1\t10\t19\t36\t72\t\r\n"
@@ -116,6 +116,37 @@ TEST_F(Cli, ReportRtfIsValidForAnyTitle)
     EXPECT_NE(shown.find("Physical and chemical components (PC)"), std::string::npos);
     EXPECT_NE(shown.find("Summary of scores"), std::string::npos);
     EXPECT_NE(shown.find("Water"), std::string::npos);
+    EXPECT_NE(shown.find("Flora & fauna"), std::string::npos);
+}
+
+TEST_F(Cli, ReportAsPdf)
+{
+    const std::string pdf = (dir / "dam.pdf").string();
+    Result r = Exec({"report", kExample, "--pdf", pdf});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const fs::path text = dir / "pdf.txt";
+    const std::string cmd = "pdftotext -layout " + Quote(pdf) + " " + Quote(text.string());
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "pdftotext (Debian package poppler-utils) is needed";
+    const std::string shown = Slurp(text);
+    // Every page starts with the header and ends with the footer's date and path.
+    std::size_t pages = 0;
+    for (std::size_t at = shown.find("ORNA - Orna Scoring Method"); at != std::string::npos;
+         at = shown.find("ORNA - Orna Scoring Method", at + 1)) {
+        ++pages;
+    }
+    EXPECT_EQ(pages, 3u);
+    EXPECT_NE(shown.find(kExample), std::string::npos);
+    for (const char* part : {"High dam at Kaleth gorge", "Low weir with diversion channel",
+                             "No dam: groundwater and demand management", "Summary of scores",
+                             "Economical and operational components (EO)", "Groundwater abstraction"}) {
+        EXPECT_NE(shown.find(part), std::string::npos) << part;
+    }
+
+    // A file that cannot be written: a message, exit 1, and the old file untouched.
+    const std::string folder = (dir / "no" / "such" / "folder" / "x.pdf").string();
+    r = Exec({"report", kExample, "--pdf", folder});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Cannot write"), std::string::npos);
 }
 
 TEST_F(Cli, ReportOfTheExample)

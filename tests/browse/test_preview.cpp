@@ -1,0 +1,46 @@
+// The print preview opens maximised on the real dialog and shows the document's pages.
+#include "browse/contents.h"
+#include "browse/huxprint.h"
+#include "platform/metrics.h"
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orna;
+
+class TestPreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void previewIsMaximisedAndRendersThePages()
+    {
+        SetScreenPixelsPerInch(96);
+        THuxContents doc;
+        doc.PageHeader = {"ORNA - Orna Scoring Method"};
+        doc.AddText("first page");
+        doc.PageBreak();
+        doc.AddText("second page");
+        THuxPrinter printer;
+        printer.Document = &doc;
+        bool seen = false;
+        bool maximised = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            seen = dialog != nullptr;
+            if (dialog) {
+                maximised = dialog->isMaximized();
+                dialog->reject();
+            }
+        });
+        printer.PreviewContents();
+        QVERIFY(seen);
+        QVERIFY(maximised);
+        QVERIFY(printer.PrintedPages() >= 2);
+        QCOMPARE(doc.Current(), doc.Last());
+    }
+};
+
+QTEST_MAIN(TestPreview)
+#include "test_preview.moc"
