@@ -50,7 +50,15 @@ void SetPlainLines(THuxCell& Cell, TStringList Lines)
     Cell.Lines = std::move(Lines);
 }
 
+std::unordered_map<std::string, int>& WidthCache()
+{
+    static std::unordered_map<std::string, int> widths;
+    return widths;
+}
+
 } // namespace
+
+void ClearTextWidthCache() { WidthCache().clear(); }
 
 std::string BandText(int Band)
 {
@@ -72,7 +80,7 @@ double TextWidthCm(const std::string& Text, const TFont& Font)
 {
     // Shaping text is by far the dearest step of building a report, and the same titles
     // come back in every option, so widths are remembered.
-    static std::unordered_map<std::string, int> widths;
+    auto& widths = WidthCache();
     std::string key = Font.Name;
     key += '\0';
     key += std::to_string(Font.Size) + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "") + '\0';

@@ -50,6 +50,8 @@ private:
 
 /// Width of Text in Font in cm on the screen canvas, times 1.1.
 double TextWidthCm(const std::string& Text, const TFont& Font);
+/// Forgets the widths TextWidthCm remembers (after the screen's resolution changed).
+void ClearTextWidthCache();
 /// Text broken into lines no wider than Limit cm (by TextWidthCm).
 TStringList WrapText(const std::string& Text, const TFont& Font, double Limit);
 /// One outer frame around the cells of the rectangle, no lines inside it.

@@ -33,8 +33,9 @@ std::unique_ptr<TEIA> Generate(int options, int components)
             const auto type = static_cast<TCompType>(c % 4);
             auto* comp = new TComponent(type);
             comp->Code = std::string(CompTypeCodes[type]) + std::to_string(c / 4 + 1);
-            // The same mix of titles at every size, so the sizes compare.
-            comp->Title = "Component " + std::to_string(c % 50) + ": " + kinds[type];
+            // Every component its own title, of the same length at every size; the options
+            // share them, as options of one project assess the same components.
+            comp->Title = "Component " + std::to_string(1000 + c) + ": " + kinds[type];
             for (int k = 1; k <= 5; ++k) {
                 comp->Scores[k] = k == 2 ? (c % 7) - 3 : 1 + (c + k) % 3;
             }
@@ -59,6 +60,10 @@ void BM_BuildDocument(benchmark::State& state)
 {
     const TEIA& eia = Assessment(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        // Each build starts as the first one of a session does, with no widths known.
+        state.PauseTiming();
+        ClearTextWidthCache();
+        state.ResumeTiming();
         auto doc = BuildReportDocument(eia, "/data/bench.orn");
         benchmark::DoNotOptimize(doc->Count());
         state.PauseTiming();
