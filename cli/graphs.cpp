@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/common.h"
+#include "cli/guiapp.h"
 
 #include "draw/gifunit.h"
 #include "draw/grafcomp.h"
@@ -32,22 +33,6 @@ namespace
 constexpr int PictureDpi = 150;
 
 enum TFormat { fmPng, fmSvg, fmPdf, fmGif };
-
-/// A Qt application for fonts and painting; the batch command never shows a window, so
-/// without a platform named it runs on the offscreen one.
-void EnsureApplication()
-{
-    if (qApp) {
-        return;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "orna-cli";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 /// A file name from an option code: letters, digits, '-', '_' and '.', never hidden,
 /// never empty, and unique within the run (whatever the case on the disk).
@@ -198,7 +183,7 @@ int CmdGraphs(const Args& A)
         return exitBadInput;
     }
 
-    EnsureApplication();
+    EnsureGuiApplication();
     const std::string extension = "." + formatName;
     std::set<std::string> used;
     auto path = [&](const std::string& Base) {

@@ -18,24 +18,6 @@ namespace
 
 constexpr double Degree = std::numbers::pi / 180.0;
 
-Qt::PenStyle QtPenStyle(int Style)
-{
-    switch (Style) {
-    case psDash:
-        return Qt::DashLine;
-    case psDot:
-        return Qt::DotLine;
-    case psDashDot:
-        return Qt::DashDotLine;
-    case psDashDotDot:
-        return Qt::DashDotDotLine;
-    case psClear:
-        return Qt::NoPen;
-    default:
-        return Qt::SolidLine;
-    }
-}
-
 Qt::BrushStyle QtBrushStyle(int Style)
 {
     switch (Style) {
@@ -173,7 +155,8 @@ QPen MakePen(const QColor& Color, int Width, int Style)
 {
     QPen pen(Color);
     pen.setWidth(Width);
-    pen.setStyle(QtPenStyle(Style));
+    // Styles past the list (psInsideFrame) draw solid.
+    pen.setStyle(ToQtPenStyle(static_cast<TPenStyle>(Style)));
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;

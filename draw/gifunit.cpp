@@ -8,8 +8,10 @@
 #include <ostream>
 #include <random>
 #include <system_error>
+#include <utility>
 
-namespace orna {
+namespace orna
+{
 
 // ---------------------------------------------------------------- exceptions
 
@@ -54,17 +56,19 @@ TGifColor GifColorFromRgb(std::uint32_t Rgb)
 
 // ---------------------------------------------------------------- byte arrays
 
-namespace {
+namespace
+{
 
 std::unique_ptr<std::uint8_t[]> AllocateBytes(std::size_t N, bool Zeroed)
 {
     if (N == 0)
         return nullptr;
-    try {
-        return std::unique_ptr<std::uint8_t[]>(Zeroed ? new std::uint8_t[N]() : new std::uint8_t[N]);
-    } catch (const std::bad_alloc&) {
+    // nothrow: a refused block comes back as null, also under AddressSanitizer
+    std::uint8_t* Bytes =
+        Zeroed ? new (std::nothrow) std::uint8_t[N]() : new (std::nothrow) std::uint8_t[N];
+    if (!Bytes)
         throw ENotEnoughMemory(N);
-    }
+    return std::unique_ptr<std::uint8_t[]>(Bytes);
 }
 
 } // namespace
@@ -87,6 +91,18 @@ TBigByteArray& TBigByteArray::operator=(const TBigByteArray& Other)
     return *this;
 }
 
+TBigByteArray::TBigByteArray(TBigByteArray&& Other) noexcept
+    : m_size(std::exchange(Other.m_size, 0)), m_data(std::move(Other.m_data))
+{
+}
+
+TBigByteArray& TBigByteArray::operator=(TBigByteArray&& Other) noexcept
+{
+    m_size = std::exchange(Other.m_size, 0);
+    m_data = std::move(Other.m_data);
+    return *this;
+}
+
 std::uint8_t TBigByteArray::Get(std::size_t Index) const
 {
     if (Index < 1 || Index > m_size)
@@ -101,7 +117,8 @@ void TBigByteArray::Set(std::size_t Index, std::uint8_t Value)
     m_data[Index - 1] = Value;
 }
 
-namespace {
+namespace
+{
 
 std::size_t CheckedArea(int Width, int Height)
 {
@@ -137,14 +154,54 @@ std::span<const std::uint8_t> TByteBuffer::Chunk(std::size_t I) const
     if (I >= ChunkCount())
         throw EIndexOutOfBounds();
     const std::size_t Start = I * ChunkSize;
-    return {m_bytes.data() + Start, std::min(ChunkSize, m_bytes.size() - Start)};
+    return {m_data.get() + Start, std::min(ChunkSize, m_size - Start)};
+}
+
+TByteBuffer::TByteBuffer(const TByteBuffer& Other)
+    : m_data(AllocateBytes(Other.m_size, false)), m_size(Other.m_size), m_capacity(Other.m_size)
+{
+    if (m_size > 0)
+        std::memcpy(m_data.get(), Other.m_data.get(), m_size);
+}
+
+TByteBuffer& TByteBuffer::operator=(const TByteBuffer& Other)
+{
+    if (this != &Other) {
+        TByteBuffer Copy(Other);
+        *this = std::move(Copy);
+    }
+    return *this;
+}
+
+TByteBuffer::TByteBuffer(TByteBuffer&& Other) noexcept
+    : m_data(std::move(Other.m_data)), m_size(std::exchange(Other.m_size, 0)),
+      m_capacity(std::exchange(Other.m_capacity, 0))
+{
+}
+
+TByteBuffer& TByteBuffer::operator=(TByteBuffer&& Other) noexcept
+{
+    m_data = std::move(Other.m_data);
+    m_size = std::exchange(Other.m_size, 0);
+    m_capacity = std::exchange(Other.m_capacity, 0);
+    return *this;
+}
+
+void TByteBuffer::Grow(std::size_t N)
+{
+    const std::size_t Capacity = std::max(m_size + N, std::max<std::size_t>(2 * m_capacity, 64));
+    std::unique_ptr<std::uint8_t[]> Data = AllocateBytes(Capacity, false);
+    if (m_size > 0)
+        std::memcpy(Data.get(), m_data.get(), m_size);
+    m_data = std::move(Data);
+    m_capacity = Capacity;
 }
 
 // ---------------------------------------------------------------- bit packing
 
 void TEncodedBytes::Flush()
 {
-    if (m_count > 0)
+    for (; m_count > 0; m_count -= 8, m_bits >>= 8)
         m_out.Append(std::uint8_t(m_bits));
     m_bits = 0;
     m_count = 0;
@@ -179,7 +236,8 @@ int TCodeTable::Find(unsigned Prefix, unsigned Suffix) const
 
 // ---------------------------------------------------------------- LZW
 
-namespace {
+namespace
+{
 
 template <bool Hashed>
 void EncodeLzw(const std::uint8_t* P, std::size_t N, int MinCodeSize, TCodeTable& Table,
@@ -199,24 +257,12 @@ void EncodeLzw(const std::uint8_t* P, std::size_t N, int MinCodeSize, TCodeTable
         const unsigned B = P[I++];
         Table.Add(C, B);
         unsigned K = B;
-        if constexpr (Hashed) {
-            unsigned Mixed = TCodeTable::Mix(K);
-            while (I < N) {
-                const int Found = Table.FindMixed(Mixed, P[I]);
-                if (Found < 0)
-                    break;
-                Mixed = unsigned(Found);
-                ++I;
-            }
-            K = TCodeTable::Unmix(Mixed);
-        } else {
-            while (I < N) {
-                const int Found = Table.FindLinear(K, P[I]);
-                if (Found < 0)
-                    break;
-                K = unsigned(Found);
-                ++I;
-            }
+        while (I < N) {
+            const int Found = Hashed ? Table.FindHashed(K, P[I]) : Table.FindLinear(K, P[I]);
+            if (Found < 0)
+                break;
+            K = unsigned(Found);
+            ++I;
         }
         Out.Write(K, Table.CodeSize);
         C = K;
@@ -259,7 +305,8 @@ void PutTable(std::string& Out, const TGifColorTable& Table)
 
 // ---------------------------------------------------------------- image
 
-namespace {
+namespace
+{
 
 /// Whether some pixel is Count or more, Count a power of two: OR-ing eight at a time
 /// keeps this check cheap beside the encoding.
@@ -311,14 +358,15 @@ std::uint8_t TGifSubImage::PackedFlags() const
 
 void TGifSubImage::Encode(TCodeSearch Search)
 {
+    // Room for the worst case, one 12-bit code per pixel; only what is written is touched.
     m_data.Clear();
-    m_data.Reserve(m_pixels.Size() / 2 + 16);
-    TCodeTable Table(Search);
+    m_data.Reserve(m_pixels.Size() / 2 * 3 + m_pixels.Size() / 1024 + 16);
+    const auto Table = std::make_unique<TCodeTable>(Search); // 80 KB: not for the stack
     TEncodedBytes Out(m_data);
     if (Search == TCodeSearch::csHashed)
-        EncodeLzw<true>(m_pixels.Data(), m_pixels.Size(), m_minCodeSize, Table, Out);
+        EncodeLzw<true>(m_pixels.Data(), m_pixels.Size(), m_minCodeSize, *Table, Out);
     else
-        EncodeLzw<false>(m_pixels.Data(), m_pixels.Size(), m_minCodeSize, Table, Out);
+        EncodeLzw<false>(m_pixels.Data(), m_pixels.Size(), m_minCodeSize, *Table, Out);
 }
 
 // ---------------------------------------------------------------- file
@@ -330,7 +378,8 @@ TGifFile::TGifFile()
     m_globalTable.Entries[1] = {255, 255, 255};
 }
 
-namespace {
+namespace
+{
 
 std::uint8_t ScreenFlagsFor(const TGifColorTable& Global, int GlobalBits)
 {
@@ -423,14 +472,14 @@ void TGifFile::WriteToStream(std::ostream& Out)
         throw std::ios_base::failure("Error writing the GIF data");
 }
 
-namespace {
+namespace
+{
 
 [[noreturn]] void ThrowFileError(const std::string& What, const std::filesystem::path& Path,
                                  int Error)
 {
-    throw std::filesystem::filesystem_error(What, Path,
-                                            std::error_code(Error ? Error : EIO,
-                                                            std::generic_category()));
+    throw std::filesystem::filesystem_error(
+        What, Path, std::error_code(Error ? Error : EIO, std::generic_category()));
 }
 
 // The file is written beside its target and renamed over it, so a reader never sees

@@ -14,22 +14,26 @@
 #include <string>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 /// Raised for colour tables and pictures the writer cannot put in a GIF file.
-class EGifException : public std::runtime_error {
+class EGifException : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 /// Raised when a byte array is read or written outside its bounds.
-class EIndexOutOfBounds : public std::runtime_error {
+class EIndexOutOfBounds : public std::runtime_error
+{
 public:
     EIndexOutOfBounds();
 };
 
 /// Raised when a byte array cannot get its memory.
-class ENotEnoughMemory : public std::runtime_error {
+class ENotEnoughMemory : public std::runtime_error
+{
 public:
     explicit ENotEnoughMemory(std::size_t Requested);
 };
@@ -39,7 +43,8 @@ public:
  * 32-bit 0xAARRGGBB value (the layout of QRgb, so a QImage in Format_RGB32 or
  * Format_ARGB32 copies in row by row). The top byte is ignored.
  */
-class TGifBitmap {
+class TGifBitmap
+{
 public:
     TGifBitmap() = default;
     /// Throws std::invalid_argument for a negative size.
@@ -51,7 +56,10 @@ public:
     std::uint32_t Pixel(int X, int Y) const;
     void SetPixel(int X, int Y, std::uint32_t Rgb);
     /// Row Y (0-based, unchecked) as Width() pixels.
-    std::uint32_t* ScanLine(int Y) { return m_pixels.data() + std::size_t(Y) * std::size_t(m_width); }
+    std::uint32_t* ScanLine(int Y)
+    {
+        return m_pixels.data() + std::size_t(Y) * std::size_t(m_width);
+    }
     const std::uint32_t* ScanLine(int Y) const
     {
         return m_pixels.data() + std::size_t(Y) * std::size_t(m_width);
@@ -81,14 +89,16 @@ struct TGifColorTable {
 };
 
 /// N bytes addressed 1..N.
-class TBigByteArray {
+class TBigByteArray
+{
 public:
     /// ENotEnoughMemory when the block cannot be had.
     explicit TBigByteArray(std::size_t N = 0);
     TBigByteArray(const TBigByteArray& Other);
     TBigByteArray& operator=(const TBigByteArray& Other);
-    TBigByteArray(TBigByteArray&&) noexcept = default;
-    TBigByteArray& operator=(TBigByteArray&&) noexcept = default;
+    /// The moved-from array is left empty.
+    TBigByteArray(TBigByteArray&& Other) noexcept;
+    TBigByteArray& operator=(TBigByteArray&& Other) noexcept;
 
     std::size_t Size() const { return m_size; }
     /// 1-based; EIndexOutOfBounds outside 1..Size().
@@ -104,7 +114,8 @@ private:
 };
 
 /// Width x Height bytes in one block; element (X, Y), both 1-based, is byte X + (Y - 1) * Width.
-class TByteArray2D {
+class TByteArray2D
+{
 public:
     /// Throws std::invalid_argument for a negative size, ENotEnoughMemory when too large.
     TByteArray2D(int Width = 0, int Height = 0);
@@ -126,38 +137,68 @@ private:
 };
 
 /// A byte string read back as chunks of at most 255 bytes: the GIF data sub-blocks.
-class TByteBuffer {
+class TByteBuffer
+{
 public:
     static constexpr std::size_t ChunkSize = 255;
 
-    void Clear() { m_bytes.clear(); }
-    void Append(std::uint8_t Byte) { m_bytes.push_back(Byte); }
-    void Reserve(std::size_t N) { m_bytes.reserve(N); }
-    std::size_t Size() const { return m_bytes.size(); }
-    std::size_t ChunkCount() const { return (m_bytes.size() + ChunkSize - 1) / ChunkSize; }
+    TByteBuffer() = default;
+    TByteBuffer(const TByteBuffer& Other);
+    TByteBuffer& operator=(const TByteBuffer& Other);
+    /// The moved-from buffer is left empty.
+    TByteBuffer(TByteBuffer&& Other) noexcept;
+    TByteBuffer& operator=(TByteBuffer&& Other) noexcept;
+
+    void Clear() { m_size = 0; }
+    void Append(std::uint8_t Byte) { *Extend(1) = Byte, ++m_size; }
+    /// Room for N more bytes at the end, to be written and then kept with Commit(N).
+    std::uint8_t* Extend(std::size_t N)
+    {
+        if (m_capacity - m_size < N)
+            Grow(N);
+        return m_data.get() + m_size;
+    }
+    void Commit(std::size_t N) { m_size += N; }
+    void Reserve(std::size_t N)
+    {
+        if (N > m_size)
+            Extend(N - m_size);
+    }
+    std::size_t Size() const { return m_size; }
+    const std::uint8_t* Data() const { return m_data.get(); }
+    std::size_t ChunkCount() const { return (m_size + ChunkSize - 1) / ChunkSize; }
     /// Chunk I (0-based): 255 bytes, the last one 1..255.
     std::span<const std::uint8_t> Chunk(std::size_t I) const;
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    void Grow(std::size_t N);
+    // Not a vector: the encoder reserves for the worst case and must not pay to zero it.
+    std::unique_ptr<std::uint8_t[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
 
 /// Codes written least significant bit first into a byte buffer.
-class TEncodedBytes {
+class TEncodedBytes
+{
 public:
     explicit TEncodedBytes(TByteBuffer& Out) : m_out(Out) {}
     void Write(unsigned Code, int CodeSize)
     {
         m_bits |= std::uint64_t(Code) << m_count;
         m_count += CodeSize;
-        while (m_count >= 8) {
-            m_out.Append(std::uint8_t(m_bits));
-            m_bits >>= 8;
-            m_count -= 8;
+        if (m_count >= 32) { // four whole bytes at a time
+            std::uint8_t* P = m_out.Extend(4);
+            P[0] = std::uint8_t(m_bits);
+            P[1] = std::uint8_t(m_bits >> 8);
+            P[2] = std::uint8_t(m_bits >> 16);
+            P[3] = std::uint8_t(m_bits >> 24);
+            m_out.Commit(4);
+            m_bits >>= 32;
+            m_count -= 32;
         }
     }
-    /// Writes the pending bits, if any, as one last byte.
+    /// Writes the pending bits, the last byte with its upper bits zero.
     void Flush();
 
 private:
@@ -170,7 +211,8 @@ private:
 enum class TCodeSearch { csHashed, csLinear };
 
 /// The LZW string table: codes 0..4095, each a prefix code and a suffix byte.
-class TCodeTable {
+class TCodeTable
+{
 public:
     static constexpr int MaxCodes = 4096;
 
@@ -182,11 +224,10 @@ public:
         m_prefix[NextCode] = std::uint16_t(Prefix);
         m_suffix[NextCode] = std::uint8_t(Suffix);
         if (m_search == TCodeSearch::csHashed) {
-            const unsigned MixedPrefix = Mix(Prefix);
-            unsigned Slot = HashSlot(MixedPrefix, Suffix);
+            unsigned Slot = HashSlot(Prefix, Suffix);
             while (m_slots[Slot] != 0)
                 Slot = (Slot + 1) & (HashSlots - 1);
-            m_slots[Slot] = (((MixedPrefix << 8) | Suffix) << 12) | Mix(NextCode);
+            m_slots[Slot] = (((Prefix << 8) | Suffix) << 12) | NextCode;
         }
         ++NextCode;
         if (NextCode == unsigned(MaxCodes))
@@ -208,20 +249,8 @@ public:
     // otherwise have been matched), so the one hit is also the first of the plain search.
     int FindHashed(unsigned Prefix, unsigned Suffix) const
     {
-        const int Found = FindMixed(Mix(Prefix), Suffix);
-        return Found < 0 ? -1 : int(Unmix(unsigned(Found)));
-    }
-
-    // The hash table holds codes in a mixed form, a fixed permutation of 0..4095, so the
-    // slot of a string follows from the code just found with a shift and an XOR: the
-    // encoder keeps its current code mixed and the chain from pixel to pixel stays short,
-    // while runs of consecutive codes still spread over the whole table.
-    static unsigned Mix(unsigned Code) { return (Code * 2531u) & 0xFFF; }
-    static unsigned Unmix(unsigned Mixed) { return (Mixed * 971u) & 0xFFF; } // 2531 * 971 = 1 mod 4096
-    int FindMixed(unsigned MixedPrefix, unsigned Suffix) const
-    {
-        const std::uint32_t Key = (MixedPrefix << 8) | Suffix;
-        for (unsigned Slot = HashSlot(MixedPrefix, Suffix);; Slot = (Slot + 1) & (HashSlots - 1)) {
+        const std::uint32_t Key = (Prefix << 8) | Suffix;
+        for (unsigned Slot = HashSlot(Prefix, Suffix);; Slot = (Slot + 1) & (HashSlots - 1)) {
             const std::uint32_t Entry = m_slots[Slot];
             if (Entry == 0)
                 return -1;
@@ -231,22 +260,25 @@ public:
     }
 
 private:
-    // At most 4096 - 6 entries in 16384 slots keeps linear probing short.
+    // At most 4090 entries in 16384 slots keeps the probes short.
     static constexpr unsigned HashSlots = 16384;
-    static unsigned HashSlot(unsigned MixedPrefix, unsigned Suffix)
+    // The prefix is the code just found, so its part is one shift: the look-up chain from
+    // pixel to pixel stays short. Consecutive codes (a flat area) land four slots apart,
+    // near in memory but leaving room, and the mixed suffix starts each colour elsewhere.
+    static unsigned HashSlot(unsigned Prefix, unsigned Suffix)
     {
-        return ((MixedPrefix << 2) ^ (((Suffix + 1) * 0x9E3779B1u) >> 18)) & (HashSlots - 1);
+        return ((Prefix << 2) ^ (((Suffix + 1) * 0x9E3779B1u) >> 18)) & (HashSlots - 1);
     }
     TCodeSearch m_search;
     std::array<std::uint16_t, MaxCodes> m_prefix{};
     std::array<std::uint8_t, MaxCodes> m_suffix{};
-    // Slot: (mixed prefix << 8 | suffix) << 12 | mixed code; 0 is empty, as no code below 4
-    // is ever added and only code 0 mixes to 0.
+    // Slot: (prefix << 8 | suffix) << 12 | code; 0 is empty, as no code below 4 is ever added.
     std::array<std::uint32_t, HashSlots> m_slots{};
 };
 
 /// One image of a GIF file, with its own copy of its colour table and pixels.
-class TGifSubImage {
+class TGifSubImage
+{
 public:
     /// EGifException unless the table has 2, 4, ..., 256 colours, the pixels fit in
     /// 16-bit sizes and every pixel is an index into the table.
@@ -283,7 +315,8 @@ private:
  * table (the first image's) and the images in order; later images carry local tables.
  * Each write encodes the images again.
  */
-class TGifFile {
+class TGifFile
+{
 public:
     /// An empty file: no images, a global table of black and white.
     TGifFile();

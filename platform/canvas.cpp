@@ -12,28 +12,6 @@
 namespace orna
 {
 
-namespace
-{
-Qt::PenStyle ToQtPenStyle(TPenStyle Style)
-{
-    switch (Style) {
-    case psDash:
-        return Qt::DashLine;
-    case psDot:
-        return Qt::DotLine;
-    case psDashDot:
-        return Qt::DashDotLine;
-    case psDashDotDot:
-        return Qt::DashDotDotLine;
-    case psClear:
-        return Qt::NoPen;
-    case psSolid:
-        break;
-    }
-    return Qt::SolidLine;
-}
-} // namespace
-
 TCanvas::TCanvas(QPaintDevice& Device) : m_ownPainter(std::make_unique<QPainter>(&Device))
 {
     m_painter = m_ownPainter.get();

@@ -82,4 +82,23 @@ QFont ToQFont(const TFont& Font)
     return f;
 }
 
+Qt::PenStyle ToQtPenStyle(TPenStyle Style)
+{
+    switch (Style) {
+    case psDash:
+        return Qt::DashLine;
+    case psDot:
+        return Qt::DotLine;
+    case psDashDot:
+        return Qt::DashDotLine;
+    case psDashDotDot:
+        return Qt::DashDotDotLine;
+    case psClear:
+        return Qt::NoPen;
+    case psSolid:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
 } // namespace orna

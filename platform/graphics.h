@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -96,6 +98,9 @@ struct TBrush {
 };
 
 QBrush ToQBrush(const TBrush& Brush);
+
+/// The Qt pen style of a pen style; unknown values draw solid.
+Qt::PenStyle ToQtPenStyle(TPenStyle Style);
 
 /// Text alignment flags of a canvas, as the report code sets them.
 enum TTextAlignFlags : unsigned {

@@ -19,24 +19,6 @@ namespace
 {
 constexpr double kCmPerInch = 2.54;
 
-Qt::PenStyle ToQtPenStyle(TPenStyle Style)
-{
-    switch (Style) {
-    case psDash:
-        return Qt::DashLine;
-    case psDot:
-        return Qt::DotLine;
-    case psDashDot:
-        return Qt::DashDotLine;
-    case psDashDotDot:
-        return Qt::DashDotDotLine;
-    case psClear:
-        return Qt::NoPen;
-    case psSolid:
-        break;
-    }
-    return Qt::SolidLine;
-}
 } // namespace
 
 TReport::TReport(QPagedPaintDevice& Device) : m_device(Device)

@@ -13,7 +13,8 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 constexpr int Side = 2048;
 
@@ -100,7 +101,7 @@ TByteArray2D Chart16()
         Text(Left - 90, Y - 10, 4);
     for (int B = 0; B < Bars; ++B)
         Text(Left + 50 + B * 155, Bottom + 20, 6);
-    Text(700, 60, 40); // title
+    Text(700, 60, 40);            // title
     for (int L = 0; L < 6; ++L) { // legend
         Fill(300 + L * 280, 1850, 340 + L * 280, 1890, std::uint8_t(3 + L));
         Text(350 + L * 280, 1860, 12);
@@ -158,8 +159,8 @@ void BM_GatherBitmapColors(benchmark::State& State)
     for (int Y = 0; Y < Side; ++Y)
         for (int X = 0; X < Side; ++X) {
             const TGifColor C = Table.Entries[Chart.Data()[std::size_t(Y) * Side + std::size_t(X)]];
-            Bitmap.ScanLine(Y)[X] = 0xFF000000u | std::uint32_t(C.Red) << 16 |
-                                    std::uint32_t(C.Green) << 8 | C.Blue;
+            Bitmap.ScanLine(Y)[X] =
+                0xFF000000u | std::uint32_t(C.Red) << 16 | std::uint32_t(C.Green) << 8 | C.Blue;
         }
     for (auto _ : State) {
         TGifColorTable T;

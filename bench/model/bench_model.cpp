@@ -6,6 +6,8 @@
 #include "model/eiadef.h"
 #include "model/filer.h"
 
+#include "bench/ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -172,36 +174,16 @@ BENCHMARK(BM_Save)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddSorted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddSortedAllShuffled)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-/// Keeps each run's time per iteration, to print the ratios afterwards.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    orna::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
     bool ok = true;
     auto check = [&](const char* what, const std::string& a, const std::string& b, double limit) {
-        if (!t.count(a) || !t.count(b)) {
-            return;
-        }
-        const double ratio = t[a] / t[b];
-        const bool pass = ratio <= limit;
-        ok = ok && pass;
-        std::printf("%-52s %6.2f (target <= %.0f) %s\n", what, ratio, limit, pass ? "ok" : "MISSED");
+        ok = reporter.Check(what, a, b, limit) && ok;
     };
     std::printf("\n");
     check("load / read bytes, 100 x 2000", "BM_Load/2000", "BM_ReadBytes/2000", 5);

@@ -9,6 +9,8 @@
 #include "report/report.h"
 
 #include <QApplication>
+#include "bench/ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -96,20 +98,6 @@ BENCHMARK(BM_BuildDocument)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentRTF)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentText)->Arg(500)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median") {
-                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,18 +106,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     SetScreenPixelsPerInch(96);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    orna::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
     bool ok = true;
     auto check = [&](const char* what, const std::string& a, const std::string& b, double limit) {
-        if (!t.count(a) || !t.count(b)) {
-            return;
-        }
-        const double ratio = t[a] / t[b];
-        ok = ok && ratio <= limit;
-        std::printf("%-48s %6.2f (target <= %.0f) %s\n", what, ratio, limit,
-                    ratio <= limit ? "ok" : "MISSED");
+        ok = reporter.Check(what, a, b, limit) && ok;
     };
     std::printf("\n");
     check("RTF / building the document, 20 x 500", "BM_DocumentRTF/500", "BM_BuildDocument/500", 3);

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace orna::giftest {
+namespace orna::giftest
+{
 
 /// A table of Count distinct colours (red is the index).
 inline TGifColorTable MakeTable(int Count)

@@ -25,9 +25,11 @@ using namespace orna;
 using namespace orna::giftest;
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
-/// Runs a program without a shell; its output goes nowhere. Returns the exit code, -1 if it could not run.
+/// Runs a program without a shell; its output goes nowhere. Returns the exit code, -1 if it could
+/// not run.
 int Run(const std::vector<std::string>& Args)
 {
     std::vector<char*> Argv;
@@ -84,7 +86,8 @@ const std::string& PythonWithPil(std::string& Why)
                 break;
             }
         if (Python.empty()) {
-            Reason = All.empty() ? "no python3 on PATH" : "no python3 on PATH can import PIL (tried";
+            Reason =
+                All.empty() ? "no python3 on PATH" : "no python3 on PATH can import PIL (tried";
             for (const std::string& P : All)
                 Reason += " " + P;
             if (!All.empty())
@@ -168,12 +171,14 @@ std::optional<std::vector<std::uint8_t>> DecodeWithGiflib(const fs::path& Gif)
     return std::vector<std::uint8_t>(Raw.begin(), Raw.end());
 }
 
-class GifDecode : public ::testing::Test {
+class GifDecode : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         std::random_device R;
-        Dir = fs::temp_directory_path() / ("orna-gifdecode-" + std::to_string(R()) + std::to_string(R()));
+        Dir = fs::temp_directory_path() /
+              ("orna-gifdecode-" + std::to_string(R()) + std::to_string(R()));
         fs::create_directories(Dir);
     }
     void TearDown() override { fs::remove_all(Dir); }

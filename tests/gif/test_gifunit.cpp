@@ -14,7 +14,8 @@ using namespace orna;
 using namespace orna::giftest;
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 std::string Bytes(std::initializer_list<int> B)
 {
@@ -49,8 +50,7 @@ std::string Encode(const TGifColorTable& T, const TByteArray2D& P,
     return F.WriteToString();
 }
 
-template <class E, class F>
-std::string MessageOf(F&& Call)
+template <class E, class F> std::string MessageOf(F&& Call)
 {
     try {
         Call();
@@ -60,12 +60,14 @@ std::string MessageOf(F&& Call)
     return "(nothing raised)";
 }
 
-class TempDir {
+class TempDir
+{
 public:
     TempDir()
     {
         std::random_device R;
-        Path = fs::temp_directory_path() / ("orna-gif-" + std::to_string(R()) + std::to_string(R()));
+        Path =
+            fs::temp_directory_path() / ("orna-gif-" + std::to_string(R()) + std::to_string(R()));
         fs::create_directories(Path);
     }
     ~TempDir() { fs::remove_all(Path); }
@@ -87,15 +89,15 @@ TEST(GifFile, HandWorkedFilesMatchByteForByte)
 {
     const std::string Head = Bytes({'G', 'I', 'F', '8', '7', 'a'});
     // 1 x 1: Clear (4), pixel 0, End (5), all in 3 bits: 100 000 101 -> 0x44 0x01.
-    const std::string One = Head + Bytes({1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C, 0,
-                                          0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
+    const std::string One = Head + Bytes({1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255,  255,  255, 0x2C, 0,
+                                          0, 0, 0, 1, 0,    1, 0, 0, 2, 2, 0x44, 0x01, 0,   0x3B});
     EXPECT_EQ(Encode(BlackWhite(), FlatPixels(1, 1, 0)), One);
 
     // 10 x 1 of colour 0: Clear, 0, 6 ("00", defined by its own use), 7 ("000"), then
     // entry 8 takes the codes to 4 bits: 8 ("0000") and End in 4 bits.
-    const std::string Ten = Head + Bytes({10, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C,
-                                          0, 0, 0, 0, 10, 0, 1, 0, 0, 2, 3, 0x84, 0x8F, 0x05, 0,
-                                          0x3B});
+    const std::string Ten =
+        Head + Bytes({10, 0, 1, 0,  0x80, 0, 0, 0, 0, 0, 255,  255,  255,  0x2C, 0,
+                      0,  0, 0, 10, 0,    1, 0, 0, 2, 3, 0x84, 0x8F, 0x05, 0,    0x3B});
     EXPECT_EQ(Encode(BlackWhite(), FlatPixels(10, 1, 0)), Ten);
 }
 
@@ -105,9 +107,9 @@ TEST(GifFile, GatherBitmapColorsNumbersAndPadsColours)
         int Colors, Count, MinCodeSize;
         std::uint8_t Flags;
     };
-    for (const Case C : {Case{2, 2, 2, 0x80}, Case{3, 16, 4, 0xB3}, Case{5, 16, 4, 0xB3},
-                         Case{16, 16, 4, 0xB3}, Case{17, 256, 8, 0xF7}, Case{200, 256, 8, 0xF7},
-                         Case{256, 256, 8, 0xF7}}) {
+    for (const Case C :
+         {Case{2, 2, 2, 0x80}, Case{3, 16, 4, 0xB3}, Case{5, 16, 4, 0xB3}, Case{16, 16, 4, 0xB3},
+          Case{17, 256, 8, 0xF7}, Case{200, 256, 8, 0xF7}, Case{256, 256, 8, 0xF7}}) {
         SCOPED_TRACE(C.Colors);
         // Colours appear in a scrambled order, each more than once; alpha must not matter.
         TGifBitmap B(C.Colors, 3);
@@ -135,7 +137,8 @@ TEST(GifFile, GatherBitmapColorsNumbersAndPadsColours)
         EXPECT_EQ(F.Flags, C.Flags);
         ASSERT_EQ(F.GlobalTable.size(), std::size_t(3 * C.Count));
         EXPECT_EQ(F.GlobalTable[0], T.Entries[0].Red);
-        EXPECT_EQ(F.GlobalTable[3 * std::size_t(C.Count) - 1], T.Entries[std::size_t(C.Count) - 1].Blue);
+        EXPECT_EQ(F.GlobalTable[3 * std::size_t(C.Count) - 1],
+                  T.Entries[std::size_t(C.Count) - 1].Blue);
         EXPECT_EQ(F.Images[0].MinCodeSize, C.MinCodeSize);
         EXPECT_EQ(F.Images[0].Flags, 0);
         EXPECT_EQ(F.Images[0].Pixels, std::vector<std::uint8_t>(P.Data(), P.Data() + P.Size()));
@@ -159,8 +162,9 @@ TEST(GifFile, RefusesWhatAGifCannotHold)
 
     for (int Count : {0, 1, 3, 5, 100, 255}) {
         TGifFile F;
-        EXPECT_EQ(MessageOf<EGifException>([&] { F.AddImage(MakeTable(Count), FlatPixels(2, 2, 0)); }),
-                  "Number of colors (" + std::to_string(Count) + ") wrong; must be a power of 2");
+        EXPECT_EQ(
+            MessageOf<EGifException>([&] { F.AddImage(MakeTable(Count), FlatPixels(2, 2, 0)); }),
+            "Number of colors (" + std::to_string(Count) + ") wrong; must be a power of 2");
     }
     // A single-colour picture gathers to a count of 1, which the file refuses.
     TGifBitmap White(4, 4, 0xFFFFFFFFu);
@@ -180,8 +184,9 @@ TEST(GifFile, GlobalTableOfFourOrEightColoursIsRefusedAndLeavesTheFileAsItWas)
 {
     for (int Count : {4, 8, 32}) {
         TGifFile F;
-        EXPECT_EQ(MessageOf<EGifException>([&] { F.AddImage(MakeTable(Count), FlatPixels(3, 3, 1)); }),
-                  "unexpected number of colors");
+        EXPECT_EQ(
+            MessageOf<EGifException>([&] { F.AddImage(MakeTable(Count), FlatPixels(3, 3, 1)); }),
+            "unexpected number of colors");
         EXPECT_EQ(F.ImageCount(), 0u);
         EXPECT_EQ(F.GlobalTable().Count, 2);
         EXPECT_EQ(F.ScreenPackedFlags(), 0x80);
@@ -221,8 +226,9 @@ TEST(GifFile, LaterImagesCarryLocalTablesAndWidenTheScreen)
         EXPECT_EQ(R.Images[I].Top, 0);
         EXPECT_EQ(R.Images[I].Width, Pixels[I]->Width());
         EXPECT_EQ(R.Images[I].Height, Pixels[I]->Height());
-        EXPECT_EQ(R.Images[I].Pixels,
-                  std::vector<std::uint8_t>(Pixels[I]->Data(), Pixels[I]->Data() + Pixels[I]->Size()));
+        EXPECT_EQ(
+            R.Images[I].Pixels,
+            std::vector<std::uint8_t>(Pixels[I]->Data(), Pixels[I]->Data() + Pixels[I]->Size()));
     }
     EXPECT_EQ(R.Images[1].MinCodeSize, 2);
     EXPECT_EQ(R.Images[1].LocalTable[3], 1); // entry 1's red
@@ -355,6 +361,10 @@ TEST(GifFile, ByteArraysCheckBoundsAndMemory)
     EXPECT_EQ(A.Get(2), 0);
     EXPECT_EQ(A.Get(3), 9);
     EXPECT_EQ(MessageOf<EIndexOutOfBounds>([&] { A.Get(0); }), "Dynamic array index out of bounds");
+    TBigByteArray Moved = std::move(B);
+    EXPECT_EQ(Moved.Get(1), 1);
+    EXPECT_EQ(B.Size(), 0u); // a moved-from array is empty, not dangling
+    EXPECT_THROW(B.Get(1), EIndexOutOfBounds);
     EXPECT_THROW(A.Get(4), EIndexOutOfBounds);
     EXPECT_THROW(A.Set(4, 0), EIndexOutOfBounds);
 
@@ -376,13 +386,20 @@ TEST(GifFile, FileStreamAndStringHoldTheSameBytes)
     F.AddImage(MakeTable(16), ChartPixels(120, 80, 16));
     const std::string S = F.WriteToString();
     EXPECT_EQ(F.WriteToString(), S); // each write encodes again, to the same result
+    TGifFile Copy = F;
+    F.AddImage(MakeTable(2), FlatPixels(3, 3, 1));
+    EXPECT_EQ(Copy.WriteToString(), S); // a copy keeps its own images
+    EXPECT_EQ(F.ImageCount(), 2u);
+    F = Copy;
 
     std::ostringstream Stream;
     F.WriteToStream(Stream);
     EXPECT_EQ(Stream.str(), S);
 
     const fs::path Target = Dir.Path / "chart.gif";
-    { std::ofstream(Target) << "an older, longer file that must be replaced entirely"; }
+    {
+        std::ofstream(Target) << "an older, longer file that must be replaced entirely";
+    }
     F.WriteToFile(Target);
     EXPECT_EQ(ReadAll(Target), S);
     EXPECT_EQ(Dir.Names(), std::vector<std::string>{"chart.gif"});

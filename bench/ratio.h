@@ -1,0 +1,40 @@
+#pragma once
+// Benchmarks state their targets as ratios between runs of the same binary; this
+// reporter keeps each run's time so main() can print the ratios after the table.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace orna::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median") {
+                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+            }
+        }
+    }
+
+    /// Prints A / B against its limit; returns false when the limit is missed.
+    bool Check(const char* What, const std::string& A, const std::string& B, double Limit)
+    {
+        if (!times.count(A) || !times.count(B)) {
+            return true;
+        }
+        const double ratio = times[A] / times[B];
+        std::printf("%-52s %6.2f (target <= %.0f) %s\n", What, ratio, Limit,
+                    ratio <= Limit ? "ok" : "MISSED");
+        return ratio <= Limit;
+    }
+
+    std::map<std::string, double> times;
+};
+
+} // namespace orna::bench
