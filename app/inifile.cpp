@@ -72,7 +72,9 @@ void TIniFile::LoadFromBytes(std::string_view Bytes)
     while (!Bytes.empty()) {
         const std::size_t end = Bytes.find('\n');
         std::string_view line = Bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
+        // Every carriage return before the line feed goes, so a line read, written and
+        // read again stays the same.
+        while (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
         m_lines.emplace_back(line);
