@@ -9,9 +9,11 @@
 
 #include <algorithm>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 /// A new assessment holding a copy of Source.
 std::unique_ptr<TEIA> CopyOf(const TEIA& Source)
@@ -29,7 +31,8 @@ template <class TDialog> int ShowPage(TDialog& Dialog, bool WizardMode)
 }
 
 /// Restores a flag however the scope is left.
-class TFlagGuard {
+class TFlagGuard
+{
 public:
     explicit TFlagGuard(bool& Flag) : m_flag(Flag) { m_flag = true; }
     ~TFlagGuard() { m_flag = false; }

@@ -5,7 +5,8 @@
 
 class QWidget;
 
-namespace orna {
+namespace orna
+{
 
 class TEIA;
 

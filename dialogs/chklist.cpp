@@ -7,9 +7,11 @@
 
 #include <map>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 QPixmap DrawMark(const QString& Name)
 {
@@ -43,7 +45,8 @@ QPixmap TCheckList::Bitmap(const QString& Name)
 }
 
 /// Text 20 pixels in, then the mark at the item's top left.
-class TCheckListDelegate : public QStyledItemDelegate {
+class TCheckListDelegate : public QStyledItemDelegate
+{
 public:
     explicit TCheckListDelegate(TCheckList* List) : QStyledItemDelegate(List), m_list(List) {}
 
@@ -118,7 +121,10 @@ void TCheckList::ClearItems()
     m_states.clear();
 }
 
-void TCheckList::AddItem(const QString& Text, int State) { AddItemTag(Text, State, 0); }
+void TCheckList::AddItem(const QString& Text, int State)
+{
+    AddItemTag(Text, State, 0);
+}
 
 void TCheckList::AddItemTag(const QString& Text, int State, std::int32_t Tag)
 {

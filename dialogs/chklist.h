@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-namespace orna {
+namespace orna
+{
 
 /// ctCheck: states 0 and 1 (a check mark); ctReadWrite: 0, 1 ("R") and 2 ("RW").
 enum TCheckType { ctCheck, ctReadWrite };
@@ -21,7 +22,8 @@ struct TState {
  * A list box whose items carry a mark state and a tag. A double click, or the space
  * bar, steps the selected item's state unless the list is read-only.
  */
-class TCheckList : public QListWidget {
+class TCheckList : public QListWidget
+{
     Q_OBJECT
 
 public:

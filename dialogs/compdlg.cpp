@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace orna {
+namespace orna
+{
 
 TCompForm::TCompForm(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 600, 627, 443, Parent)
 {
@@ -119,9 +120,8 @@ TCompForm::TCompForm(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 600, 627, 44
     connect(btnCancel, &QPushButton::clicked, this, [this] { Leave(resCancel); });
     connect(btnHelp, &QPushButton::clicked, this, &TPageDialog::Help);
 
-    QWidget* order[] = {cbName,   edCode,    lbPC,     lbSC,    lbBE,      lbEO,
-                        btnInsert, btnEdit,  btnDelete, btnGet, btnHelp,   btnCancel,
-                        btnBack,   btnNext,  btnFinish};
+    QWidget* order[] = {cbName,    edCode, lbPC,    lbSC,      lbBE,    lbEO,    btnInsert, btnEdit,
+                        btnDelete, btnGet, btnHelp, btnCancel, btnBack, btnNext, btnFinish};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }

@@ -7,13 +7,15 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace orna {
+namespace orna
+{
 
 /**
  * The components of one option in four boxes, one per type, with insert, edit, delete
  * and copy-in from other options; page 3 of the wizard.
  */
-class TCompForm : public TPageDialog {
+class TCompForm : public TPageDialog
+{
     Q_OBJECT
 
 public:

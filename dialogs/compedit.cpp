@@ -17,7 +17,8 @@
 
 #include <cmath>
 
-namespace orna {
+namespace orna
+{
 
 TEditCompDlg::TEditCompDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 500, 611, 389, Parent)
 {
@@ -41,8 +42,8 @@ TEditCompDlg::TEditCompDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 500, 6
     auto* typeLayout = new QVBoxLayout(rgType);
     typeLayout->setSpacing(4);
     for (int t = 0; t < 4; ++t) {
-        rbType[t] = new QRadioButton(QString::fromLatin1(CompTypeCodes[static_cast<std::size_t>(t)]),
-                                     rgType);
+        rbType[t] = new QRadioButton(
+            QString::fromLatin1(CompTypeCodes[static_cast<std::size_t>(t)]), rgType);
         rbType[t]->setObjectName(QStringLiteral("rbType%1").arg(t));
         m_types->addButton(rbType[t], t);
         typeLayout->addWidget(rbType[t]);
@@ -99,9 +100,20 @@ TEditCompDlg::TEditCompDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 500, 6
     connect(btnClose, &QPushButton::clicked, this, [this] { Leave(resCancel); });
     connect(btnHelp, &QPushButton::clicked, this, &TPageDialog::Help);
 
-    QWidget* order[] = {edTitle, edCode, mmDescription, rbType[0], rbType[1], rbType[2],
-                        rbType[3], btnHelp, btnClose, btnSave, ToolBar->PrintButton,
-                        ToolBar->OpenButton, ToolBar->CopyButton, ToolBar->PasteButton};
+    QWidget* order[] = {edTitle,
+                        edCode,
+                        mmDescription,
+                        rbType[0],
+                        rbType[1],
+                        rbType[2],
+                        rbType[3],
+                        btnHelp,
+                        btnClose,
+                        btnSave,
+                        ToolBar->PrintButton,
+                        ToolBar->OpenButton,
+                        ToolBar->CopyButton,
+                        ToolBar->PasteButton};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -222,7 +234,8 @@ void TEditCompDlg::Store()
         const std::string code = Component ? Component->Code.str() : std::string();
         StoreFields();
         // An edited component stays where it is; the list may now be out of order.
-        if (Option && Component && (Component->CompType != before || Component->Code.str() != code)) {
+        if (Option && Component &&
+            (Component->CompType != before || Component->Code.str() != code)) {
             Option->Components.MarkUnsorted();
         }
     } else if (!EditMode) {

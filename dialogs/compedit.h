@@ -11,7 +11,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace orna {
+namespace orna
+{
 
 class TTextToolBar;
 
@@ -19,7 +20,8 @@ class TTextToolBar;
  * Edits one component or, in new mode, creates one component after another: "Save
  * component" places it in Option's list with AddSorted and leaves the dialog open.
  */
-class TEditCompDlg : public TPageDialog {
+class TEditCompDlg : public TPageDialog
+{
     Q_OBJECT
 
 public:

@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 QLabel* FieldLabel(const QString& Text, QWidget* Buddy, QWidget* Parent)
 {
     auto* label = new QLabel(Text, Parent);
@@ -44,8 +46,9 @@ TEIADescDlg::TEIADescDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 200, 604
     static_cast<QBoxLayout*>(ToolBar->layout())->insertSpacing(4, 12);
     static_cast<QBoxLayout*>(ToolBar->layout())->insertWidget(5, btnOpenEIA);
     ToolBar->OnPrint = [this] {
-        PrintDescription(this, "Title", ModelText(edTitle->text()), "Code", MemoLines(*mmDescription),
-                         "Description of EIA", ModelText(edCode->text()));
+        PrintDescription(this, "Title", ModelText(edTitle->text()), "Code",
+                         MemoLines(*mmDescription), "Description of EIA",
+                         ModelText(edCode->text()));
     };
 
     btnHelp = MakeButton(QStringLiteral("Help"), "btnHelp", this);
@@ -86,10 +89,19 @@ TEIADescDlg::TEIADescDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 200, 604
     connect(btnOpenEIA, &QPushButton::clicked, this, [this] { Leave(resOpen); });
     connect(btnHelp, &QPushButton::clicked, this, &TPageDialog::Help);
 
-    QWidget* order[] = {edTitle,   edCode,  mmDescription,       btnHelp,
-                        btnCancel, btnBack, btnNext,             btnFinish,
-                        ToolBar->PrintButton, ToolBar->OpenButton, ToolBar->CopyButton,
-                        ToolBar->PasteButton, btnOpenEIA};
+    QWidget* order[] = {edTitle,
+                        edCode,
+                        mmDescription,
+                        btnHelp,
+                        btnCancel,
+                        btnBack,
+                        btnNext,
+                        btnFinish,
+                        ToolBar->PrintButton,
+                        ToolBar->OpenButton,
+                        ToolBar->CopyButton,
+                        ToolBar->PasteButton,
+                        btnOpenEIA};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }

@@ -7,7 +7,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace orna {
+namespace orna
+{
 
 class TTextToolBar;
 
@@ -15,7 +16,8 @@ class TTextToolBar;
  * The assessment's title, code and description; page 1 of the wizard, where it also
  * offers to open another assessment file ("Open EIA").
  */
-class TEIADescDlg : public TPageDialog {
+class TEIADescDlg : public TPageDialog
+{
     Q_OBJECT
 
 public:

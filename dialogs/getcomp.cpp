@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace orna {
+namespace orna
+{
 
 TGetCompDlg::TGetCompDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 0, 423, 273, Parent)
 {

@@ -7,7 +7,8 @@
 
 class QPushButton;
 
-namespace orna {
+namespace orna
+{
 
 class TCheckList;
 
@@ -15,7 +16,8 @@ class TCheckList;
  * The components of every other option, with check marks; Finish appends unscored
  * copies of the checked ones to TargetOption (the caller sorts afterwards).
  */
-class TGetCompDlg : public TPageDialog {
+class TGetCompDlg : public TPageDialog
+{
     Q_OBJECT
 
 public:

@@ -3,6 +3,7 @@
 #include "platform/prompt.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -16,9 +17,11 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 constexpr int FirstColWidth = 240;
 constexpr int ScoreColWidth = 40;
 constexpr int RowHeight = 20;
@@ -57,7 +60,8 @@ bool ReadInteger(const QString& Text, int& Value)
  * The in-place editor of the score cells: the text is checked as it is typed, and
  * Enter and the arrow keys move the cursor as in a spreadsheet.
  */
-class TScoreDelegate : public QStyledItemDelegate {
+class TScoreDelegate : public QStyledItemDelegate
+{
 public:
     explicit TScoreDelegate(TMatrixDlg* Dialog) : QStyledItemDelegate(Dialog), m_dialog(Dialog) {}
 
@@ -70,8 +74,9 @@ public:
         editor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const int row = Index.row();
         const int column = Index.column();
-        QObject::connect(editor, &QLineEdit::textEdited, m_dialog,
-                         [this, editor, row, column] { m_dialog->CheckEditor(editor, row, column); });
+        QObject::connect(editor, &QLineEdit::textEdited, m_dialog, [this, editor, row, column] {
+            m_dialog->CheckEditor(editor, row, column);
+        });
         m_dialog->m_editor = editor;
         return editor;
     }
@@ -118,7 +123,8 @@ protected:
                 }
                 break;
             case Qt::Key_Right:
-                if (editor->cursorPosition() == editor->text().size() && !editor->hasSelectedText()) {
+                if (editor->cursorPosition() == editor->text().size() &&
+                    !editor->hasSelectedText()) {
                     m_dialog->MoveCursor(row, column + 1);
                     return true;
                 }
@@ -235,12 +241,34 @@ void TMatrixDlg::LayoutBody()
     const int bevelTop = 26 + gridHeight + 6;
     const int bevelHeight = height() - 42 - 6 - bevelTop;
     bvCriterion->setGeometry(left, bevelTop, gridWidth, bevelHeight);
-    const int headingWidth = 128;
+    const int headingWidth = 112;
     const int lineHeight = (bevelHeight - 8) / 7;
+    const int lineWidth = gridWidth - headingWidth - 18;
     lb[0]->setGeometry(6, 4, headingWidth, bevelHeight - 8);
     for (int i = 1; i < 8; ++i) {
-        lb[i]->setGeometry(6 + headingWidth + 6, 4 + (i - 1) * lineHeight,
-                           gridWidth - headingWidth - 18, lineHeight);
+        lb[i]->setGeometry(6 + headingWidth + 6, 4 + (i - 1) * lineHeight, lineWidth, lineHeight);
+    }
+    // The longest scale line must show in full whatever the desktop's font: the
+    // labels take the largest size, up to the dialog's own, at which every line fits.
+    QFont font = this->font();
+    auto widest = [&font] {
+        const QFontMetricsF metrics(font);
+        qreal width = 0;
+        for (int criterion = 1; criterion <= 5; ++criterion) {
+            TStrings lines;
+            CriterionTexts(criterion, lines);
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                width = std::max(width,
+                                 metrics.horizontalAdvance(QString::fromLatin1(lines[i].c_str())));
+            }
+        }
+        return width + 4;
+    };
+    while (widest() > lineWidth && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    for (QLabel* label : lb) {
+        label->setFont(font);
     }
 }
 
@@ -316,12 +344,14 @@ void TMatrixDlg::FillGrid()
         sgMatrix->setRowCount(count);
         for (int r = 0; r < count; ++r) {
             const TComponent* component = CurrentOption->Components.Items(r);
-            auto* name = new QTableWidgetItem(EntryText(component->Code.view(), component->Title.view()));
+            auto* name =
+                new QTableWidgetItem(EntryText(component->Code.view(), component->Title.view()));
             name->setFlags(Qt::ItemIsEnabled);
             sgMatrix->setItem(r, 0, name);
             for (int c = 1; c <= 5; ++c) {
                 const int score = component->Scores[c];
-                auto* cell = new QTableWidgetItem(score == NotFilled ? QString() : QString::number(score));
+                auto* cell =
+                    new QTableWidgetItem(score == NotFilled ? QString() : QString::number(score));
                 cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
                 sgMatrix->setItem(r, c, cell);
             }
@@ -357,7 +387,8 @@ bool TMatrixDlg::StoreGrid()
             if (!text.isEmpty() && !ReadInteger(text, value)) {
                 QPointer<TMatrixDlg> self(this);
                 sgMatrix->setCurrentCell(r, c);
-                Prompts().Error(this, QStringLiteral("'%1' is not a valid integer value").arg(text));
+                Prompts().Error(this,
+                                QStringLiteral("'%1' is not a valid integer value").arg(text));
                 if (self) {
                     EditCurrent();
                 }
@@ -379,11 +410,13 @@ void TMatrixDlg::ShowCriterion(int Column)
 {
     for (QLabel* label : lb) {
         label->clear();
+        label->setToolTip(QString());
     }
     TStrings lines;
     CriterionTexts(Column, lines);
     for (std::size_t i = 0; i < lines.size() && i < 8; ++i) {
         lb[i]->setText(QString::fromLatin1(lines[i].c_str()));
+        lb[i]->setToolTip(lb[i]->text());
     }
 }
 
@@ -419,13 +452,22 @@ void TMatrixDlg::CheckEditor(QLineEdit* Editor, int Row, int Column)
     int low = 0;
     int high = 0;
     CriterionRange(Column, low, high);
+    // The box comes once the key has been handled: it takes the focus, which closes the
+    // editor, and the editor must not go while its own key handler still runs.
+    const QString message =
+        QStringLiteral("You can only use numbers between %1 and %2").arg(low).arg(high);
     QPointer<TMatrixDlg> self(this);
-    Prompts().Error(this, QStringLiteral("You can only use numbers between %1 and %2")
-                              .arg(low)
-                              .arg(high));
-    if (self) {
-        EditCurrent();
-    }
+    QMetaObject::invokeMethod(
+        this,
+        [self, message] {
+            if (self) {
+                Prompts().Error(self, message);
+            }
+            if (self) {
+                self->EditCurrent();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TMatrixDlg::CellChanged(int Row, int Column)
@@ -440,7 +482,8 @@ void TMatrixDlg::CellChanged(int Row, int Column)
         return;
     }
     ShowCriterion(Column);
-    QMetaObject::invokeMethod(this, [this] { EditCurrent(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { EditCurrent(); }, Qt::QueuedConnection);
 }
 
 void TMatrixDlg::EditCurrent()
@@ -449,7 +492,12 @@ void TMatrixDlg::EditCurrent()
         return;
     }
     const QModelIndex index = sgMatrix->currentIndex();
-    if (index.isValid() && index.column() >= 1 && !(m_editor && m_editor->isVisible())) {
+    if (m_editor && m_editor->isVisible()) {
+        // An editor opened before the window had the focus leaves it with the grid.
+        if (sgMatrix->hasFocus()) {
+            m_editor->setFocus();
+        }
+    } else if (index.isValid() && index.column() >= 1) {
         sgMatrix->edit(index);
     }
 }

@@ -11,14 +11,16 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 
-namespace orna {
+namespace orna
+{
 
 /**
  * The scoring matrix: the options on the left, the components of the chosen option
  * in a grid with one column per criterion, and the meaning of the criterion at the
  * cursor below it. Page 4 of the wizard.
  */
-class TMatrixDlg : public TPageDialog {
+class TMatrixDlg : public TPageDialog
+{
     Q_OBJECT
 
 public:

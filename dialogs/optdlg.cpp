@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace orna {
+namespace orna
+{
 
 TOptionDlg::TOptionDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 400, 599, 308, Parent)
 {
@@ -68,8 +69,8 @@ TOptionDlg::TOptionDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 400, 599, 
     connect(btnCancel, &QPushButton::clicked, this, [this] { Leave(resCancel); });
     connect(btnHelp, &QPushButton::clicked, this, &TPageDialog::Help);
 
-    QWidget* order[] = {lbNames, btnInsert, btnEdit,  btnDelete, btnHelp,
-                        btnCancel, btnBack, btnNext, btnFinish};
+    QWidget* order[] = {lbNames,   btnInsert, btnEdit, btnDelete, btnHelp,
+                        btnCancel, btnBack,   btnNext, btnFinish};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -161,6 +162,9 @@ void TOptionDlg::DeleteOption()
     UpdateButtons();
 }
 
-void TOptionDlg::Store() { SelectedOption = Selected(); }
+void TOptionDlg::Store()
+{
+    SelectedOption = Selected();
+}
 
 } // namespace orna

@@ -5,10 +5,12 @@
 class QListWidget;
 class QPushButton;
 
-namespace orna {
+namespace orna
+{
 
 /// The options of the assessment, with insert, edit and delete; page 2 of the wizard.
-class TOptionDlg : public TPageDialog {
+class TOptionDlg : public TPageDialog
+{
     Q_OBJECT
 
 public:

@@ -10,10 +10,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace orna {
+namespace orna
+{
 
-TEditOptionDlg::TEditOptionDlg(TEIA& EIA, QWidget* Parent)
-    : TPageDialog(EIA, 300, 577, 364, Parent)
+TEditOptionDlg::TEditOptionDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 300, 577, 364, Parent)
 {
     edTitle = new QLineEdit(this);
     edTitle->setObjectName(QStringLiteral("edTitle"));
@@ -73,8 +73,15 @@ TEditOptionDlg::TEditOptionDlg(TEIA& EIA, QWidget* Parent)
     connect(btnClose, &QPushButton::clicked, this, [this] { Leave(resCancel); });
     connect(btnHelp, &QPushButton::clicked, this, &TPageDialog::Help);
 
-    QWidget* order[] = {edTitle, edCode, mmDescription, btnHelp, btnClose, btnSave,
-                        ToolBar->PrintButton, ToolBar->OpenButton, ToolBar->CopyButton,
+    QWidget* order[] = {edTitle,
+                        edCode,
+                        mmDescription,
+                        btnHelp,
+                        btnClose,
+                        btnSave,
+                        ToolBar->PrintButton,
+                        ToolBar->OpenButton,
+                        ToolBar->CopyButton,
                         ToolBar->PasteButton};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);

@@ -8,7 +8,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace orna {
+namespace orna
+{
 
 class TTextToolBar;
 
@@ -16,7 +17,8 @@ class TTextToolBar;
  * Edits one option or, in new mode, creates one option after another: "Save option"
  * adds the option and leaves the dialog open for the next.
  */
-class TEditOptionDlg : public TPageDialog {
+class TEditOptionDlg : public TPageDialog
+{
     Q_OBJECT
 
 public:

@@ -18,16 +18,21 @@
 
 #include <utility>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 bool Encodable(QChar Character)
 {
     return !Character.isSurrogate() && UnicodeToCp1252(Character.unicode()) >= 0;
 }
 } // namespace
 
-void ShowHelpContext(int Context) { WindowListHooks().ShowHelp(Context); }
+void ShowHelpContext(int Context)
+{
+    WindowListHooks().ShowHelp(Context);
+}
 
 // TPageDialog
 
@@ -115,8 +120,8 @@ QWidget* MakeButtonBar(QWidget* Parent, const QList<QPushButton*>& Left, QPushBu
 
 QString SingleByteRefusal(QChar Character)
 {
-    const QString shown = Character.isPrint() && !Character.isSurrogate() ? QString(Character)
-                                                                           : QString();
+    const QString shown =
+        Character.isPrint() && !Character.isSurrogate() ? QString(Character) : QString();
     const QString code =
         QStringLiteral("U+%1").arg(Character.unicode(), 4, 16, QLatin1Char('0')).toUpper();
     return shown.isEmpty()
@@ -156,16 +161,28 @@ void GuardSingleByte(QLineEdit* Edit)
             Edit->setText(kept);
             Edit->setCursorPosition(cursor);
         }
+        // Said after the key or paste has been handled, not from inside it.
         QPointer<QLineEdit> guard(Edit);
-        Prompts().Error(Edit->window(), SingleByteRefusal(refused));
-        if (guard) {
-            guard->setFocus();
-        }
+        QMetaObject::invokeMethod(
+            Edit,
+            [guard, refused] {
+                if (guard) {
+                    Prompts().Error(guard->window(), SingleByteRefusal(refused));
+                }
+                if (guard) {
+                    guard->setFocus();
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 
-namespace {
-bool IsLineBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+namespace
+{
+bool IsLineBreak(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
 
 /// Takes every character the code page cannot hold out of the memo; the first one, if any.
 bool CleanMemo(QPlainTextEdit& Memo, QChar& Refused)
@@ -219,7 +236,10 @@ void GuardSingleByte(QPlainTextEdit* Memo)
                      });
 }
 
-QString FieldText(std::string_view Text) { return ToQString(Text); }
+QString FieldText(std::string_view Text)
+{
+    return ToQString(Text);
+}
 
 std::string ModelText(const QString& Text)
 {
@@ -259,8 +279,10 @@ void SetMemoLines(QPlainTextEdit& Memo, const TStrings& Lines)
     Memo.setPlainText(parts.join(QLatin1Char('\n')));
 }
 
-namespace {
-class TEnterFilter : public QObject {
+namespace
+{
+class TEnterFilter : public QObject
+{
 public:
     TEnterFilter(QListWidget* List, std::function<void()> Action)
         : QObject(List), m_list(List), m_action(std::move(Action))

@@ -13,7 +13,8 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace orna {
+namespace orna
+{
 
 /// How a page dialog or an item editor was left.
 enum TPageResultCode : int {
@@ -34,7 +35,8 @@ void ShowHelpContext(int Context);
  * (a button, Escape, the window frame) Store runs once and exec() returns PageResult.
  * Prepare runs when the dialog is first shown, Activated just after it has opened.
  */
-class TPageDialog : public QDialog {
+class TPageDialog : public QDialog
+{
     Q_OBJECT
 
 public:

@@ -21,9 +21,11 @@
 #include <QTextCursor>
 #include <QToolButton>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 enum TIconKind { ikPrint, ikOpen, ikCopy, ikPaste };
 
@@ -136,7 +138,10 @@ TTextToolBar::TTextToolBar(QPlainTextEdit* Memo, QWidget* Parent) : QWidget(Pare
     UpdatePaste();
 }
 
-void TTextToolBar::UpdatePaste() { PasteButton->setEnabled(ClipboardHasText()); }
+void TTextToolBar::UpdatePaste()
+{
+    PasteButton->setEnabled(ClipboardHasText());
+}
 
 void TTextToolBar::showEvent(QShowEvent* Event)
 {
@@ -156,7 +161,8 @@ bool TTextToolBar::eventFilter(QObject* Watched, QEvent* Event)
 
 // Text files
 
-namespace {
+namespace
+{
 
 bool ControlByte(unsigned char b)
 {
@@ -184,7 +190,10 @@ QStringList SplitLines(const QString& Text)
     return lines;
 }
 
-QString FileLabel(const QString& Path) { return QFileInfo(Path).fileName(); }
+QString FileLabel(const QString& Path)
+{
+    return QFileInfo(Path).fileName();
+}
 
 } // namespace
 
@@ -279,7 +288,8 @@ TTextFileLines ReadTextFileLines(const QString& Path, qint64 MaxBytes)
     }
     if (!utf8) {
         // Windows-1252 holds every byte.
-        text = ToQString(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        text =
+            ToQString(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
 
     result.Lines = SplitLines(text);
@@ -292,8 +302,9 @@ TTextFileLines ReadTextFileLines(const QString& Path, qint64 MaxBytes)
                                            "not added to the description.")
                                 .arg(line + 1)
                                 .arg(name)
-                                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(
-                                    4, QLatin1Char('0'))));
+                                .arg(QString::number(c.unicode(), 16)
+                                         .toUpper()
+                                         .rightJustified(4, QLatin1Char('0'))));
             }
         }
     }
@@ -330,12 +341,10 @@ void LoadTextFile(QWidget* Parent, QPlainTextEdit& Memo)
 
 // Print preview of a description
 
-std::unique_ptr<THuxContents> DescriptionDocument(const std::string& TitleLabel,
-                                                  const std::string& TitleText,
-                                                  const std::string& CodeLabel,
-                                                  const TStrings& DescriptionLines,
-                                                  const std::string& DescriptionLabel,
-                                                  const std::string& CodeText)
+std::unique_ptr<THuxContents>
+DescriptionDocument(const std::string& TitleLabel, const std::string& TitleText,
+                    const std::string& CodeLabel, const TStrings& DescriptionLines,
+                    const std::string& DescriptionLabel, const std::string& CodeText)
 {
     const TFont bold("TimesNewRoman", 10, true);
     const TFont regular("TimesNewRoman", 10, false);
@@ -345,8 +354,8 @@ std::unique_ptr<THuxContents> DescriptionDocument(const std::string& TitleLabel,
     table->HeadingCell(1)->AppendLine(TitleText);
     table->ReadCell(0, 0)->AppendLine(CodeLabel + ":  ");
     table->ReadCell(0, 1)->AppendLine(CodeText);
-    for (THuxCell* cell :
-         {table->HeadingCell(0), table->HeadingCell(1), table->ReadCell(0, 0), table->ReadCell(0, 1)}) {
+    for (THuxCell* cell : {table->HeadingCell(0), table->HeadingCell(1), table->ReadCell(0, 0),
+                           table->ReadCell(0, 1)}) {
         cell->Borders = 0;
     }
     table->SetColAlignment(0, caLeft);

@@ -13,7 +13,8 @@
 class QPlainTextEdit;
 class QToolButton;
 
-namespace orna {
+namespace orna
+{
 
 class THuxContents;
 
@@ -22,7 +23,8 @@ class THuxContents;
  * dialogs: print the item, append a text file, copy, paste. Paste is enabled only while
  * the clipboard holds text.
  */
-class TTextToolBar : public QWidget {
+class TTextToolBar : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -76,12 +78,10 @@ TTextFileLines ReadTextFileLines(const QString& Path, qint64 MaxBytes = MaxTextF
 void LoadTextFile(QWidget* Parent, QPlainTextEdit& Memo);
 
 /// The document a description preview shows.
-std::unique_ptr<THuxContents> DescriptionDocument(const std::string& TitleLabel,
-                                                  const std::string& TitleText,
-                                                  const std::string& CodeLabel,
-                                                  const TStrings& DescriptionLines,
-                                                  const std::string& DescriptionLabel,
-                                                  const std::string& CodeText);
+std::unique_ptr<THuxContents>
+DescriptionDocument(const std::string& TitleLabel, const std::string& TitleText,
+                    const std::string& CodeLabel, const TStrings& DescriptionLines,
+                    const std::string& DescriptionLabel, const std::string& CodeText);
 
 /// Opens the print preview of an item's title, code and description.
 void PrintDescription(QWidget* Parent, const std::string& TitleLabel, const std::string& TitleText,

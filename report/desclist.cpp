@@ -15,7 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace orna {
+namespace orna
+{
 
 TSelectDesc::TSelectDesc(const TEIA& EIA, QWidget* Parent) : QDialog(Parent), m_eia(EIA)
 {
@@ -91,7 +92,10 @@ void TSelectDesc::showEvent(QShowEvent* Event)
     }
 }
 
-void TSelectDesc::cbCompListClick() { GroupBox->setEnabled(cbCompList->isChecked()); }
+void TSelectDesc::cbCompListClick()
+{
+    GroupBox->setEnabled(cbCompList->isChecked());
+}
 
 TDescriptionChoice TSelectDesc::Choice() const
 {
@@ -136,8 +140,8 @@ std::unique_ptr<THuxContents> DescriptionListDocument(const TEIA& EIA,
         const TFont componentFont("TimesNewRoman", 10, true);
         for (int i = 0; i < options.Count(); ++i) {
             const TOption* option = options.Items(i);
-            const bool chosen =
-                static_cast<std::size_t>(i) < Choice.Options.size() && Choice.Options[static_cast<std::size_t>(i)];
+            const bool chosen = static_cast<std::size_t>(i) < Choice.Options.size() &&
+                                Choice.Options[static_cast<std::size_t>(i)];
             if (chosen) {
                 if (Choice.OptionNames) {
                     document->FontSet(heading);
@@ -149,8 +153,8 @@ std::unique_ptr<THuxContents> DescriptionListDocument(const TEIA& EIA,
                     const TComponent* component = option->Components.Items(c);
                     document->BlockBegin();
                     document->FontSet(componentFont);
-                    document->AddLines(WrapText(component->Code.str() + " - " + component->Title.str(),
-                                                componentFont, 17));
+                    document->AddLines(WrapText(
+                        component->Code.str() + " - " + component->Title.str(), componentFont, 17));
                     document->FontSet(document->DefaultFont);
                     document->AddLines(component->Description);
                     document->AddText(" ");

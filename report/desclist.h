@@ -12,7 +12,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace orna {
+namespace orna
+{
 
 class TCheckList;
 class TEIA;
@@ -30,7 +31,8 @@ struct TDescriptionChoice {
 };
 
 /// Asks which descriptions to list ("Select descriptions").
-class TSelectDesc : public QDialog {
+class TSelectDesc : public QDialog
+{
     Q_OBJECT
 
 public:
