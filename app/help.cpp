@@ -115,7 +115,7 @@ THelpWindow::THelpWindow(const QString& HelpFile, QWidget* Parent) : QWidget(Par
     m_topics[HelpOnHelpContext] = HelpOnHelpTopic();
 
     SearchEdit = new QLineEdit(this);
-    SearchEdit->setPlaceholderText(QStringLiteral("Search"));
+    SearchEdit->setPlaceholderText(QStringLiteral("A word or the start of one"));
     SearchEdit->setClearButtonEnabled(true);
     TopicList = new QListWidget(this);
     Browser = new QTextBrowser(this);

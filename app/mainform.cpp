@@ -7,11 +7,13 @@
 #include "app/setdlg.h"
 #include "app/splash.h"
 #include "app/statbar.h"
+#include "app/wizard.h"
 #include "browse/bform.h"
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
+#include "report/desclist.h"
 #include "report/fgraph.h"
 #include "report/makereport.h"
 #include "report/report.h"
@@ -114,10 +116,12 @@ TMainForm::TMainForm(const QStringList& Arguments, bool Startup, QWidget* Parent
 
 TMainForm::~TMainForm()
 {
-    // Child windows go first, while the hooks they call still point here.
-    for (QMdiSubWindow* sub : m_clientArea->subWindowList()) {
-        delete sub;
+    // The windows that outlive this point must not call back into a half-destroyed form.
+    for (const TEntry& entry : m_entries) {
+        disconnect(entry.Window, nullptr, this, nullptr);
     }
+    m_entries.clear();
+    qDeleteAll(m_clientArea->findChildren<QMdiSubWindow*>());
     SetWindowListHooks(m_previousWindows);
     SetShellHooks(m_previousShell);
     ReportFileName = nullptr;
@@ -552,7 +556,10 @@ void TMainForm::EIAMakeReport()
 
 void TMainForm::EIAShowList()
 {
-    // The description list comes with the description-list unit; until then nothing opens.
+    if (!CurrentEIA) {
+        return;
+    }
+    Guarded([this] { ShowDescriptionList(*CurrentEIA, FromQStringLossy(CurrentFileName), this); });
     if (!m_entries.empty()) {
         QWidget* last = m_entries.back().Window;
         SelectWindow(last);
@@ -560,21 +567,40 @@ void TMainForm::EIAShowList()
     }
 }
 
-void TMainForm::EIAWizard() {}
-
-void TMainForm::EIADescription() {}
-
-void TMainForm::EIAOptions() {}
-
-void TMainForm::EIAComponents()
+void TMainForm::EIAWizard()
 {
-    if (CurrentEIA && CurrentEIA->Options.Count() == 0) {
-        Prompts().Information(this, QStringLiteral("Options must be designed before components"));
-        return;
-    }
+    TWizardShell shell;
+    shell.Open = [this] { FileOpen(); };
+    shell.Save = [this] { FileSave(); };
+    shell.MakeReport = [this] { EIAMakeReport(); };
+    shell.MarkUnsaved = [this] {
+        EIASaved = false;
+        UpdateTitle();
+    };
+    Guarded([&] { RunWizard(this, CurrentEIA, WizardRunning, shell); });
+    UpdateMenus();
 }
 
-void TMainForm::EIAMatrix() {}
+void TMainForm::EditDialog(int Which)
+{
+    if (!CurrentEIA) {
+        return;
+    }
+    bool changed = false;
+    Guarded([&] { changed = RunEditDialog(static_cast<TEditDialog>(Which), this, CurrentEIA); });
+    if (changed) {
+        EIASaved = false;
+    }
+    UpdateMenus();
+}
+
+void TMainForm::EIADescription() { EditDialog(edDescription); }
+
+void TMainForm::EIAOptions() { EditDialog(edOptions); }
+
+void TMainForm::EIAComponents() { EditDialog(edComponents); }
+
+void TMainForm::EIAMatrix() { EditDialog(edMatrix); }
 
 void TMainForm::SettingsDialog()
 {

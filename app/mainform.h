@@ -119,6 +119,8 @@ private:
     void WindowListClick();
     void BringToFront(QWidget* Window);
     void UpdateTitle();
+    /// One editing dialog of the "&EIA" menu (a TEditDialog value).
+    void EditDialog(int Which);
     /// Runs a command; a failure of the layers below becomes an error box.
     template <typename F> void Guarded(F&& Command);
 

@@ -97,6 +97,10 @@ void LoadSettings(QMainWindow& Window)
 {
     const TIniFile ini = ReadIniFile(SettingsFilePath());
     if (ReadSetting(ini, skMaximized) != 0) {
+        // Screen-sized already, where no window manager maximises windows.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            Window.setGeometry(screen->availableGeometry());
+        }
         Window.setWindowState(Window.windowState() | Qt::WindowMaximized);
     } else {
         Window.setWindowState(Window.windowState() & ~Qt::WindowMaximized);

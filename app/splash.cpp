@@ -4,7 +4,9 @@
 #include "app/credits.h"
 #include "app/icons.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPainter>
 #include <QTimer>
 
@@ -50,10 +52,15 @@ TSplashForm::TSplashForm(QWidget* Parent) : QDialog(Parent, Qt::FramelessWindowH
 
     Timer = new QTimer(this);
     Timer->setSingleShot(true);
+    Timer->setTimerType(Qt::PreciseTimer);
     Timer->setInterval(Delay);
     connect(Timer, &QTimer::timeout, this, &TSplashForm::TimerFired);
     Timer->start();
 
+    // The whole screen even where no window manager maximises windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(screen->availableGeometry());
+    }
     setWindowState(Qt::WindowMaximized);
 }
 

@@ -112,6 +112,8 @@ THuxBrowseForm::THuxBrowseForm(QWidget* Parent) : QWidget(Parent)
 
 THuxBrowseForm::~THuxBrowseForm() = default;
 
+QSize THuxBrowseForm::sizeHint() const { return {std::clamp(DocWidth + 1, 320, 760), 520}; }
+
 void THuxBrowseForm::ShowContents(std::unique_ptr<THuxContents> NewDocument, bool Modal)
 {
     OkButton->setText(OkCaption);
@@ -156,16 +158,20 @@ void THuxBrowseForm::MeasureDocument()
 {
     DocWidth = 0;
     DocHeight = 0;
+    m_heights.clear();
     if (!m_document) {
         return;
     }
     TCanvas canvas;
     canvas.SetFont(m_document->DefaultFont);
     const int extraWidth = ScrollBarV->width() + 5;
+    m_heights.clear();
+    m_heights.reserve(m_document->Count());
     int position = 1;
     for (THuxBrowseObject* object = m_document->First(); object; object = m_document->Next(), ++position) {
         DocWidth = std::max(DocWidth, object->GetWidth(canvas) + extraWidth);
-        DocHeight += object->GetHeight(canvas);
+        m_heights.push_back(object->GetHeight(canvas));
+        DocHeight += m_heights.back();
         if (object->IsFormat()) {
             object->Draw(0, 0, canvas);
             FormatList.push_back({object, position});
@@ -181,6 +187,13 @@ void THuxBrowseForm::UpdateScrollBars()
     const int boxHeight = PaintBox->height();
     ScrollBarH->setEnabled(boxWidth < DocWidth);
     ScrollBarV->setEnabled(boxHeight < DocHeight);
+    // A bar that cannot scroll shows its start (painting ignores its position then).
+    for (QScrollBar* bar : {ScrollBarH, ScrollBarV}) {
+        if (!bar->isEnabled()) {
+            const QSignalBlocker block(bar);
+            bar->setValue(0);
+        }
+    }
     VScale = DocHeight > boxHeight ? ScrollRange / double(DocHeight - boxHeight) : 1.0;
     HScale = DocWidth > boxWidth ? ScrollRange / double(DocWidth - boxWidth) : 1.0;
     ScrollBarV->setSingleStep(std::min(std::max(RoundHalfEven(VScale), 1) * 20, ScrollRange));
@@ -217,15 +230,15 @@ void THuxBrowseForm::PaintBoxPaint(QPainter& Painter)
 
     // Walk from where the last paint started; the cursor rests on FirstVisible.
     while (FirstVisibleTop < yOffset && FirstVisible) {
-        FirstVisibleTop += FirstVisible->Height;
+        FirstVisibleTop += HeightAt(FirstVisibleIndex);
         FirstVisible = m_document->Next();
         ++FirstVisibleIndex;
     }
     if (!FirstVisible) {
         FirstVisible = m_document->Last();
         if (FirstVisible) {
-            FirstVisibleTop -= FirstVisible->Height;
             --FirstVisibleIndex;
+            FirstVisibleTop -= HeightAt(FirstVisibleIndex);
         }
     }
     while (FirstVisibleTop > yOffset) {
@@ -235,8 +248,8 @@ void THuxBrowseForm::PaintBoxPaint(QPainter& Painter)
             FirstVisibleIndex = 1;
             FirstVisibleTop = 0;
         } else {
-            FirstVisibleTop -= FirstVisible->Height;
             --FirstVisibleIndex;
+            FirstVisibleTop -= HeightAt(FirstVisibleIndex);
         }
     }
     if (!FirstVisible) {
@@ -254,9 +267,9 @@ void THuxBrowseForm::PaintBoxPaint(QPainter& Painter)
     const int boxHeight = PaintBox->height();
     double y = FirstVisibleTop;
     THuxBrowseObject* object = FirstVisible;
-    while (object) {
+    for (int index = FirstVisibleIndex; object; ++index) {
         object->Draw(RoundHalfEven(5 - xOffset), RoundHalfEven(y - yOffset + 5), canvas);
-        y += object->Height;
+        y += HeightAt(index);
         if (y - yOffset > boxHeight) {
             break;
         }
@@ -270,6 +283,14 @@ void THuxBrowseForm::PaintBoxPaint(QPainter& Painter)
     if (!cursor) {
         m_document->First();
     }
+}
+
+int THuxBrowseForm::HeightAt(int Position) const
+{
+    // The heights of the measuring pass: drawing may leave other values in an object.
+    return Position >= 1 && Position <= static_cast<int>(m_heights.size())
+               ? m_heights[static_cast<std::size_t>(Position - 1)]
+               : 0;
 }
 
 void THuxBrowseForm::FormResize()

@@ -50,6 +50,8 @@ public:
     void PaintBoxPaint(QPainter& Painter);
 
     THuxContents* Document() const { return m_document.get(); }
+    /// Wide enough for the document (within reason) and of a comfortable height.
+    QSize sizeHint() const override;
 
     struct TFormatNode {
         THuxBrowseObject* Object;
@@ -100,7 +102,11 @@ private:
     /// Disables the window while the adaptor runs and restores everything after.
     template <typename F> void RunPrinting(F&& Job);
 
+    /// Height of the object at a 1-based position, as measured when the document was shown.
+    int HeightAt(int Position) const;
+
     std::unique_ptr<THuxContents> m_document;
+    std::vector<int> m_heights;
 };
 
 } // namespace orna

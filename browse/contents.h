@@ -17,7 +17,7 @@ enum TPageNumberPosition { pnpTopRight, pnpBottomRight, pnpTopCenter, pnpBottomC
 enum TPageNumberFormat { pnfSideNr, pnfSideNrAfAntal, pnfNr, pnfNrAfAntal };
 
 /// Values of THuxContents::PrintOrientation; anything else counts as portrait.
-enum TPrintOrientation { poFollowPrinter = 0, poPortrait = 1, poLandscape = 2 };
+enum TPrintOrientation { proFollowPrinter = 0, proPortrait = 1, proLandscape = 2 };
 
 /// Margins and lengths not set.
 constexpr double MarginNotSet = -99;
@@ -82,7 +82,7 @@ public:
     int FirstPageNumber = 1;
     double InitialLeftMargin = MarginNotSet;
     double InitialTopMargin = MarginNotSet;
-    int PrintOrientation = poFollowPrinter;
+    int PrintOrientation = proFollowPrinter;
 
 private:
     THuxFormat* AddFormat(std::unique_ptr<THuxFormat> Format);

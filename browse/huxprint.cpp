@@ -59,10 +59,10 @@ void THuxPrinter::OnBeforePrint(TReport& Report)
     }
     bool landscape = false;
     switch (Document->PrintOrientation) {
-    case poFollowPrinter:
+    case proFollowPrinter:
         landscape = Report.Device().pageLayout().orientation() == QPageLayout::Landscape;
         break;
-    case poLandscape:
+    case proLandscape:
         landscape = true;
         break;
     default:

@@ -683,7 +683,7 @@ void THuxBaseTable::JoinCells()
     }
 }
 
-int THuxBaseTable::GetHeight(TCanvas& Canvas)
+int THuxBaseTable::RowsHeight(TCanvas& Canvas)
 {
     if (AutoSize) {
         AutoRowHeights(Canvas);
@@ -694,8 +694,13 @@ int THuxBaseTable::GetHeight(TCanvas& Canvas)
             h += ReadRowHeight(r);
         }
     }
-    Height = h;
     return h;
+}
+
+int THuxBaseTable::GetHeight(TCanvas& Canvas)
+{
+    Height = RowsHeight(Canvas);
+    return Height;
 }
 
 int THuxBaseTable::GetWidth(TCanvas&)
@@ -908,7 +913,7 @@ void THuxTable::ShowInfo()
 int THuxTable::GetHeight(TCanvas& Canvas)
 {
     Height = LinesHeight(Canvas, CaptionLines) + m_heading.GetHeight(Canvas) +
-             THuxBaseTable::GetHeight(Canvas) + LinesHeight(Canvas, Notes) + 4;
+             RowsHeight(Canvas) + LinesHeight(Canvas, Notes) + 4;
     return Height;
 }
 

@@ -178,6 +178,8 @@ public:
     std::vector<std::pair<int, int>> KeepGroups;
 
 protected:
+    /// The height of the rows, as GetHeight gives it, without storing it in Height.
+    int RowsHeight(TCanvas& Canvas);
     /// Cells by column, each column RowCount cells top to bottom.
     std::vector<std::vector<THuxCell>> m_columns;
     int m_rowCount = 0;

@@ -383,7 +383,8 @@ void THuxTable::Draw(int X, int Y, TCanvas& Canvas)
     if (y2 > 0 && y1 < screenHeight) {
         m_heading.Draw(X, y1, Canvas);
     }
-    const int y3 = y2 + THuxBaseTable::GetHeight(Canvas) + 2;
+    // The body's height without storing it: Height stays the whole table's.
+    const int y3 = y2 + RowsHeight(Canvas) + 2;
     if (y3 > 0 && y2 < screenHeight) {
         THuxBaseTable::Draw(X, y2, Canvas);
     }

@@ -26,6 +26,9 @@ public:
 
     TGraphWindow* GraphWnd = nullptr;
 
+    /// A portrait window, as the drawing is a portrait page.
+    QSize sizeHint() const override { return {480, 640}; }
+
     /// Puts the form in the main window's client area (or on its own without one) and shows it.
     void ShowChild(QObject* Owner);
 

@@ -252,7 +252,7 @@ TEST_F(Printing, PageBreaksMarginsAndOrientation)
     EXPECT_DOUBLE_EQ(printed.Find("indented")->X, 4.0);
     EXPECT_DOUBLE_EQ(printed.Find("two")->X, 2.0) << "the next page starts at the initial margin";
 
-    Doc->PrintOrientation = poLandscape;
+    Doc->PrintOrientation = proLandscape;
     THuxPrinter printer;
     const TPrinted wide = PrintDocument(*Doc, &printer);
     EXPECT_EQ(printer.Title, "Hux Print job");

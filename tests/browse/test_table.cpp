@@ -153,6 +153,19 @@ TEST(Table, SizesAreStoredInScreenPixels)
     EXPECT_EQ(table.ReadCell(0, 0)->Width, 76) << "one cell, not the column";
 }
 
+TEST(Table, DrawingKeepsTheWholeTableHeight)
+{
+    THuxTable table(3, 2);
+    table.CaptionLines = {"Caption"};
+    table.HeadingCell(0)->AppendLine("Heading");
+    QImage image(400, 300, QImage::Format_RGB32);
+    TCanvas canvas(image);
+    const int whole = table.GetHeight(canvas);
+    table.Draw(0, 0, canvas);
+    EXPECT_EQ(table.Height, whole) << "the browse window lays out by the stored height";
+    EXPECT_EQ(table.GetHeight(canvas), whole);
+}
+
 TEST(Cell, NumberTextAndDecimalHalves)
 {
     const struct {

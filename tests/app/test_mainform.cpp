@@ -1,0 +1,726 @@
+// The real main window, driven as a user would: the command line, New/Open/Save/Exit
+// with their questions, the report and graph windows and the window list, Print all,
+// Copy, the settings written on close, hints and help.
+
+#include "app/help.h"
+#include "app/inifile.h"
+#include "app/mainform.h"
+#include "app/ornaglob.h"
+#include "app/statbar.h"
+#include "browse/bform.h"
+#include "draw/drawobjects.h"
+#include "draw/grafcomp.h"
+#include "model/eiadef.h"
+#include "platform/clipboard.h"
+#include "platform/prompt.h"
+#include "platform/text.h"
+#include "report/fgraph.h"
+#include "report/selbarty.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orna;
+
+namespace {
+
+const QString DamFile = QStringLiteral(ORNA_SOURCE_DIR "/examples/dam.orn");
+
+QByteArray ReadAll(const QString& Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& Path, const QByteArray& Bytes)
+{
+    QFile file(Path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Bytes);
+}
+
+/// Counts the progress calls and passes them on to the main window's gauge.
+class TProgressCount : public TShellHooks {
+public:
+    TProgressCount() : m_next(SetShellHooks(this)) {}
+    ~TProgressCount() override { SetShellHooks(m_next); }
+    void ProgressStart(int Max) override
+    {
+        Starts << Max;
+        m_next->ProgressStart(Max);
+    }
+    void ProgressStep() override
+    {
+        ++Steps;
+        m_next->ProgressStep();
+    }
+    void ProgressEnd() override
+    {
+        ++Ends;
+        m_next->ProgressEnd();
+    }
+    void ShowError(const std::string& Text) override { m_next->ShowError(Text); }
+    void ShowInfo(const std::string& Text) override { m_next->ShowInfo(Text); }
+    QList<int> Starts;
+    int Steps = 0;
+    int Ends = 0;
+
+private:
+    TShellHooks* m_next;
+};
+
+/// Answers the graph-type question on the real dialog once it is up.
+void AnswerGraphType(int Index)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, Index] {
+        auto* dialog = qobject_cast<TSelectGraphTypeDlg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        dialog->Items->button(Index)->click();
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    });
+    timer->start();
+}
+
+/// Clicks a named button of the next modal dialog once it is up; Seen gets its title.
+void ClickInNextDialog(const QString& Button, QString* Seen = nullptr)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, Button, Seen] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* button = dialog ? dialog->findChild<QPushButton*>(Button) : nullptr;
+        if (!button || !button->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (Seen) {
+            *Seen = dialog->windowTitle();
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    timer->start();
+}
+
+QStringList ListEntries(const QListWidget& List)
+{
+    QStringList entries;
+    for (int i = 0; i < List.count(); ++i) {
+        entries << List.item(i)->text();
+    }
+    return entries;
+}
+
+QString PdfText(const QString& Path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {Path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TScriptedPrompts> m_prompts;
+    std::unique_ptr<TPromptGuard> m_guard;
+    std::unique_ptr<TMainForm> m_form;
+
+    QString Ini() const { return m_dir->filePath(QStringLiteral("ORNA.INI")); }
+
+    TMainForm& Open(const QStringList& Arguments = {})
+    {
+        m_form = std::make_unique<TMainForm>(Arguments, false);
+        m_form->show();
+        if (!QTest::qWaitForWindowExposed(m_form.get())) {
+            qWarning("main window not exposed");
+        }
+        for (int i = 0; i < 500 && m_form->FirstActivation; ++i) {
+            QTest::qWait(10);
+        }
+        if (m_form->FirstActivation) {
+            qWarning("main window never activated");
+        }
+        return *m_form;
+    }
+
+    /// The dam example's report and graphs, with the graph type answered.
+    void MakeDamReport(int GraphType = 0)
+    {
+        Open({DamFile});
+        QVERIFY(CurrentEIA);
+        AnswerGraphType(GraphType);
+        m_form->EIAMakeReport();
+    }
+
+    QList<QMdiSubWindow*> SubWindows() const
+    {
+        return m_form->ClientArea()->subWindowList(QMdiArea::CreationOrder);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        SetSettingsFilePath(Ini());
+        WriteAll(Ini(), "[Settings]\nMainLeft=10\nMainTop=20\nMainWidth=1000\nMainHeight=720\nMaximized=0\nUseWizard=0\n");
+        m_prompts = std::make_unique<TScriptedPrompts>();
+        m_guard = std::make_unique<TPromptGuard>(m_prompts.get());
+    }
+
+    void cleanup()
+    {
+        if (m_form) {
+            EIASaved = true;
+            m_form.reset();
+        }
+        CurrentEIA.reset();
+        EIASaved = true;
+        CurrentFileName.clear();
+        m_guard.reset();
+        m_prompts.reset();
+        SetSettingsFilePath({});
+        SystemPrinter().setOutputFileName(QString());
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("wizard");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("valid") << "dam" << false << true << true << "";
+        QTest::newRow("invalid") << "bad" << false << false << false << "error: %1 is not a valid ORNA file.";
+        QTest::newRow("invalid, wizard on") << "bad" << true << false << true
+                                            << "error: %1 is not a valid ORNA file.";
+        QTest::newRow("missing") << "missing" << false << false << false << "";
+        QTest::newRow("none, wizard on") << "" << true << false << true << "";
+    }
+    void commandLine()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, wizard);
+        QFETCH(bool, loaded);
+        QFETCH(bool, menu);
+        QFETCH(QString, message);
+        if (wizard) {
+            WriteAll(Ini(), "[Settings]\nMaximized=0\nUseWizard=1\n");
+        }
+        QString path;
+        if (file == QLatin1String("dam")) {
+            path = DamFile;
+        } else if (file == QLatin1String("bad")) {
+            path = m_dir->filePath(QStringLiteral("bad.orn"));
+            WriteAll(path, "this is not an assessment");
+        } else if (file == QLatin1String("missing")) {
+            path = m_dir->filePath(QStringLiteral("missing.orn"));
+        }
+        TMainForm& form = Open(path.isEmpty() ? QStringList() : QStringList{path});
+        QCOMPARE(CurrentEIA != nullptr, loaded || wizard);
+        QCOMPARE(form.EIAMenu->isEnabled(), menu);
+        QCOMPARE(form.WizardButton->isEnabled(), menu);
+        QCOMPARE(form.StatusBar()->PanelText(3), loaded ? QStringLiteral("dam.orn") : QString());
+        QCOMPARE(CurrentFileName, loaded ? QFileInfo(DamFile).absoluteFilePath() : QString());
+        if (loaded) {
+            QCOMPARE(CurrentEIA->Options.Count(), 3);
+        } else if (CurrentEIA) {
+            QCOMPARE(CurrentEIA->Options.Count(), 0);
+        }
+        QCOMPARE(m_prompts->Asked, message.isEmpty() ? QStringList() : QStringList{message.arg(path)});
+        QVERIFY(form.windowTitle().startsWith(QStringLiteral("ORNA Basic")));
+    }
+
+    void newAsksAboutUnsavedWork_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no keeps the assessment") << 0;
+        QTest::newRow("yes starts an empty one") << 1;
+    }
+    void newAsksAboutUnsavedWork()
+    {
+        QFETCH(int, answer);
+        TMainForm& form = Open({DamFile});
+        EIASaved = false;
+        TEIA* before = CurrentEIA.get();
+        m_prompts->Answers = {answer};
+        form.FileNew();
+        QCOMPARE(m_prompts->Asked,
+                 QStringList{QStringLiteral("confirm: EIA is not saved. Do you want to continue making af new EIA ?")});
+        if (answer == 0) {
+            QCOMPARE(CurrentEIA.get(), before);
+            QVERIFY(!EIASaved);
+            QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("dam.orn"));
+        } else {
+            QCOMPARE(CurrentEIA->Options.Count(), 0);
+            QVERIFY(EIASaved);
+            QVERIFY(CurrentFileName.isEmpty());
+            QCOMPARE(form.StatusBar()->PanelText(3), QString());
+        }
+        // A saved assessment is replaced without a question.
+        m_prompts->Asked.clear();
+        EIASaved = true;
+        form.FileNew();
+        QVERIFY(m_prompts->Asked.isEmpty());
+    }
+
+    void openAsksAboutUnsavedWork_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << 0;
+        QTest::newRow("yes") << 1;
+    }
+    void openAsksAboutUnsavedWork()
+    {
+        QFETCH(int, answer);
+        TMainForm& form = Open();
+        form.FileNew();
+        QVERIFY(form.EIAMenu->isEnabled());
+        EIASaved = false;
+        TEIA* before = CurrentEIA.get();
+        m_prompts->Answers = {answer};
+        m_prompts->FileNames = {DamFile};
+        form.FileOpen();
+        if (answer == 0) {
+            QCOMPARE(m_prompts->Asked,
+                     QStringList{QStringLiteral("confirm: EIA is not saved. Do you want to open a new EIA?")});
+            QCOMPARE(CurrentEIA.get(), before);
+            return;
+        }
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("open: Get EIA from disk"));
+        QCOMPARE(CurrentEIA->Options.Count(), 3);
+        QVERIFY(EIASaved);
+        QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("dam.orn"));
+        QVERIFY(!form.isWindowModified());
+    }
+
+    void openFailureKeepsAnEmptyAssessment()
+    {
+        TMainForm& form = Open({DamFile});
+        const QString bad = m_dir->filePath(QStringLiteral("bad.orn"));
+        WriteAll(bad, "OrnaFile_001 but not really");
+        m_prompts->FileNames = {bad};
+        form.FileOpen();
+        QVERIFY(CurrentEIA);
+        QVERIFY(CurrentFileName.isEmpty());
+        QCOMPARE(form.StatusBar()->PanelText(3), QString());
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: %1 is not a valid ORNA file.").arg(bad));
+    }
+
+    void saveWritesTheFileAndFailureKeepsItUnsaved()
+    {
+        TMainForm& form = Open({DamFile});
+        EIASaved = false;
+        form.UpdateMenus();
+        QVERIFY(form.isWindowModified());
+
+        const QString target = m_dir->filePath(QStringLiteral("copy.orn"));
+        m_prompts->FileNames = {target};
+        form.FileSave();
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("save: Save EIA on disk"));
+        QCOMPARE(ReadAll(target), ReadAll(DamFile));
+        QVERIFY(EIASaved);
+        QCOMPARE(CurrentFileName, target);
+        QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("copy.orn"));
+        QVERIFY(!form.isWindowModified());
+
+        EIASaved = false;
+        m_prompts->FileNames = {m_dir->filePath(QStringLiteral("no/such/folder/x.orn"))};
+        form.FileSave();
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: Error saving file"));
+        QVERIFY(!EIASaved);
+        QCOMPARE(CurrentFileName, target);
+        QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("copy.orn"));
+
+        // A cancelled dialog saves nothing.
+        const int asked = int(m_prompts->Asked.size());
+        form.FileSave();
+        QCOMPARE(m_prompts->Asked.size(), asked + 1);
+        QVERIFY(!EIASaved);
+    }
+
+    void exitAsksAboutUnsavedWork()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        const QStringList entries = ListEntries(*form.lbWindows);
+        QCOMPARE(entries.size(), 5);
+        EIASaved = false;
+        m_prompts->Answers = {0};
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(ListEntries(*form.lbWindows), entries);
+        QCOMPARE(SubWindows().size(), 5);
+
+        m_prompts->Answers = {1};
+        QVERIFY(form.close());
+        QCOMPARE(m_prompts->Asked.count(QStringLiteral("confirm: EIA is not saved. Are you sure you want to exit?")), 2);
+        QTRY_COMPARE(form.lbWindows->count(), 0);
+    }
+
+    void reportOfAnUnscoredMatrixIsANotice()
+    {
+        auto eia = std::make_unique<TEIA>();
+        auto* option = new TOption;
+        option->Code = "OP1";
+        auto* component = new TComponent(ctBE);
+        component->Code = "BE1";
+        option->Components.AddSorted(component);
+        eia->Options.Add(option);
+        const QString path = m_dir->filePath(QStringLiteral("unscored.orn"));
+        bool error = true;
+        eia->SaveToFile(path.toStdString(), error);
+        QVERIFY(!error);
+
+        TMainForm& form = Open({path});
+        form.EIAMakeReport();
+        QCOMPARE(ListEntries(*form.lbWindows), QStringList{QStringLiteral("ORNA report")});
+        QCOMPARE(SubWindows().size(), 1);
+        auto* browse = qobject_cast<THuxBrowseForm*>(SubWindows().first()->widget());
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("ORNA report"));
+        QVERIFY(browse->OkButton->isHidden() && browse->PrintButton->isHidden());
+        browse->CopyDocument();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"));
+        QVERIFY(m_prompts->Asked.isEmpty());
+    }
+
+    void reportAndGraphWindows()
+    {
+        Open({DamFile});
+        TProgressCount progress;
+        AnswerGraphType(2);
+        m_form->EIAMakeReport();
+        TMainForm& form = *m_form;
+
+        const QStringList expected{QStringLiteral("ORNA report"), QStringLiteral("OP1 (histogram)"),
+                                   QStringLiteral("OP2 (histogram)"), QStringLiteral("OP3 (histogram)"),
+                                   QStringLiteral("Option summary")};
+        QCOMPARE(ListEntries(*form.lbWindows), expected);
+        const QList<QMdiSubWindow*> subs = SubWindows();
+        QCOMPARE(subs.size(), 5);
+        QVERIFY(qobject_cast<THuxBrowseForm*>(subs[0]->widget()));
+        QCOMPARE(subs[1]->widget()->windowTitle(),
+                 ToQString(CurrentEIA->Options.Items(0)->Title.view()) + QStringLiteral(" (graph)"));
+        QCOMPARE(subs[4]->widget()->windowTitle(), QStringLiteral("Option summary"));
+
+        // The first entry is selected and its window is in front.
+        QCOMPARE(form.lbWindows->currentRow(), 0);
+        QCOMPARE(form.ClientArea()->activeSubWindow(), subs[0]);
+
+        // 2 x 3 options + 1 steps in one run, and the gauge is gone.
+        QCOMPARE(progress.Starts, QList<int>{7});
+        QCOMPARE(progress.Steps, 7);
+        QCOMPARE(progress.Ends, 1);
+        QVERIFY(!form.StatusBar()->Gauge());
+
+        // "Patch" was chosen: BE bars are backward-diagonal hatched.
+        auto* graph = qobject_cast<TGraphForm*>(subs[1]->widget());
+        QVERIFY(graph);
+        bool hatched = false;
+        for (int i = 0; i < graph->GraphWnd->ObjectCount(); ++i) {
+            if (auto* r = dynamic_cast<TRectangle*>(graph->GraphWnd->Objects(i))) {
+                hatched = hatched || r->BrushStyle == bsBDiagonal;
+            }
+        }
+        QVERIFY(hatched);
+        // The drawing keeps the window's width and a portrait height.
+        QCOMPARE(graph->GraphWnd->width(), graph->viewport()->width());
+        QVERIFY(graph->GraphWnd->height() >= qRound(graph->viewport()->width() * 1.4) - 1);
+    }
+
+    void sevenOptionsGiveTwoSummaryWindows()
+    {
+        auto eia = std::make_unique<TEIA>();
+        for (int k = 1; k <= 7; ++k) {
+            auto* option = new TOption;
+            option->Code = "OP" + std::to_string(k);
+            option->Title = "Option " + std::to_string(k);
+            eia->Options.Add(option);
+        }
+        const QString path = m_dir->filePath(QStringLiteral("seven.orn"));
+        bool error = true;
+        eia->SaveToFile(path.toStdString(), error);
+        Open({path});
+        AnswerGraphType(0);
+        m_form->EIAMakeReport();
+        const QStringList entries = ListEntries(*m_form->lbWindows);
+        QCOMPARE(entries.size(), 1 + 7 + 2);
+        QCOMPARE(entries.mid(8), (QStringList{QStringLiteral("Option summary [1/2]"), QStringLiteral("Option summary [2/2]")}));
+    }
+
+    void windowListFollowsTheWindows()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        const QList<QMdiSubWindow*> subs = SubWindows();
+
+        // Clicking an entry brings its window to the front.
+        QListWidget* list = form.lbWindows;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+        QCOMPARE(form.ClientArea()->activeSubWindow(), subs[2]);
+
+        // Activating a child selects its entry, graph and browse windows alike.
+        form.ClientArea()->setActiveSubWindow(subs[4]);
+        QCOMPARE(list->currentRow(), 4);
+        form.ClientArea()->setActiveSubWindow(subs[0]);
+        QCOMPARE(list->currentRow(), 0);
+
+        // Closing a window takes its entry away.
+        subs[1]->close();
+        QCOMPARE(ListEntries(*list), (QStringList{QStringLiteral("ORNA report"), QStringLiteral("OP2 (histogram)"),
+                                                  QStringLiteral("OP3 (histogram)"), QStringLiteral("Option summary")}));
+        subs[0]->close();
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("OP2 (histogram)"));
+
+        form.WindowCloseAll();
+        QTRY_COMPARE(form.ClientArea()->subWindowList().size(), 0);
+        QCOMPARE(list->count(), 0);
+        // Another report closes what is open first.
+        AnswerGraphType(0);
+        form.EIAMakeReport();
+        AnswerGraphType(0);
+        form.EIAMakeReport();
+        QCOMPARE(list->count(), 5);
+        QCOMPARE(form.ClientArea()->subWindowList().size(), 5);
+    }
+
+    void printAllPrintsTheActiveWindowLast()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        const QList<QMdiSubWindow*> subs = SubWindows();
+        form.ClientArea()->setActiveSubWindow(subs[3]);
+        form.ClientArea()->setActiveSubWindow(subs[0]);
+        form.ClientArea()->setActiveSubWindow(subs[2]);
+
+        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+        QList<QWidget*> order;
+        QStringList files;
+        QStringList panel;
+        connect(&form, &TMainForm::PrintingWindow, this, [&](QWidget* Window) {
+            order << Window;
+            files << m_dir->filePath(QStringLiteral("print%1.pdf").arg(order.size()));
+            SystemPrinter().setOutputFileName(files.last());
+            panel << form.StatusBar()->PanelText(1);
+        });
+        form.WindowPrintAll();
+        QCOMPARE(order.size(), 5);
+        QCOMPARE(order.last(), subs[2]->widget());
+        QCOMPARE(order[order.size() - 2], subs[0]->widget());
+        QCOMPARE(panel.first(), QStringLiteral(" **** Printing ****"));
+        QCOMPARE(form.StatusBar()->PanelText(1), QString());
+
+        for (int i = 0; i < order.size(); ++i) {
+            QVERIFY2(QFileInfo(files[i]).size() > 500, qPrintable(files[i]));
+            const QString text = PdfText(files[i]);
+            if (qobject_cast<THuxBrowseForm*>(order[i])) {
+                QVERIFY(text.contains(QStringLiteral("ORNA - Orna Scoring Method")));
+                QVERIFY(text.contains(QStringLiteral("Summary of scores")));
+            } else {
+                QVERIFY2(text.contains(QStringLiteral("PC")) || text.contains(QStringLiteral("Option summary")),
+                         qPrintable(text.left(200)));
+            }
+        }
+
+        // Print prints the active window alone.
+        order.clear();
+        files.clear();
+        form.FilePrint();
+        QCOMPARE(order, QList<QWidget*>{subs[2]->widget()});
+    }
+
+    void copyPutsTheActiveWindowOnTheClipboard()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        const QList<QMdiSubWindow*> subs = SubWindows();
+        form.ClientArea()->setActiveSubWindow(subs[0]);
+        QGuiApplication::clipboard()->clear();
+        form.Action(QStringLiteral("CopyButton"))->trigger();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data->text().contains(QStringLiteral("Summary of scores")));
+        QVERIFY(data->text().contains(QLatin1Char('\t')));
+        QVERIFY(data->data(QString::fromLatin1(RichTextFormatName)).startsWith("{\\rtf"));
+
+        form.ClientArea()->setActiveSubWindow(subs[1]);
+        form.FileCopy();
+        data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data->hasFormat(QStringLiteral("image/svg+xml")));
+        QVERIFY(data->hasImage());
+    }
+
+    void settingsAreWrittenOnClose_data()
+    {
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximized") << true;
+    }
+    void settingsAreWrittenOnClose()
+    {
+        QFETCH(bool, maximized);
+        TMainForm& form = Open();
+        if (maximized) {
+            form.showMaximized();
+            QTRY_VERIFY(form.isMaximized());
+        } else {
+            form.move(33, 44);
+            form.resize(900, 650);
+        }
+        UseWizard = true;
+        QVERIFY(form.close());
+        const TIniFile ini(ReadAll(Ini()).toStdString());
+        QCOMPARE(ini.ReadInteger("Settings", "Maximized", -1), maximized ? 1 : 0);
+        QCOMPARE(ini.ReadInteger("Settings", "UseWizard", -1), 1);
+        QCOMPARE(ini.ReadInteger("Settings", "MainLeft", -1), maximized ? 10 : form.x());
+        QCOMPARE(ini.ReadInteger("Settings", "MainWidth", -1), maximized ? 1000 : 900);
+        QCOMPARE(ini.ReadInteger("Settings", "MainHeight", -1), maximized ? 720 : 650);
+        UseWizard = false;
+    }
+
+    void menusHintsAndShortcuts()
+    {
+        TMainForm& form = Open();
+        QVERIFY(!form.EIAMenu->isEnabled());
+        QVERIFY(!form.WizardButton->isEnabled());
+        form.Action(QStringLiteral("FileNewItem"))->trigger();
+        QVERIFY(form.EIAMenu->isEnabled());
+        QVERIFY(form.WizardButton->isEnabled());
+
+        const struct {
+            const char* Name;
+            const char* Hint;
+        } hints[] = {{"FileCopyItem", "Copy til clipboeard"},
+                     {"EIAShowListItem", "Show options and component descriptions"},
+                     {"CopyButton", "Copy active window to clipboard"},
+                     {"WizardButton", "ORNA wizard"},
+                     {"SettingsItem", "ORNA settings"}};
+        for (const auto& hint : hints) {
+            QAction* action = form.Action(QString::fromLatin1(hint.Name));
+            QVERIFY2(action, hint.Name);
+            action->showStatusText(&form);
+            QCOMPARE(form.StatusBar()->PanelText(1), QString::fromLatin1(hint.Hint));
+        }
+        QCOMPARE(form.Action(QStringLiteral("PrintSetupButton"))->toolTip(), QStringLiteral("Print Setup"));
+        QCOMPARE(form.Action(QStringLiteral("FileSaveItem"))->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(form.Action(QStringLiteral("FileExitItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QVERIFY(!form.Action(QStringLiteral("HelpSearchItem"))->isVisible());
+        QCOMPARE(form.lbWindows->width(), 125);
+        QCOMPARE(form.StatusBar()->Panel(2)->width(), 100);
+        QCOMPARE(form.StatusBar()->Panel(3)->width(), 120);
+    }
+
+    void componentsNeedOptions()
+    {
+        TMainForm& form = Open();
+        form.FileNew();
+        form.EIAComponents();
+        QCOMPARE(m_prompts->Asked, QStringList{QStringLiteral("info: Options must be designed before components")});
+    }
+
+    void menuDialogsMarkTheWorkUnsaved_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("finish") << "btnFinish" << false;
+        QTest::newRow("cancel") << "btnCancel" << true;
+    }
+    void menuDialogsMarkTheWorkUnsaved()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, saved);
+        TMainForm& form = Open({DamFile});
+        const std::string before = CurrentEIA->SaveToBytes();
+        QString title;
+        ClickInNextDialog(button, &title);
+        form.Action(QStringLiteral("EIADescriptionItem"))->trigger();
+        QCOMPARE(title, QStringLiteral("EIA"));
+        QCOMPARE(EIASaved, saved);
+        QCOMPARE(form.isWindowModified(), !saved);
+        QCOMPARE(CurrentEIA->SaveToBytes(), before);
+    }
+
+    void newStartsTheWizardWhenItIsTheDefault()
+    {
+        TMainForm& form = Open();
+        UseWizard = true;
+        ClickInNextDialog(QStringLiteral("btnCancel"));
+        m_prompts->Answers = {1};
+        form.FileNew();
+        UseWizard = false;
+        QCOMPARE(m_prompts->Asked,
+                 QStringList{QStringLiteral("confirm: Pressing cancel will discard you work. Do you want to continue ?")});
+        QVERIFY(!form.WizardRunning);
+        QVERIFY(CurrentEIA);
+    }
+
+    void openStartsTheWizardButNeverASecondOne()
+    {
+        TMainForm& form = Open();
+        UseWizard = true;
+        // The open dialog is cancelled: the wizard starts all the same.
+        ClickInNextDialog(QStringLiteral("btnCancel"));
+        m_prompts->Answers = {1};
+        form.FileOpen();
+        QCOMPARE(m_prompts->Asked, (QStringList{QStringLiteral("open: Get EIA from disk"),
+                                                QStringLiteral("confirm: Pressing cancel will discard you work. Do you want to continue ?")}));
+        // From inside a running wizard Open only opens.
+        m_prompts->Asked.clear();
+        form.WizardRunning = true;
+        m_prompts->FileNames = {DamFile};
+        form.FileOpen();
+        form.WizardRunning = false;
+        UseWizard = false;
+        QCOMPARE(m_prompts->Asked, QStringList{QStringLiteral("open: Get EIA from disk")});
+        QCOMPARE(CurrentEIA->Options.Count(), 3);
+    }
+
+    void helpShowsTopicsByNumber()
+    {
+        TMainForm& form = Open();
+        form.Action(QStringLiteral("HelpHolisticItem"))->trigger();
+        THelpWindow* help = form.HelpWindow();
+        QVERIFY(help);
+        QVERIFY(help->FileRead());
+        QCOMPARE(help->CurrentContext(), 900);
+        QVERIFY(help->Browser->toPlainText().startsWith(QStringLiteral("The holistic approach")));
+        form.HelpContents();
+        QCOMPARE(help->CurrentContext(), 100);
+        help->ShowSearch(QStringLiteral("matrix"));
+        QVERIFY(help->TopicList->count() > 0);
+        QVERIFY(help->TopicList->count() < int(help->Topics().size()));
+        QVERIFY(!help->ShowTopic(4242));
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "test_mainform.moc"
