@@ -15,12 +15,15 @@
 #include "platform/text.h"
 #include "report/desclist.h"
 #include "report/fgraph.h"
+#include "report/export.h"
 #include "report/makereport.h"
+#include "report/selbarty.h"
 #include "report/report.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -157,6 +160,11 @@ void TMainForm::CreateMenus()
             &TMainForm::FilePrint);
     connect(AddItem(this, file, "FilePrintSetupItem", "P&rint setup", "Setup printer"), &QAction::triggered, this,
             &TMainForm::FilePrintSetup);
+    connect(AddItem(this, file, "FileExportHTMLItem", "Export as &HTML...",
+                    "Export the report as HTML with its graphs as GIF pictures"),
+            &QAction::triggered, this, [this] { FileExport(true); });
+    connect(AddItem(this, file, "FileExportPDFItem", "Export as P&DF...", "Export the report as PDF"),
+            &QAction::triggered, this, [this] { FileExport(false); });
     file->addSeparator();
     connect(AddItem(this, file, "FileExitItem", "&Exit", "Exit the program"), &QAction::triggered, this,
             &TMainForm::FileExit);
@@ -301,6 +309,8 @@ void TMainForm::UpdateMenus()
     EIAMenu->menuAction()->setEnabled(open);
     EIAMenu->setEnabled(open);
     WizardButton->setEnabled(open);
+    Action(QStringLiteral("FileExportHTMLItem"))->setEnabled(open);
+    Action(QStringLiteral("FileExportPDFItem"))->setEnabled(open);
     UpdateTitle();
 }
 
@@ -499,6 +509,46 @@ void TMainForm::FilePrintSetup()
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     dialog.exec();
+}
+
+void TMainForm::FileExport(bool Html)
+{
+    if (!CurrentEIA) {
+        return;
+    }
+    if (!CurrentEIA->MatrixFilled()) {
+        Prompts().Error(this, QStringLiteral("The ORNA matrix is not filled"));
+        return;
+    }
+    // Offer the assessment's own name beside it, with the export's extension.
+    const QString suffix = Html ? QStringLiteral("html") : QStringLiteral("pdf");
+    QString preset;
+    if (!CurrentFileName.isEmpty()) {
+        const QFileInfo info(CurrentFileName);
+        preset = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.') + suffix;
+    }
+    const QString path = Prompts().SaveFileName(
+        this, Html ? QStringLiteral("Export report as HTML") : QStringLiteral("Export report as PDF"),
+        Html ? QStringLiteral("HTML (*.html *.htm)") : QStringLiteral("PDF (*.pdf)"), preset, suffix);
+    if (path.isEmpty()) {
+        return;
+    }
+    TSelectGraphTypeDlg select(this);
+    select.exec();
+    const int graphType = select.ItemIndex();
+    std::string error;
+    bool ok = false;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Guarded([&] {
+        const std::string file = QFile::encodeName(path).toStdString();
+        const std::string footer = FromQStringLossy(CurrentFileName);
+        ok = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType, error)
+                  : ExportReportPDF(*CurrentEIA, footer, file, graphType, error);
+    });
+    QGuiApplication::restoreOverrideCursor();
+    if (!ok && !error.empty()) {
+        Prompts().Error(this, ToQString(error));
+    }
 }
 
 void TMainForm::FileExit() { close(); }

@@ -44,6 +44,8 @@ public:
     void FileCopy();
     void FilePrint();
     void FilePrintSetup();
+    /// Writes the report, with each option's histogram, as HTML and GIF files or as PDF.
+    void FileExport(bool Html);
     void FileExit();
     // EIA.
     void EIAWizard();

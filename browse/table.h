@@ -73,7 +73,8 @@ public:
 
     /// The cell as lines of plain text.
     TStringList AsLines() const;
-    void WriteHTML(THTMLWriter& F);
+    /// ZeroWidthAfter: the zero-width cells that follow, which this one spans in HTML.
+    void WriteHTML(THTMLWriter& F, int ZeroWidthAfter = 0);
     /// The cell-definition line (nothing for a zero-width cell); RightEdge grows by its width.
     void WriteRTFDefinition(TRTFState& Rtf, int& RightEdge) const;
     /// The cell-text line (nothing for a zero-width cell).

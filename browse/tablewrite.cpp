@@ -1,6 +1,7 @@
 // The text, RTF and HTML forms of tables, and their save and load.
 #include "browse/markup.h"
 #include "browse/objstream.h"
+#include "browse/picture.h"
 #include "browse/rtftables.h"
 #include "browse/table.h"
 #include "browse/writers.h"
@@ -284,7 +285,7 @@ void FontEndTags(THTMLWriter& F, const TFont& Font)
 }
 } // namespace
 
-void THuxCell::WriteHTML(THTMLWriter& F)
+void THuxCell::WriteHTML(THTMLWriter& F, int ZeroWidthAfter)
 {
     if (JoinState == jsCovered) {
         return;
@@ -310,6 +311,8 @@ void THuxCell::WriteHTML(THTMLWriter& F)
             " WIDTH = " + Quoted(std::to_string(Width)));
     if (JoinState == jsSpanStart) {
         F.Write(" COLSPAN= " + Quoted(std::to_string(SpanCount + 1)));
+    } else if (ZeroWidthAfter > 0) {
+        F.Write(" COLSPAN= " + Quoted(std::to_string(ZeroWidthAfter + 1)));
     }
     F.Write(">");
     if (Font) {
@@ -342,8 +345,10 @@ void THuxCell::WriteHTML(THTMLWriter& F)
         }
         break;
     case ctcPicture:
-        if (Picture && F.ImageReference) {
-            F.Write(F.ImageReference(*Picture, Height, Width));
+        if (Picture) {
+            if (const auto reference = GifImageReference(F, *Picture, Height, Width)) {
+                F.Write(*reference + ">");
+            }
         }
         break;
     default:
@@ -359,8 +364,21 @@ void THuxBaseTable::WriteHTML(THTMLWriter& F)
 {
     for (int r = 0; r < m_rowCount; ++r) {
         F.WriteLn("<TR> ");
+        auto cell = [&](int c) -> THuxCell& {
+            return m_columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+        };
+        // A cell made wide over zero-width neighbours (a heading over two columns) spans
+        // their columns, so a browser keeps the heading over the columns it names.
         for (int c = 0; c < m_colCount; ++c) {
-            m_columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].WriteHTML(F);
+            if (cell(c).Width == 0 && cell(c).JoinState != jsCovered) {
+                continue;
+            }
+            int after = 0;
+            while (c + 1 + after < m_colCount && cell(c + 1 + after).Width == 0 &&
+                   cell(c + 1 + after).JoinState != jsCovered) {
+                ++after;
+            }
+            cell(c).WriteHTML(F, after);
         }
         F.WriteLn("</TR> ");
         F.WriteLn();

@@ -118,24 +118,29 @@ std::string PlainClipboardText(const TStringList& Lines)
 std::string DocumentHTML(THuxContents& Contents, const std::string& HtmlFileName)
 {
     THTMLWriter f(HtmlFileName);
-    f.BaseFont = Contents.DefaultFont;
-    f.WriteLn("<HTML>");
-    f.WriteLn("<HEAD>");
-    f.WriteLn("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">");
-    f.Write("<TITLE>");
-    f.WriteEscaped(Contents.PrintTitle);
-    f.WriteLn("</TITLE>");
-    f.WriteLn("</HEAD>");
-    f.WriteLn("<BODY>");
-    for (THuxBrowseObject* object = Contents.First(); object; object = Contents.Next()) {
-        object->WriteHTML(f);
-    }
-    if (f.FontOpen) {
-        f.WriteLn("</FONT>");
-    }
-    f.WriteLn("</BODY>");
-    f.WriteLn("</HTML>");
+    DocumentHTML(Contents, f);
     return f.Text();
+}
+
+void DocumentHTML(THuxContents& Contents, THTMLWriter& F)
+{
+    F.BaseFont = Contents.DefaultFont;
+    F.WriteLn("<HTML>");
+    F.WriteLn("<HEAD>");
+    F.WriteLn("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">");
+    F.Write("<TITLE>");
+    F.WriteEscaped(Contents.PrintTitle);
+    F.WriteLn("</TITLE>");
+    F.WriteLn("</HEAD>");
+    F.WriteLn("<BODY>");
+    for (THuxBrowseObject* object = Contents.First(); object; object = Contents.Next()) {
+        object->WriteHTML(F);
+    }
+    if (F.FontOpen) {
+        F.WriteLn("</FONT>");
+    }
+    F.WriteLn("</BODY>");
+    F.WriteLn("</HTML>");
 }
 
 } // namespace orna

@@ -40,9 +40,9 @@ public:
     TFont BaseFont = TFont("Times New Roman", 12);
     std::optional<TFont> CurrentFont;
     bool FontOpen = false;
-    /// Writes a picture file and gives its image reference (height, width in pixels);
-    /// without it pictures are left out.
-    std::function<std::string(const QImage&, int, int)> ImageReference;
+    /// Writes a bitmap as a GIF file under the given path (errors as exceptions). The
+    /// document layer does not encode GIF itself; without a writer pictures are left out.
+    std::function<void(const QImage&, const std::string&)> GifWriter;
 
 private:
     std::string m_text;
@@ -67,5 +67,7 @@ std::string PlainClipboardText(const TStringList& Lines);
 
 /// A whole HTML page of the document: every object's HTML in a body.
 std::string DocumentHTML(THuxContents& Contents, const std::string& HtmlFileName = {});
+/// The same page into F, whose file name and GIF writer the pictures use.
+void DocumentHTML(THuxContents& Contents, THTMLWriter& F);
 
 } // namespace orna

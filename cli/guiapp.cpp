@@ -8,6 +8,10 @@
 
 namespace orna::cli {
 
+namespace {
+QApplication* gApplication = nullptr;
+} // namespace
+
 void EnsureGuiApplication()
 {
     if (qApp) {
@@ -19,9 +23,15 @@ void EnsureGuiApplication()
     static int argc = 1;
     static char name[] = "orna-cli";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    gApplication = new QApplication(argc, argv);
     SetScreenPixelsPerInch(96);
     SetScreenSize(1920, 1080);
+}
+
+void ReleaseGuiApplication()
+{
+    delete gApplication;
+    gApplication = nullptr;
 }
 
 } // namespace orna::cli

@@ -10,4 +10,7 @@ namespace orna::cli {
  */
 void EnsureGuiApplication();
 
+/// Ends the application made by EnsureGuiApplication, if any, before the program exits.
+void ReleaseGuiApplication();
+
 } // namespace orna::cli

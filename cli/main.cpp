@@ -1,6 +1,7 @@
 // orna-cli: batch access to assessment files.
 
 #include "cli/commands.h"
+#include "cli/guiapp.h"
 
 #include "model/shell.h"
 
@@ -64,10 +65,13 @@ int main(int argc, char** argv)
         return UsageError("unknown command " + command);
     }
     const Args args(argv + 2, argv + argc);
+    int rc;
     try {
-        return it->second(args);
+        rc = it->second(args);
     } catch (const std::exception& e) {
         std::cerr << "orna-cli: " << e.what() << "\n";
-        return exitBadInput;
+        rc = exitBadInput;
     }
+    ReleaseGuiApplication();
+    return rc;
 }

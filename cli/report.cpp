@@ -8,6 +8,8 @@
 #include "browse/huxprint.h"
 #include "browse/writers.h"
 #include "model/cp1252.h"
+#include "report/export.h"
+#include "report/graphs.h"
 #include "report/report.h"
 
 #include <filesystem>
@@ -23,9 +25,6 @@ int CmdReport(const Args& A)
         rc != exitOk) {
         return rc;
     }
-    if (p.Get("--html")) {
-        return UsageError("--html is not available in this build");
-    }
     if (!eia.MatrixFilled()) {
         std::cerr << "The ORNA matrix is not filled\n";
         return exitNotFilled;
@@ -37,7 +36,8 @@ int CmdReport(const Args& A)
     const auto text = p.Get("--text");
     const auto rtf = p.Get("--rtf");
     const auto pdf = p.Get("--pdf");
-    if (!text && !rtf && !pdf) {
+    const auto html = p.Get("--html");
+    if (!text && !rtf && !pdf && !html) {
         std::cout << Cp1252ToUtf8(PlainClipboardText(DocumentText(*document)));
         return exitOk;
     }
@@ -47,13 +47,15 @@ int CmdReport(const Args& A)
     if (rtf && !WriteOutput(*rtf, RTFClipboardText(DocumentRTF(*document)))) {
         return exitBadInput;
     }
-    if (pdf) {
-        THuxPrinter printer;
-        printer.Document = document.get();
-        if (!printer.WritePdf(QString::fromStdString(*pdf))) {
-            std::cerr << "Cannot write " << *pdf << ": " << printer.ErrorString.toStdString() << "\n";
-            return exitBadInput;
-        }
+    // Paper and HTML get the export form: each option's histogram after its tables.
+    std::string error;
+    if (pdf && !ExportReportPDF(eia, path, *pdf, gtColor, error)) {
+        std::cerr << error << "\n";
+        return exitBadInput;
+    }
+    if (html && !ExportReportHTML(eia, path, *html, gtColor, error)) {
+        std::cerr << error << "\n";
+        return exitBadInput;
     }
     return exitOk;
 }

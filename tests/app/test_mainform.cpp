@@ -28,6 +28,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrinter>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -719,6 +721,44 @@ private slots:
         QVERIFY(help->TopicList->count() > 0);
         QVERIFY(help->TopicList->count() < int(help->Topics().size()));
         QVERIFY(!help->ShowTopic(4242));
+    }
+
+    void exportWritesHtmlWithGifsAndPdf()
+    {
+        TMainForm& form = Open();
+        QVERIFY(!form.Action(QStringLiteral("FileExportHTMLItem"))->isEnabled());
+        m_form.reset();
+        Open({DamFile});
+        QVERIFY(m_form->Action(QStringLiteral("FileExportHTMLItem"))->isEnabled());
+
+        const QString html = m_dir->filePath(QStringLiteral("dam report.html"));
+        m_prompts->FileNames = {html};
+        AnswerGraphType(1);
+        m_form->Action(QStringLiteral("FileExportHTMLItem"))->trigger();
+        QCOMPARE(m_prompts->Asked, QStringList{QStringLiteral("save: Export report as HTML")});
+        QFile page(html);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(page.readAll());
+        QVERIFY(text.contains(QStringLiteral("Summary of scores")));
+        QCOMPARE(text.count(QStringLiteral("<img"), Qt::CaseInsensitive), 3);
+        const QStringList gifs = QDir(m_dir->path()).entryList({QStringLiteral("*.gif")});
+        QCOMPARE(gifs.size(), 3);
+
+        const QString pdf = m_dir->filePath(QStringLiteral("dam.pdf"));
+        m_prompts->FileNames = {pdf};
+        AnswerGraphType(0);
+        m_form->Action(QStringLiteral("FileExportPDFItem"))->trigger();
+        const QString shown = PdfText(pdf);
+        QVERIFY(shown.contains(QStringLiteral("ORNA - Orna Scoring Method")));
+        QVERIFY(shown.contains(QStringLiteral("Low weir with diversion channel")));
+
+        // A cancelled file dialog writes nothing; an unscored matrix is refused.
+        m_prompts->Asked.clear();
+        m_form->Action(QStringLiteral("FileExportPDFItem"))->trigger();
+        QCOMPARE(m_prompts->Unanswered, 1);
+        CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1] = NotFilled;
+        m_form->Action(QStringLiteral("FileExportHTMLItem"))->trigger();
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled"));
     }
 };
 

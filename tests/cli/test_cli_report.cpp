@@ -134,7 +134,7 @@ TEST_F(Cli, ReportAsPdf)
          at = shown.find("ORNA - Orna Scoring Method", at + 1)) {
         ++pages;
     }
-    EXPECT_EQ(pages, 3u);
+    EXPECT_EQ(pages, 6u); // each option: its tables, then its histogram
     EXPECT_NE(shown.find(kExample), std::string::npos);
     for (const char* part : {"High dam at Kaleth gorge", "Low weir with diversion channel",
                              "No dam: groundwater and demand management", "Summary of scores",

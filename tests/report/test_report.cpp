@@ -106,6 +106,21 @@ TEST(OptionReport, TypeTablesInTypeOrderWithListOrderRows)
     EXPECT_EQ(pc.ReadCell(0, 8)->Borders, bdTop | bdRight);
     EXPECT_EQ(pc.HeadingCell(4)->Borders, bdTop | bdBottom | bdLeft);
     EXPECT_NEAR(pc.ReadColWidthCm(1), 8.0, 0.05);
+    // In HTML the "Components" heading spans the code and title columns.
+    THTMLWriter html;
+    pc.WriteHTML(html);
+    const std::string& page = html.Text();
+    const std::size_t heading = page.find("Components");
+    ASSERT_NE(heading, std::string::npos);
+    const std::size_t cellStart = page.rfind("<TD", heading);
+    EXPECT_NE(page.substr(cellStart, heading - cellStart).find("COLSPAN= \"2\""), std::string::npos)
+        << page.substr(cellStart, heading - cellStart);
+    const std::size_t rowEnd = page.find("</TR>", heading);
+    int headingCells = 0;
+    for (std::size_t at = page.rfind("<TR>", heading); at < rowEnd; at = page.find("<TD", at + 1)) {
+        headingCells += page.compare(at, 3, "<TD") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(headingCells, 8);
     EXPECT_NEAR(pc.ReadColWidthCm(0), 1.6, 0.05);
 
     // The missing score is not counted; the rest by type and band.

@@ -1,0 +1,122 @@
+#include "report/export.h"
+
+#include "browse/contents.h"
+#include "browse/huxprint.h"
+#include "browse/writers.h"
+#include "model/eiadef.h"
+#include "report/report.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <vector>
+
+namespace orna
+{
+
+namespace
+{
+QString LocalName(const std::string& Path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(Path));
+}
+} // namespace
+
+std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
+                                                  int GraphType, TExportGraphs Graphs)
+{
+    auto document = std::make_unique<THuxContents>();
+    SetupReportPage(*document, FileName);
+    document->PrintTitle = Eia.Title.str().empty() ? std::string("ORNA report") : Eia.Title.str();
+    // The loop of AddOptionReports, with the histogram after each option's tables.
+    const int n = Eia.Options.Count();
+    for (int i = 0; i < n; ++i) {
+        const TOption& option = *Eia.Options.Items(i);
+        TOptionReport report(option);
+        report.AddTables(*document);
+        report.AddSummary(*document);
+        document->AddObject(HistogramObject(option, GraphType, Graphs));
+        if (i + 1 < n) {
+            document->PageBreak();
+        }
+    }
+    return document;
+}
+
+bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::string& Error)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(HtmlPath);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    // Checked first, so no picture file is written for an HTML file that cannot be.
+    if (target.filename().empty() || fs::is_directory(target, ec)) {
+        Error = "Cannot write " + HtmlPath + ": it is a folder";
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        Error = "Cannot write " + HtmlPath + ": the folder does not exist";
+        return false;
+    }
+    // A failed export takes back the pictures it wrote, which nothing would refer to.
+    std::vector<std::string> written;
+    auto removeWritten = [&written] {
+        for (const std::string& path : written) {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    };
+    THTMLWriter html(HtmlPath);
+    html.GifWriter = [&written](const QImage& Bitmap, const std::string& Path) {
+        WriteGifPicture(Bitmap, Path);
+        written.push_back(Path);
+    };
+    try {
+        DocumentHTML(Document, html);
+    } catch (const std::exception& e) {
+        removeWritten();
+        Error = e.what();
+        return false;
+    }
+    QSaveFile file(LocalName(HtmlPath));
+    const std::string& bytes = html.Text();
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit()) {
+        removeWritten();
+        Error = "Cannot write " + HtmlPath + ": " + file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool WritePDFFile(THuxContents& Document, const std::string& PdfPath, std::string& Error)
+{
+    THuxPrinter printer;
+    printer.Document = &Document;
+    if (!printer.WritePdf(LocalName(PdfPath))) {
+        Error = "Cannot write " + PdfPath + ": " + printer.ErrorString.toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
+                      int GraphType, std::string& Error)
+{
+    const std::unique_ptr<THuxContents> document =
+        BuildExportDocument(Eia, FileName, GraphType, egPictures);
+    return WriteHTMLFile(*document, HtmlPath, Error);
+}
+
+bool ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
+                     int GraphType, std::string& Error)
+{
+    const std::unique_ptr<THuxContents> document =
+        BuildExportDocument(Eia, FileName, GraphType, egDrawings);
+    return WritePDFFile(*document, PdfPath, Error);
+}
+
+} // namespace orna

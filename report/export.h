@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+namespace orna
+{
+
+class TDrawWindow;
+class TEIA;
+class THuxBrowseObject;
+class TGraphWindow;
+class THuxContents;
+class TOption;
+
+/// How the export document carries each option's histogram.
+enum TExportGraphs {
+    egDrawings, ///< embedded drawings, for paper and PDF
+    egPictures  ///< pictures of the drawings, for HTML, where they become GIF files
+};
+
+/// The histogram of an option as the export embeds it: fitted to the area its panels
+/// use, so it prints at true size within the page width.
+std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, int GraphType);
+
+/// The histogram of an option as a document object: an embedded drawing, or a picture of it.
+std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, int GraphType,
+                                                  TExportGraphs Graphs);
+
+/**
+ * The export form of the report of Eia: the report document (page set-up, every
+ * option's tables and summary, page breaks between options) with each option's
+ * histogram after its tables. The footer names FileName; the title is Eia's.
+ */
+std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
+                                                  int GraphType = 0,
+                                                  TExportGraphs Graphs = egDrawings);
+
+/// A drawing painted at its print size on the screen, on its background and without
+/// smoothed text, so that the picture keeps the few colours of the drawing.
+QImage DrawingBitmap(TDrawWindow& Drawing);
+
+/**
+ * Writes a bitmap as a GIF file, the HTML writer's GIF writer: transparency is put on
+ * white, a bitmap of more than 256 colours is reduced to 256, a one-colour bitmap gets a
+ * second (unused) entry. Throws std::runtime_error naming the file when it cannot be
+ * written; an old file of that name is then left as it was.
+ */
+void WriteGifPicture(const QImage& Bitmap, const std::string& FileName);
+
+/**
+ * Writes Document as the HTML file HtmlPath with its pictures as GIF files beside it,
+ * named after the HTML file. False with a message in Error when the HTML file or a
+ * picture cannot be written; the HTML file is then not written.
+ */
+bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::string& Error);
+
+/// Writes Document as a PDF file through the printing adaptor. False with Error on failure.
+bool WritePDFFile(THuxContents& Document, const std::string& PdfPath, std::string& Error);
+
+/// The export commands: the report of Eia (fully scored) as HTML with its histograms as
+/// GIF pictures, or as PDF with them as drawings. The footer names FileName.
+bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
+                      int GraphType, std::string& Error);
+bool ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
+                     int GraphType, std::string& Error);
+
+} // namespace orna

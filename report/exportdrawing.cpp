@@ -1,0 +1,110 @@
+// The drawing side of the export. The document header (contents.h) stays out of this
+// file: its page orientation names clash with the draw window's.
+#include "report/export.h"
+
+#include "browse/picture.h"
+#include "draw/drawcomp.h"
+#include "draw/gifunit.h"
+#include "draw/grafcomp.h"
+#include "model/eiadef.h"
+#include "platform/metrics.h"
+#include "report/embeddeddrawing.h"
+#include "report/graphs.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace orna
+{
+
+namespace
+{
+// The histogram's panels, labels and title lie within 18 x 24.6 cm of its origin.
+constexpr double HistogramWidthCm = 18.5;
+constexpr double HistogramHeightCm = 25.0;
+
+TGifBitmap ToGifBitmap(const QImage& Rgb32)
+{
+    TGifBitmap bitmap(Rgb32.width(), Rgb32.height());
+    for (int y = 0; y < Rgb32.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(Rgb32.constScanLine(y));
+        std::copy(row, row + Rgb32.width(), bitmap.ScanLine(y));
+    }
+    return bitmap;
+}
+} // namespace
+
+std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, int GraphType)
+{
+    std::unique_ptr<TGraphWindow> window = MakeHistogramWindow(Option, GraphType);
+    window->SetPlotSize(HistogramWidthCm, HistogramHeightCm);
+    window->SetProportioning(pFitToSize);
+    return window;
+}
+
+std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, int GraphType,
+                                                  TExportGraphs Graphs)
+{
+    std::unique_ptr<TGraphWindow> histogram = MakeEmbeddedHistogram(Option, GraphType);
+    if (Graphs == egPictures) {
+        return std::make_unique<THuxPicture>(DrawingBitmap(*histogram), histogram->ExtentWidth(),
+                                             histogram->ExtentHeight());
+    }
+    return std::make_unique<THuxDrawWindow>(std::move(histogram));
+}
+
+QImage DrawingBitmap(TDrawWindow& Drawing)
+{
+    const int w = std::max(1, CmToScreenPixels(Drawing.ExtentWidth()));
+    const int h = std::max(1, CmToScreenPixels(Drawing.ExtentHeight()));
+    QImage image(w, h, QImage::Format_RGB32);
+    const int dpm = static_cast<int>(std::lround(ScreenPixelsPerCm * 100));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Drawing.BackgroundColor());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    Drawing.resize(w, h);
+    Drawing.DrawOnCanvas(0, 0, w, h, painter);
+    return image;
+}
+
+void WriteGifPicture(const QImage& Bitmap, const std::string& FileName)
+{
+    try {
+        if (Bitmap.isNull()) {
+            throw std::invalid_argument("the picture is empty");
+        }
+        QImage rgb;
+        if (Bitmap.hasAlphaChannel()) {
+            rgb = QImage(Bitmap.size(), QImage::Format_RGB32);
+            rgb.fill(Qt::white);
+            QPainter painter(&rgb);
+            painter.drawImage(0, 0, Bitmap);
+        } else {
+            rgb = Bitmap.convertToFormat(QImage::Format_RGB32);
+        }
+        TGifColorTable table;
+        TByteArray2D pixels;
+        try {
+            GatherBitmapColors(ToGifBitmap(rgb), table, pixels);
+        } catch (const EGifException&) {
+            // More colours than a GIF holds: Qt's dithered reduction to one 8-bit palette.
+            rgb = rgb.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither)
+                      .convertToFormat(QImage::Format_RGB32);
+            GatherBitmapColors(ToGifBitmap(rgb), table, pixels);
+        }
+        // One colour is a valid picture; the smallest GIF table has two entries.
+        table.Count = std::max(table.Count, 2);
+        TGifFile file;
+        file.AddImage(table, pixels);
+        file.WriteToFile(FileName);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Cannot write " + FileName + ": " + e.what());
+    }
+}
+
+} // namespace orna
