@@ -22,19 +22,7 @@ namespace orna
 
 TEditCompDlg::TEditCompDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 500, 611, 389, Parent)
 {
-    edTitle = new QLineEdit(this);
-    edTitle->setObjectName(QStringLiteral("edTitle"));
-    edTitle->setMaxLength(static_cast<int>(TTitle::MaxLength));
-    edCode = new QLineEdit(this);
-    edCode->setObjectName(QStringLiteral("edCode"));
-    edCode->setMaxLength(static_cast<int>(TCode::MaxLength));
-    mmDescription = new QPlainTextEdit(this);
-    mmDescription->setObjectName(QStringLiteral("mmDescription"));
-    mmDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmDescription->setTabChangesFocus(true);
-    GuardSingleByte(edTitle);
-    GuardSingleByte(edCode);
-    GuardSingleByte(mmDescription);
+    MakeDescriptionFields(this, edTitle, edCode, mmDescription);
 
     rgType = new QGroupBox(QStringLiteral("Type"), this);
     rgType->setObjectName(QStringLiteral("rgType"));
@@ -62,21 +50,10 @@ TEditCompDlg::TEditCompDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 500, 6
     QWidget* bar = MakeButtonBar(this, {btnHelp, btnClose}, btnSave);
     btnSave->setDefault(true);
 
-    auto* fields = new QGridLayout;
-    fields->setContentsMargins(8, 6, 8, 4);
-    fields->setHorizontalSpacing(10);
-    fields->setVerticalSpacing(3);
-    auto* titleLabel = new QLabel(QStringLiteral("Component title"), this);
-    titleLabel->setBuddy(edTitle);
-    auto* codeLabel = new QLabel(QStringLiteral("Component code"), this);
-    codeLabel->setBuddy(edCode);
+    QGridLayout* fields = TitleCodeGrid(this, QStringLiteral("Component title"), edTitle,
+                                        QStringLiteral("Component code"), edCode);
     auto* descLabel = new QLabel(QStringLiteral("Description"), this);
     descLabel->setBuddy(mmDescription);
-    fields->addWidget(titleLabel, 0, 0);
-    fields->addWidget(codeLabel, 0, 1);
-    fields->addWidget(edTitle, 1, 0);
-    fields->addWidget(edCode, 1, 1);
-    fields->addItem(new QSpacerItem(0, 6), 2, 0);
     fields->addWidget(descLabel, 3, 0);
     fields->addWidget(mmDescription, 4, 0);
     fields->addWidget(rgType, 4, 1, Qt::AlignTop);

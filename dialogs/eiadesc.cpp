@@ -27,19 +27,7 @@ TEIADescDlg::TEIADescDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 200, 604
 {
     setWindowTitle(QStringLiteral("EIA"));
 
-    edTitle = new QLineEdit(this);
-    edTitle->setObjectName(QStringLiteral("edTitle"));
-    edTitle->setMaxLength(static_cast<int>(TTitle::MaxLength));
-    edCode = new QLineEdit(this);
-    edCode->setObjectName(QStringLiteral("edCode"));
-    edCode->setMaxLength(static_cast<int>(TCode::MaxLength));
-    mmDescription = new QPlainTextEdit(this);
-    mmDescription->setObjectName(QStringLiteral("mmDescription"));
-    mmDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmDescription->setTabChangesFocus(true);
-    GuardSingleByte(edTitle);
-    GuardSingleByte(edCode);
-    GuardSingleByte(mmDescription);
+    MakeDescriptionFields(this, edTitle, edCode, mmDescription);
 
     ToolBar = new TTextToolBar(mmDescription, this);
     btnOpenEIA = MakeButton(QStringLiteral("Open EIA"), "btnOpenEIA", ToolBar);

@@ -15,19 +15,7 @@ namespace orna
 
 TEditOptionDlg::TEditOptionDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 300, 577, 364, Parent)
 {
-    edTitle = new QLineEdit(this);
-    edTitle->setObjectName(QStringLiteral("edTitle"));
-    edTitle->setMaxLength(static_cast<int>(TTitle::MaxLength));
-    edCode = new QLineEdit(this);
-    edCode->setObjectName(QStringLiteral("edCode"));
-    edCode->setMaxLength(static_cast<int>(TCode::MaxLength));
-    mmDescription = new QPlainTextEdit(this);
-    mmDescription->setObjectName(QStringLiteral("mmDescription"));
-    mmDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmDescription->setTabChangesFocus(true);
-    GuardSingleByte(edTitle);
-    GuardSingleByte(edCode);
-    GuardSingleByte(mmDescription);
+    MakeDescriptionFields(this, edTitle, edCode, mmDescription);
 
     ToolBar = new TTextToolBar(mmDescription, this);
     ToolBar->OnPrint = [this] {
@@ -41,21 +29,10 @@ TEditOptionDlg::TEditOptionDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 30
     QWidget* bar = MakeButtonBar(this, {btnHelp, btnClose}, btnSave);
     btnSave->setDefault(true);
 
-    auto* fields = new QGridLayout;
-    fields->setContentsMargins(8, 6, 8, 4);
-    fields->setHorizontalSpacing(10);
-    fields->setVerticalSpacing(3);
-    auto* titleLabel = new QLabel(QStringLiteral("Option title"), this);
-    titleLabel->setBuddy(edTitle);
-    auto* codeLabel = new QLabel(QStringLiteral("Option code"), this);
-    codeLabel->setBuddy(edCode);
+    QGridLayout* fields = TitleCodeGrid(this, QStringLiteral("Option title"), edTitle,
+                                        QStringLiteral("Option code"), edCode);
     auto* descLabel = new QLabel(QStringLiteral("Description"), this);
     descLabel->setBuddy(mmDescription);
-    fields->addWidget(titleLabel, 0, 0);
-    fields->addWidget(codeLabel, 0, 1);
-    fields->addWidget(edTitle, 1, 0);
-    fields->addWidget(edCode, 1, 1);
-    fields->addItem(new QSpacerItem(0, 6), 2, 0);
     fields->addWidget(descLabel, 3, 0, 1, 2);
     fields->addWidget(mmDescription, 4, 0, 1, 2);
     fields->setColumnStretch(0, 4);

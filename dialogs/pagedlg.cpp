@@ -5,6 +5,9 @@
 #include "platform/prompt.h"
 #include "platform/text.h"
 
+#include <QSpacerItem>
+#include <QLabel>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -131,6 +134,43 @@ QString SingleByteRefusal(QChar Character)
                : QStringLiteral("The character \"%1\" (%2) cannot be stored in an ORNA file "
                                 "and was not entered.")
                      .arg(shown, code);
+}
+
+void MakeDescriptionFields(QWidget* Parent, QLineEdit*& Title, QLineEdit*& Code,
+                           QPlainTextEdit*& Description)
+{
+    Title = new QLineEdit(Parent);
+    Title->setObjectName(QStringLiteral("edTitle"));
+    Title->setMaxLength(static_cast<int>(TTitle::MaxLength));
+    Code = new QLineEdit(Parent);
+    Code->setObjectName(QStringLiteral("edCode"));
+    Code->setMaxLength(static_cast<int>(TCode::MaxLength));
+    Description = new QPlainTextEdit(Parent);
+    Description->setObjectName(QStringLiteral("mmDescription"));
+    Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Description->setTabChangesFocus(true);
+    GuardSingleByte(Title);
+    GuardSingleByte(Code);
+    GuardSingleByte(Description);
+}
+
+QGridLayout* TitleCodeGrid(QWidget* Parent, const QString& TitleText, QLineEdit* Title,
+                           const QString& CodeText, QLineEdit* Code)
+{
+    auto* fields = new QGridLayout;
+    fields->setContentsMargins(8, 6, 8, 4);
+    fields->setHorizontalSpacing(10);
+    fields->setVerticalSpacing(3);
+    auto* titleLabel = new QLabel(TitleText, Parent);
+    titleLabel->setBuddy(Title);
+    auto* codeLabel = new QLabel(CodeText, Parent);
+    codeLabel->setBuddy(Code);
+    fields->addWidget(titleLabel, 0, 0);
+    fields->addWidget(codeLabel, 0, 1);
+    fields->addWidget(Title, 1, 0);
+    fields->addWidget(Code, 1, 1);
+    fields->addItem(new QSpacerItem(0, 6), 2, 0);
+    return fields;
 }
 
 void GuardSingleByte(QLineEdit* Edit)

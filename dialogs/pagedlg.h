@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QGridLayout;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -82,6 +83,13 @@ QPushButton* MakeButton(const QString& Text, const char* Name, QWidget* Parent);
  * Keeps a field to what an assessment file can hold: a character outside Windows-1252
  * is taken out again at once and a message says so.
  */
+/// The title, code and description fields every description page has: named, bounded
+/// as the model bounds them, and refusing characters the model cannot hold.
+void MakeDescriptionFields(QWidget* Parent, QLineEdit*& Title, QLineEdit*& Code,
+                           QPlainTextEdit*& Description);
+/// The grid of the labelled title and code fields (rows 0 and 1, a gap in row 2).
+QGridLayout* TitleCodeGrid(QWidget* Parent, const QString& TitleText, QLineEdit* Title,
+                           const QString& CodeText, QLineEdit* Code);
 void GuardSingleByte(QLineEdit* Edit);
 void GuardSingleByte(QPlainTextEdit* Memo);
 

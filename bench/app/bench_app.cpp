@@ -4,6 +4,7 @@
 // Targets: painting the last screen costs at most 1.5 x painting the first; opening the
 // window on 10 x the components costs at most 12 x the time.
 
+#include "bench/generate.h"
 #include "bench/ratio.h"
 #include "browse/bform.h"
 #include "browse/contents.h"
@@ -25,47 +26,12 @@ using namespace orna;
 
 namespace {
 
-std::unique_ptr<TEIA> Generate(int Options, int Components)
-{
-    static const char* const kinds[] = {"water quality at the northern intake of the canal",
-                                        "breeding birds along the shore",
-                                        "access to grazing land for the villages of the valley",
-                                        "construction cost"};
-    auto eia = std::make_unique<TEIA>();
-    for (int o = 0; o < Options; ++o) {
-        auto* option = new TOption;
-        option->Code = "OP" + std::to_string(o + 1);
-        option->Title = "Option " + std::to_string(o + 1) + ": a dam with a diversion channel";
-        for (int c = 0; c < Components; ++c) {
-            const auto type = static_cast<TCompType>(c % 4);
-            auto* comp = new TComponent(type);
-            comp->Code = std::string(CompTypeCodes[type]) + std::to_string(c / 4 + 1);
-            comp->Title = "Component " + std::to_string(1000 + c) + ": " + kinds[type];
-            for (int k = 1; k <= 5; ++k) {
-                comp->Scores[k] = k == 2 ? (c % 7) - 3 : 1 + (c + k) % 3;
-            }
-            option->Components.AddSorted(comp);
-        }
-        eia->Options.Add(option);
-    }
-    return eia;
-}
-
-const TEIA& Assessment(int Components)
-{
-    static std::map<int, std::unique_ptr<TEIA>> made;
-    auto& eia = made[Components];
-    if (!eia) {
-        eia = Generate(20, Components);
-    }
-    return *eia;
-}
 
 constexpr QSize WindowSize(1000, 800);
 
 void BM_OpenReportWindow(benchmark::State& State)
 {
-    const TEIA& eia = Assessment(static_cast<int>(State.range(0)));
+    const TEIA& eia = orna::bench::TwentyOptions(static_cast<int>(State.range(0)));
     for (auto _ : State) {
         State.PauseTiming();
         auto document = BuildReportDocument(eia, "/data/bench.orn");
@@ -88,7 +54,7 @@ THuxBrowseForm& ReportWindow()
     if (!form) {
         form = std::make_unique<THuxBrowseForm>();
         form->resize(WindowSize);
-        form->ShowContents(BuildReportDocument(Assessment(500), "/data/bench.orn"), false);
+        form->ShowContents(BuildReportDocument(orna::bench::TwentyOptions(500), "/data/bench.orn"), false);
         QCoreApplication::processEvents();
     }
     return *form;

@@ -9,6 +9,7 @@
 #include "report/report.h"
 
 #include <QApplication>
+#include "bench/generate.h"
 #include "bench/ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -20,47 +21,10 @@ using namespace orna;
 
 namespace {
 
-std::unique_ptr<TEIA> Generate(int options, int components)
-{
-    static const char* const kinds[] = {"water quality at the northern intake of the canal",
-                                        "breeding birds along the shore",
-                                        "access to grazing land for the villages of the valley",
-                                        "construction cost"};
-    auto eia = std::make_unique<TEIA>();
-    for (int o = 0; o < options; ++o) {
-        auto* option = new TOption;
-        option->Code = "OP" + std::to_string(o + 1);
-        option->Title = "Option " + std::to_string(o + 1) + ": a dam with a diversion channel";
-        for (int c = 0; c < components; ++c) {
-            const auto type = static_cast<TCompType>(c % 4);
-            auto* comp = new TComponent(type);
-            comp->Code = std::string(CompTypeCodes[type]) + std::to_string(c / 4 + 1);
-            // Every component its own title, of the same length at every size; the options
-            // share them, as options of one project assess the same components.
-            comp->Title = "Component " + std::to_string(1000 + c) + ": " + kinds[type];
-            for (int k = 1; k <= 5; ++k) {
-                comp->Scores[k] = k == 2 ? (c % 7) - 3 : 1 + (c + k) % 3;
-            }
-            option->Components.AddSorted(comp);
-        }
-        eia->Options.Add(option);
-    }
-    return eia;
-}
-
-const TEIA& Assessment(int components)
-{
-    static std::map<int, std::unique_ptr<TEIA>> made;
-    auto& e = made[components];
-    if (!e) {
-        e = Generate(20, components);
-    }
-    return *e;
-}
 
 void BM_BuildDocument(benchmark::State& state)
 {
-    const TEIA& eia = Assessment(static_cast<int>(state.range(0)));
+    const TEIA& eia = orna::bench::TwentyOptions(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         // Each build starts as the first one of a session does, with no widths known.
         state.PauseTiming();
@@ -76,7 +40,7 @@ void BM_BuildDocument(benchmark::State& state)
 
 void BM_DocumentRTF(benchmark::State& state)
 {
-    const TEIA& eia = Assessment(static_cast<int>(state.range(0)));
+    const TEIA& eia = orna::bench::TwentyOptions(static_cast<int>(state.range(0)));
     auto doc = BuildReportDocument(eia, "/data/bench.orn");
     for (auto _ : state) {
         const std::string rtf = RTFClipboardText(DocumentRTF(*doc));
@@ -86,7 +50,7 @@ void BM_DocumentRTF(benchmark::State& state)
 
 void BM_DocumentText(benchmark::State& state)
 {
-    const TEIA& eia = Assessment(static_cast<int>(state.range(0)));
+    const TEIA& eia = orna::bench::TwentyOptions(static_cast<int>(state.range(0)));
     auto doc = BuildReportDocument(eia, "/data/bench.orn");
     for (auto _ : state) {
         const std::string text = PlainClipboardText(DocumentText(*doc));
