@@ -197,31 +197,42 @@ int MarkupTextHeight(TCanvas& Canvas, std::string_view Line)
     return h;
 }
 
-int MarkupTextWidth(TCanvas& Canvas, std::string_view Line)
+namespace
 {
-    int w = 0;
-    const TFont saved = Canvas.Font();
-    WalkMarkup(Line, false,
+/// The width of a markup line on a canvas or a report: both keep a current font and
+/// measure text in it. PrintReading: the report's own reading of "&&".
+template <class TSurface, class TNumber>
+TNumber MarkupWidthOn(TSurface& Surface, std::string_view Line, bool PrintReading)
+{
+    TNumber w = 0;
+    const TFont saved = Surface.Font();
+    WalkMarkup(Line, PrintReading,
                [&](TMarkupPart::TKind Kind, std::string_view Text, const TFont& Font,
                    const TMarkupSymbol* Symbol) {
                    switch (Kind) {
                    case TMarkupPart::mpFont:
-                       Canvas.SetFont(Font);
+                       Surface.SetFont(Font);
                        break;
                    case TMarkupPart::mpSub:
                    case TMarkupPart::mpSuper:
-                       Canvas.SetFont(ReducedFont(saved));
+                       Surface.SetFont(ReducedFont(saved));
                        break;
                    case TMarkupPart::mpSymbol:
-                       Canvas.SetFont(SymbolFont(saved, *Symbol));
+                       Surface.SetFont(SymbolFont(saved, *Symbol));
                        break;
                    default:
                        break;
                    }
-                   w += Canvas.TextWidth(Text);
-                   Canvas.SetFont(saved);
+                   w += Surface.TextWidth(Text);
+                   Surface.SetFont(saved);
                });
     return w;
+}
+} // namespace
+
+int MarkupTextWidth(TCanvas& Canvas, std::string_view Line)
+{
+    return MarkupWidthOn<TCanvas, int>(Canvas, Line, false);
 }
 
 void MarkupTextOut(TCanvas& Canvas, int X, int Y, std::string_view Line)
@@ -311,29 +322,7 @@ void MarkupPrint(TReport& Report, std::string_view Line, double Y, double X)
 
 double MarkupPrintWidth(TReport& Report, std::string_view Line)
 {
-    double w = 0;
-    const TFont saved = Report.Font();
-    WalkMarkup(Line, true,
-               [&](TMarkupPart::TKind Kind, std::string_view Text, const TFont& Font,
-                   const TMarkupSymbol* Symbol) {
-                   switch (Kind) {
-                   case TMarkupPart::mpFont:
-                       Report.SetFont(Font);
-                       break;
-                   case TMarkupPart::mpSub:
-                   case TMarkupPart::mpSuper:
-                       Report.SetFont(ReducedFont(saved));
-                       break;
-                   case TMarkupPart::mpSymbol:
-                       Report.SetFont(SymbolFont(saved, *Symbol));
-                       break;
-                   default:
-                       break;
-                   }
-                   w += Report.TextWidth(Text);
-                   Report.SetFont(saved);
-               });
-    return w;
+    return MarkupWidthOn<TReport, double>(Report, Line, true);
 }
 
 double MarkupPrintHeight(TReport& Report, std::string_view Line)
