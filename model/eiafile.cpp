@@ -164,8 +164,14 @@ void TEIA::LoadFromBytes(std::string_view Bytes, const std::string& FileName, bo
 void TEIA::LoadFromFile(const std::string& FileName, bool& Error)
 {
     std::string bytes;
-    if (!ReadWholeFile(FileName, bytes)) {
+    bool opened = false;
+    if (!ReadWholeFile(FileName, bytes, &opened)) {
         Error = true;
+        // A file that opened but could not be read whole (say, too large for memory) is
+        // reported; one that cannot be opened at all is the caller's to explain.
+        if (opened) {
+            ShowErrorMessage("Error reading the file");
+        }
         return;
     }
     LoadFromBytes(bytes, FileName, Error);

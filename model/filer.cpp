@@ -161,8 +161,11 @@ void TReader::ReadStrings(TStrings& Lines)
 
 // Files
 
-bool ReadWholeFile(const std::string& Path, std::string& Bytes)
+bool ReadWholeFile(const std::string& Path, std::string& Bytes, bool* Opened)
 {
+    if (Opened) {
+        *Opened = false;
+    }
     std::error_code ec;
     if (std::filesystem::is_directory(Path, ec)) {
         return false;
@@ -170,6 +173,9 @@ bool ReadWholeFile(const std::string& Path, std::string& Bytes)
     std::ifstream in(Path, std::ios::binary);
     if (!in) {
         return false;
+    }
+    if (Opened) {
+        *Opened = true;
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();

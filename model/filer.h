@@ -115,7 +115,9 @@ inline constexpr std::string_view kOrnaMagic = "OrnaFile_001";
  */
 bool WriteFileAtomically(const std::string& Path, std::string_view Bytes);
 
-/// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& Path, std::string& Bytes);
+/// Reads a whole file; false when it cannot be opened or read. Opened, when given, tells
+/// the two apart: true when the file opened but could not be read whole (too large for
+/// memory, or a read error).
+bool ReadWholeFile(const std::string& Path, std::string& Bytes, bool* Opened = nullptr);
 
 } // namespace orna

@@ -403,3 +403,29 @@ TEST(FileSave, FailedWriteLeavesThePreviousFileWhole)
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"plan.orn"});
 }
+
+TEST(FileLoad, AFileThatOpensButCannotBeReadIsReported)
+{
+    // A file too large for memory: it opens, but reading it whole fails. Where the kernel
+    // grants any allocation, the read itself would take too long, so the case is skipped.
+    std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
+    int mode = 0;
+    if (overcommit >> mode && mode == 1) {
+        GTEST_SKIP() << "the kernel grants every allocation";
+    }
+    TempDir dir;
+    const fs::path path = dir / "huge.orn";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << TEIA().SaveToBytes();
+    }
+    fs::resize_file(path, std::uintmax_t{1} << 40); // sparse: a terabyte of zeros
+    MessageHooks hooks;
+    SetShellHooks(&hooks);
+    TEIA eia;
+    bool error = false;
+    eia.LoadFromFile(path.string(), error);
+    SetShellHooks(nullptr);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(hooks.errors, std::vector<std::string>{"Error reading the file"});
+}
