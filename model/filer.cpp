@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -183,6 +184,13 @@ bool ReadWholeFile(const std::string& Path, std::string& Bytes, bool* Opened)
         return false;
     }
     in.seekg(0, std::ios::beg);
+    // Ask for the memory in a way that can answer no: a failed operator new aborts
+    // under AddressSanitizer instead of throwing.
+    void* probe = std::malloc(static_cast<std::size_t>(size) + 1);
+    if (!probe) {
+        return false;
+    }
+    std::free(probe);
     try {
         Bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::exception&) {
