@@ -26,6 +26,12 @@ const char* const kBandLimits[BandCount + 1][2] = {
 
 TCanvas* gMeasuring = nullptr;
 
+std::unordered_map<std::string, int>& WidthCache()
+{
+    static std::unordered_map<std::string, int> widths;
+    return widths;
+}
+
 /// The canvas text is measured on when no window is at hand. It goes with the
 /// application object, since Qt fonts must not outlive it.
 TCanvas& MeasuringCanvas()
@@ -35,6 +41,8 @@ TCanvas& MeasuringCanvas()
         qAddPostRoutine([] {
             delete gMeasuring;
             gMeasuring = nullptr;
+            // Widths belong to the canvas they were measured on.
+            WidthCache().clear();
         });
     }
     return *gMeasuring;
@@ -48,12 +56,6 @@ void SetPlainLines(THuxCell& Cell, TStringList Lines)
 {
     Cell.CellType = ctcText;
     Cell.Lines = std::move(Lines);
-}
-
-std::unordered_map<std::string, int>& WidthCache()
-{
-    static std::unordered_map<std::string, int> widths;
-    return widths;
 }
 
 } // namespace
