@@ -21,6 +21,32 @@ double Px(double Pixels)
 
 // ---- a cell ----
 
+namespace
+{
+/// The border lines a cell's flags ask for, on a canvas (pixels) or a report (cm).
+template <class TSurface, class TNumber>
+void DrawBorders(TSurface& Surface, unsigned Borders, TNumber X, TNumber Y, TNumber W, TNumber H)
+{
+    if (Borders & bdTop) {
+        Surface.MoveTo(X, Y);
+        Surface.LineTo(X + W, Y);
+    }
+    if (Borders & bdLeft) {
+        Surface.MoveTo(X, Y);
+        Surface.LineTo(X, Y + H);
+    }
+    if (Borders & bdRight) {
+        Surface.MoveTo(X + W, Y);
+        Surface.LineTo(X + W, Y + H);
+    }
+    if (Borders & bdBottom) {
+        Surface.MoveTo(X, Y + H);
+        Surface.LineTo(X + W, Y + H);
+    }
+}
+
+} // namespace
+
 void THuxCell::Draw(int X, int Y, TCanvas& Canvas)
 {
     const int W = Width;
@@ -138,22 +164,7 @@ void THuxCell::Draw(int X, int Y, TCanvas& Canvas)
     }
     pen.Color = LineColor;
     Canvas.SetPen(pen);
-    if (Borders & bdTop) {
-        Canvas.MoveTo(X, Y);
-        Canvas.LineTo(X + W, Y);
-    }
-    if (Borders & bdLeft) {
-        Canvas.MoveTo(X, Y);
-        Canvas.LineTo(X, Y + H);
-    }
-    if (Borders & bdRight) {
-        Canvas.MoveTo(X + W, Y);
-        Canvas.LineTo(X + W, Y + H);
-    }
-    if (Borders & bdBottom) {
-        Canvas.MoveTo(X, Y + H);
-        Canvas.LineTo(X + W, Y + H);
-    }
+    DrawBorders(Canvas, Borders, X, Y, W, H);
     Canvas.SetPen(savedPen);
     if (filled) {
         Canvas.SetBrush(savedBrush);
@@ -281,22 +292,7 @@ void THuxCell::Print(TReport& Report, double X, double Y)
     }
     // Tenths of a millimetre as a physical width; otherwise one device pixel.
     Report.SetPen({LineColor, LineWidth > 0 ? -RoundHalfEven(LineWidth * 100 * 0.1) : 1, psSolid});
-    if (Borders & bdTop) {
-        Report.MoveTo(X, Y);
-        Report.LineTo(X + W, Y);
-    }
-    if (Borders & bdLeft) {
-        Report.MoveTo(X, Y);
-        Report.LineTo(X, Y + H);
-    }
-    if (Borders & bdRight) {
-        Report.MoveTo(X + W, Y);
-        Report.LineTo(X + W, Y + H);
-    }
-    if (Borders & bdBottom) {
-        Report.MoveTo(X, Y + H);
-        Report.LineTo(X + W, Y + H);
-    }
+    DrawBorders(Report, Borders, X, Y, W, H);
 }
 
 // ---- a grid ----
