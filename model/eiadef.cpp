@@ -180,28 +180,34 @@ void TCompList::Assign(const TCompList& Source)
     RecheckOrder();
 }
 
-namespace {
-/// Where CompareComponents places a component within its type: code numbers first,
-/// then other prefixed codes by the text after the prefix, then codes without the prefix.
-struct TRank {
-    std::uint8_t type;
-    std::uint8_t group;
-    std::int32_t number;
-    std::string_view text;
-    std::size_t index;
-};
-
-TRank RankOf(const TComponent& c, std::size_t index)
+TPlaceRank TPlaceRank::Of(const TComponent& C, std::size_t Index)
 {
-    TRank r{c.CompType, 2, 0, c.Code.view(), index};
-    const char* prefix = c.CompType < CompTypeCodes.size() ? CompTypeCodes[c.CompType] : "";
+    TPlaceRank r{C.CompType, 2, 0, C.Code.view(), Index};
+    const char* prefix = C.CompType < CompTypeCodes.size() ? CompTypeCodes[C.CompType] : "";
     if (*prefix && HasPrefix(r.text, prefix)) {
         r.text.remove_prefix(2);
         r.group = ReadCodeNumber(r.text, r.number) ? 0 : 1;
     }
     return r;
 }
-} // namespace
+
+// Inserting one after another puts each item after every item it does not come
+// before. Between items of equal rank that is run order for equal code numbers
+// (the test holds both ways) and reverse run order otherwise (it holds neither
+// way). Sorting by rank with that tie rule gives the same list.
+bool PlacedBefore(const TPlaceRank& A, const TPlaceRank& B)
+{
+    if (A.type != B.type) {
+        return A.type < B.type;
+    }
+    if (A.group != B.group) {
+        return A.group < B.group;
+    }
+    if (A.group == 0) {
+        return A.number != B.number ? A.number < B.number : A.index < B.index;
+    }
+    return A.text != B.text ? A.text < B.text : A.index > B.index;
+}
 
 void TCompList::AddSortedAll(std::vector<TComponent*>& Components)
 {
@@ -214,34 +220,21 @@ void TCompList::AddSortedAll(std::vector<TComponent*>& Components)
         return;
     }
     const auto n = Components.size();
-    m_items.reserve(n);
-    // Inserting one after another puts each item after every item it does not come
-    // before. Between items of equal rank that is file order for equal code numbers
-    // (the test holds both ways) and reverse file order otherwise (it holds neither
-    // way). Sorting by rank with that tie rule gives the same list.
-    auto before = [](const TRank& a, const TRank& b) {
-        if (a.type != b.type) {
-            return a.type < b.type;
-        }
-        if (a.group != b.group) {
-            return a.group < b.group;
-        }
-        if (a.group == 0) {
-            return a.number != b.number ? a.number < b.number : a.index < b.index;
-        }
-        return a.text != b.text ? a.text < b.text : a.index > b.index;
-    };
-    std::vector<TRank> ranks;
+    std::vector<TPlaceRank> ranks;
     ranks.reserve(n);
     bool inOrder = true;
     for (std::size_t k = 0; k < n; ++k) {
-        ranks.push_back(RankOf(*Components[k], k));
-        inOrder = inOrder && (k == 0 || before(ranks[k - 1], ranks[k]));
+        ranks.push_back(TPlaceRank::Of(*Components[k], k));
+        inOrder = inOrder && (k == 0 || PlacedBefore(ranks[k - 1], ranks[k]));
     }
-    if (!inOrder) {
-        std::sort(ranks.begin(), ranks.end(), before);
+    if (inOrder) {
+        m_items = std::move(Components);
+        Components.clear();
+        return;
     }
-    for (const TRank& r : ranks) {
+    std::sort(ranks.begin(), ranks.end(), PlacedBefore);
+    m_items.reserve(n);
+    for (const TPlaceRank& r : ranks) {
         m_items.push_back(Components[r.index]);
     }
     Components.clear();

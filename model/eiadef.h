@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace orna {
@@ -16,10 +17,15 @@ class TReader;
 
 /**
  * Text of at most N single-byte characters. Whatever is stored is cut to the
- * bound without notice. Kept inline so that a component costs one allocation.
+ * bound without notice. Short texts are kept inline; a bound above the inline
+ * room keeps longer texts in a buffer of N characters of their own, so that a
+ * component with a usual title costs one allocation and stays small.
  */
 template <std::size_t N> class TBoundedString {
     static_assert(N < 256);
+    // Room inline: all of N when it is small, else what keeps the whole at 64 bytes.
+    static constexpr std::size_t Inline = N <= 62 ? N : 55;
+    static constexpr bool CanSpill = N > Inline;
 
 public:
     static constexpr std::size_t MaxLength = N;
@@ -28,16 +34,52 @@ public:
     TBoundedString(std::string_view Text) { *this = Text; }
     TBoundedString(const char* Text) { *this = std::string_view(Text); }
     TBoundedString(const std::string& Text) { *this = std::string_view(Text); }
+    TBoundedString(const TBoundedString& Other) { *this = Other.view(); }
+    TBoundedString(TBoundedString&& Other) noexcept { Steal(Other); }
+    ~TBoundedString() { Release(); }
+
+    TBoundedString& operator=(const TBoundedString& Other)
+    {
+        return this == &Other ? *this : *this = Other.view();
+    }
+    TBoundedString& operator=(TBoundedString&& Other) noexcept
+    {
+        if (this != &Other) {
+            Release();
+            Steal(Other);
+        }
+        return *this;
+    }
     TBoundedString& operator=(std::string_view Text)
     {
-        m_length = static_cast<std::uint8_t>(Text.size() < N ? Text.size() : N);
-        Text.copy(m_text, m_length);
+        const std::size_t length = Text.size() < N ? Text.size() : N;
+        if (length <= Inline) {
+            // Text may lie in the buffer given up here, so copy before freeing it.
+            char* old = nullptr;
+            if constexpr (CanSpill) {
+                old = Spilled() ? m_store.heap : nullptr;
+            }
+            if (length > 0) {
+                std::char_traits<char>::move(m_store.text, Text.data(), length);
+            }
+            m_length = static_cast<std::uint8_t>(length);
+            delete[] old;
+        } else if constexpr (CanSpill) {
+            if (!Spilled()) {
+                auto* heap = new char[N];
+                Text.copy(heap, length);
+                m_store.heap = heap;
+            } else {
+                std::char_traits<char>::move(m_store.heap, Text.data(), length);
+            }
+            m_length = static_cast<std::uint8_t>(length);
+        }
         return *this;
     }
     TBoundedString& operator=(const char* Text) { return *this = std::string_view(Text); }
     TBoundedString& operator=(const std::string& Text) { return *this = std::string_view(Text); }
 
-    std::string_view view() const { return {m_text, m_length}; }
+    std::string_view view() const { return {Data(), m_length}; }
     operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
     std::size_t size() const { return m_length; }
@@ -46,8 +88,41 @@ public:
     friend bool operator==(const TBoundedString& A, std::string_view B) { return A.view() == B; }
 
 private:
+    bool Spilled() const { return CanSpill && m_length > Inline; }
+    const char* Data() const
+    {
+        if constexpr (CanSpill) {
+            if (Spilled()) {
+                return m_store.heap;
+            }
+        }
+        return m_store.text;
+    }
+    void Release()
+    {
+        if constexpr (CanSpill) {
+            if (Spilled()) {
+                delete[] m_store.heap;
+            }
+        }
+        m_length = 0;
+    }
+    void Steal(TBoundedString& Other) noexcept
+    {
+        m_store = Other.m_store;
+        m_length = Other.m_length;
+        Other.m_length = 0;
+    }
+
+    struct TInline {
+        char text[Inline];
+    };
+    union TSpill {
+        char text[Inline];
+        char* heap;
+    };
+    std::conditional_t<CanSpill, TSpill, TInline> m_store;
     std::uint8_t m_length = 0;
-    char m_text[N];
 };
 
 using TTitle = TBoundedString<150>;
@@ -92,9 +167,10 @@ public:
     void WriteTo(TWriter& Writer) const;
     void ReadFrom(TReader& Reader);
 
-    TCompType CompType;
+    // Ordered so that the component packs into 128 bytes.
     TTitle Title;
     TCode Code;
+    TCompType CompType;
     TScores Scores;
     TStrings Description;
 };
@@ -105,6 +181,21 @@ bool CompareComponents(const TComponent* Item, const TComponent* NewItem);
 bool CompareCodeNumbers(std::string_view CodeA, std::string_view CodeB);
 /// Reads Text as a 32-bit whole number: leading blanks, then a signed decimal or "$" hex.
 bool ReadCodeNumber(std::string_view Text, std::int32_t& Number);
+
+/// Where CompareComponents places a component within its type: code numbers first,
+/// then other prefixed codes by the text after the prefix, then codes without the prefix.
+struct TPlaceRank {
+    std::uint8_t type;
+    std::uint8_t group;
+    std::int32_t number;
+    std::string_view text;
+    std::size_t index;
+
+    /// The rank of C, the Index-th of a run of components.
+    static TPlaceRank Of(const TComponent& C, std::size_t Index);
+    /// Whether AddSorted of the run puts A before B.
+    friend bool PlacedBefore(const TPlaceRank& A, const TPlaceRank& B);
+};
 
 /**
  * The components of one option, in CompareComponents order where they enter through
@@ -203,6 +294,9 @@ public:
     TCode Code;
     TStrings Description;
     TOptionList Options;
+
+private:
+    void LoadFrom(TReader& Reader, const std::string& FileName, bool& Error);
 };
 
 // Scoring.

@@ -1,5 +1,6 @@
 #include "model/filer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -64,9 +65,10 @@ void TWriter::WriteStrings(const TStrings& Lines)
 
 std::uint8_t TReader::ReadByte()
 {
-    if (m_pos >= m_bytes.size()) {
+    if (m_pos >= m_total) {
         throw EReadError("unexpected end of file");
     }
+    Fill(1);
     return static_cast<std::uint8_t>(m_bytes[m_pos++]);
 }
 
@@ -75,9 +77,31 @@ std::string_view TReader::Take(std::size_t Count)
     if (Count > Remaining()) {
         throw EReadError("unexpected end of file");
     }
+    Fill(Count);
     const std::string_view part = m_bytes.substr(m_pos, Count);
     m_pos += Count;
     return part;
+}
+
+void TReader::FillFromStream(std::size_t Count)
+{
+    // Large enough that each read is cheap, small enough that what was read is still
+    // in the cache when it is parsed.
+    constexpr std::size_t kChunk = std::size_t{256} << 10;
+    if (!m_stream || Count > Remaining()) {
+        throw EReadError("unexpected end of file");
+    }
+    std::size_t have = m_bytes.size();
+    const std::size_t want = std::max(m_pos + Count, std::min(m_total, have + kChunk));
+    while (have < want) {
+        m_stream->read(m_buffer + have, static_cast<std::streamsize>(want - have));
+        const auto got = static_cast<std::size_t>(m_stream->gcount());
+        if (got == 0) {
+            throw EReadError("the file ended before its size");
+        }
+        have += got;
+    }
+    m_bytes = std::string_view(m_buffer, have);
 }
 
 void TReader::ReadListBegin()
@@ -142,7 +166,7 @@ std::string TReader::ReadString() { return std::string(ReadStringView()); }
 std::int32_t TReader::ReadCount(std::size_t MinItemSize)
 {
     const std::int32_t n = ReadInteger();
-    if (n > 0 && static_cast<std::size_t>(n) > Remaining() / MinItemSize) {
+    if (n > 0 && static_cast<std::uint64_t>(n) * MinItemSize > Remaining()) {
         throw EReadError("count larger than the file can hold");
     }
     return n;
@@ -160,44 +184,69 @@ void TReader::ReadStrings(TStrings& Lines)
     }
 }
 
+void TReader::SkipLines()
+{
+    const std::int32_t n = ReadCount(kMinLineBytes);
+    for (std::int32_t i = 0; i < n; ++i) {
+        SkipString();
+    }
+}
+
 // Files
 
-bool ReadWholeFile(const std::string& Path, std::string& Bytes, bool* Opened)
+bool OpenWholeFile(const std::string& Path, std::ifstream& In, std::size_t& Size, bool& Opened)
 {
-    if (Opened) {
-        *Opened = false;
-    }
+    Opened = false;
     std::error_code ec;
     if (std::filesystem::is_directory(Path, ec)) {
         return false;
     }
-    std::ifstream in(Path, std::ios::binary);
-    if (!in) {
+    In.open(Path, std::ios::binary);
+    if (!In) {
         return false;
     }
+    Opened = true;
+    In.seekg(0, std::ios::end);
+    const std::streamoff size = In.tellg();
+    In.seekg(0, std::ios::beg);
+    if (size < 0 || !In) {
+        return false;
+    }
+    Size = static_cast<std::size_t>(size);
+    return true;
+}
+
+char* AllocateFileBuffer(std::size_t Size)
+{
+    // Asked for in a way that can answer no: a failed operator new aborts under
+    // AddressSanitizer instead of throwing.
+    return static_cast<char*>(std::malloc(Size + 1));
+}
+
+bool ReadWholeFile(const std::string& Path, std::string& Bytes, bool* Opened)
+{
+    std::ifstream in;
+    std::size_t size = 0;
+    bool opened = false;
+    const bool ok = OpenWholeFile(Path, in, size, opened);
     if (Opened) {
-        *Opened = true;
+        *Opened = opened;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
+    if (!ok) {
         return false;
     }
-    in.seekg(0, std::ios::beg);
-    // Ask for the memory in a way that can answer no: a failed operator new aborts
-    // under AddressSanitizer instead of throwing.
-    void* probe = std::malloc(static_cast<std::size_t>(size) + 1);
+    char* probe = AllocateFileBuffer(size);
     if (!probe) {
         return false;
     }
     std::free(probe);
     try {
-        Bytes.resize(static_cast<std::size_t>(size));
+        Bytes.resize(size);
     } catch (const std::exception&) {
         return false;
     }
-    in.read(Bytes.data(), size);
-    return static_cast<std::streamoff>(in.gcount()) == size;
+    in.read(Bytes.data(), static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in.gcount()) == size;
 }
 
 bool WriteFileAtomically(const std::string& Path, std::string_view Bytes)

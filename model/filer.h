@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,7 +51,15 @@ private:
  */
 class TReader {
 public:
-    explicit TReader(std::string_view Bytes) : m_bytes(Bytes) {}
+    explicit TReader(std::string_view Bytes) : m_bytes(Bytes), m_total(Bytes.size()) {}
+    /**
+     * Reads the Size bytes of Stream into Buffer as they are needed, so that work on
+     * what has arrived overlaps reading the rest. A stream that ends early is a fault.
+     */
+    TReader(std::istream& Stream, char* Buffer, std::size_t Size)
+        : m_bytes(Buffer, 0), m_total(Size), m_stream(&Stream), m_buffer(Buffer)
+    {
+    }
 
     void ReadListBegin();
     void ReadListEnd();
@@ -71,15 +80,42 @@ public:
         Field = ReadStringView();
     }
     void ReadStrings(TStrings& Lines);
+    /// Passing over values checks them as reading them would, without storing them.
+    void SkipString() { (void)ReadStringView(); }
+    void SkipStrings()
+    {
+        // Most components have no description: a count of 0 in the one-byte form.
+        if (m_bytes.size() - m_pos >= 2 && static_cast<std::uint8_t>(m_bytes[m_pos]) == vaInt8 &&
+            m_bytes[m_pos + 1] == 0) {
+            m_pos += 2;
+            return;
+        }
+        SkipLines();
+    }
+    /// The bytes from Begin up to End, which must have been read.
+    std::string_view Span(std::size_t Begin, std::size_t End) const
+    {
+        return m_bytes.substr(Begin, End - Begin);
+    }
+    /// Makes at least Count bytes after the position available, or raises EReadError.
+    void Fill(std::size_t Count)
+    {
+        if (m_bytes.size() - m_pos < Count) {
+            FillFromStream(Count);
+        }
+    }
     /// A count of items of at least MinItemSize bytes each; more than the rest of the
     /// bytes can hold fails at once. Negative counts are returned as they are.
     std::int32_t ReadCount(std::size_t MinItemSize);
 
-    std::size_t Remaining() const { return m_bytes.size() - m_pos; }
+    /// The bytes after the position, read or still to be read.
+    std::size_t Remaining() const { return m_total - m_pos; }
     std::size_t Position() const { return m_pos; }
 
 private:
     std::int32_t ReadWideInteger();
+    void SkipLines();
+    void FillFromStream(std::size_t Count);
     std::string_view ReadStringView()
     {
         if (m_bytes.size() - m_pos >= 2 && static_cast<std::uint8_t>(m_bytes[m_pos]) == vaString) {
@@ -96,14 +132,25 @@ private:
     std::uint8_t ReadByte();
     std::string_view Take(std::size_t Count);
 
+    // The bytes available so far; with a stream they grow towards m_total.
     std::string_view m_bytes;
+    std::size_t m_total;
     std::size_t m_pos = 0;
+    std::istream* m_stream = nullptr;
+    char* m_buffer = nullptr;
 };
 
 /// The smallest bytes a component, an option and a line take in a file.
 constexpr std::size_t kMinComponentBytes = 2 + 2 + 2 + 2 + 5 * 2;
 constexpr std::size_t kMinOptionBytes = 2 + 2 + 2 + 2;
 constexpr std::size_t kMinLineBytes = 2;
+
+/**
+ * Options taking at least this many bytes in a file are read on several cores at
+ * once, where there are several (the default is 1 MiB); 0 spreads every read and
+ * SIZE_MAX none.
+ */
+void SetSpreadReadMinBytes(std::size_t Bytes);
 
 /// The first string of every assessment file.
 inline constexpr std::string_view kOrnaMagic = "OrnaFile_001";
@@ -114,6 +161,12 @@ inline constexpr std::string_view kOrnaMagic = "OrnaFile_001";
  * as it was and the new one is removed. Returns false on failure.
  */
 bool WriteFileAtomically(const std::string& Path, std::string_view Bytes);
+
+/// Opens a file to be read whole and tells its size. False when it cannot be opened
+/// (Opened false) or its size cannot be told (Opened true).
+bool OpenWholeFile(const std::string& Path, std::ifstream& In, std::size_t& Size, bool& Opened);
+/// Memory for Size bytes of a file and one more, from malloc; nullptr when there is none.
+char* AllocateFileBuffer(std::size_t Size);
 
 /// Reads a whole file; false when it cannot be opened or read. Opened, when given, tells
 /// the two apart: true when the file opened but could not be read whole (too large for

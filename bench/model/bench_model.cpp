@@ -1,7 +1,8 @@
 // Loading, saving and placing components, each against a baseline measured in the same run.
 //
 // Targets: loading costs at most 5 x reading the same bytes into memory; for AddSorted and
-// for loading, 10 x the components cost at most 12 x the time.
+// for loading, 10 x the components cost at most 12 x the time. Loading is timed as the user
+// waits for it, with its options read on the cores the machine has.
 
 #include "model/eiadef.h"
 #include "model/filer.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -100,6 +102,14 @@ void BM_Load(benchmark::State& state)
     }
 }
 
+// The same load with every option read on this thread, for comparison.
+void BM_LoadOneCore(benchmark::State& state)
+{
+    SetSpreadReadMinBytes(SIZE_MAX);
+    BM_Load(state);
+    SetSpreadReadMinBytes(std::size_t{1} << 20);
+}
+
 void BM_Save(benchmark::State& state)
 {
     const std::string path = FileFor(100, static_cast<int>(state.range(0)));
@@ -169,7 +179,9 @@ void BM_AddSortedAllShuffled(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReadBytes)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+// Loading spreads over threads, so it is timed by the clock on the wall.
+BENCHMARK(BM_Load)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadOneCore)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddSorted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddSortedAllShuffled)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,13 @@
 // The assessment file reader on any bytes: it must load or refuse, and whatever it
-// loads must write and read back. Each load reverses components of equal unprefixed
+// loads must write and read back. Reading the options on several cores must leave
+// exactly what reading them in turn leaves. Each load reverses components of equal unprefixed
 // codes (a new one goes before its equals), so two loads restore the saved order.
 
 #include "model/eiadef.h"
+#include "model/filer.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -27,7 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::string_view bytes(reinterpret_cast<const char*>(Data), Size);
     orna::TEIA eia;
     bool error = false;
+    orna::SetSpreadReadMinBytes(SIZE_MAX);
     eia.LoadFromBytes(bytes, "input.orn", error);
+    orna::TEIA spread;
+    bool spreadError = false;
+    orna::SetSpreadReadMinBytes(0);
+    spread.LoadFromBytes(bytes, "input.orn", spreadError);
+    orna::SetSpreadReadMinBytes(SIZE_MAX);
+    if (spreadError != error || spread.SaveToBytes() != eia.SaveToBytes()) {
+        std::abort();
+    }
     if (error) {
         return 0;
     }

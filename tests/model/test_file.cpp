@@ -7,6 +7,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
 #include <sys/resource.h>
 
 using namespace orna;
@@ -428,4 +431,132 @@ TEST(FileLoad, AFileThatOpensButCannotBeReadIsReported)
     SetShellHooks(nullptr);
     EXPECT_TRUE(error);
     EXPECT_EQ(hooks.errors, std::vector<std::string>{"Error reading the file"});
+}
+
+namespace {
+
+/// An assessment with what the reader must get right when options are read apart:
+/// empty and large options, lists saved out of order, equal unprefixed codes, long
+/// lines, wide scores and long titles.
+std::unique_ptr<TEIA> Varied(int options, int perOption)
+{
+    auto eia = std::make_unique<TEIA>();
+    eia->Code = "V";
+    eia->Title = "Varied";
+    std::mt19937 rng(7);
+    for (int o = 0; o < options; ++o) {
+        auto* option = new TOption;
+        option->Code = "OP" + std::to_string(o);
+        option->Title = std::string(static_cast<std::size_t>(40 + o * 13 % 120), 'o');
+        if (o % 3 == 0) {
+            option->Description = {"First line", std::string(300, 'd')};
+        }
+        const int count = o == 1 ? 0 : perOption + o;
+        for (int k = 0; k < count; ++k) {
+            const auto type = static_cast<TCompType>(rng() % 4);
+            auto* c = new TComponent(type);
+            const char* codes[] = {"", "X", "$1F", " 7"};
+            c->Code = rng() % 5 == 0 ? std::string(codes[rng() % 4])
+                                     : CompTypeCodes[type] + std::to_string(rng() % 50);
+            c->Title = std::string(static_cast<std::size_t>(rng() % 151), 'a' + static_cast<char>(k % 26));
+            if (k % 4 == 0) {
+                c->Description = {"Measured " + std::to_string(k), std::string(rng() % 400, 'm')};
+            }
+            for (int i = 1; i <= 5; ++i) {
+                c->Scores[i] = rng() % 9 == 0 ? static_cast<int>(rng() % 100000) : static_cast<int>(rng() % 7) - 3;
+            }
+            // Appended as they come, so the saved lists are out of order.
+            option->Components.Add(c);
+        }
+        eia->Options.Add(option);
+    }
+    return eia;
+}
+
+/// What a load leaves: the flag, what reached the shell, and the assessment's bytes.
+struct Outcome {
+    bool error = false;
+    std::vector<std::string> events;
+    std::string bytes;
+    bool operator==(const Outcome&) const = default;
+};
+
+struct EventHooks : TShellHooks {
+    std::vector<std::string>* events;
+    explicit EventHooks(std::vector<std::string>* e) : events(e) {}
+    void ProgressStart(int Max) override { events->push_back("start " + std::to_string(Max)); }
+    void ProgressStep() override { events->push_back("step"); }
+    void ProgressEnd() override { events->push_back("end"); }
+    void ShowError(const std::string& Text) override { events->push_back("error " + Text); }
+};
+
+Outcome LoadWith(std::size_t spreadFrom, const std::function<void(TEIA&, bool&)>& load)
+{
+    Outcome out;
+    EventHooks hooks(&out.events);
+    SetShellHooks(&hooks);
+    SetSpreadReadMinBytes(spreadFrom);
+    TEIA eia;
+    load(eia, out.error);
+    SetSpreadReadMinBytes(std::size_t{1} << 20);
+    SetShellHooks(nullptr);
+    out.bytes = eia.SaveToBytes();
+    return out;
+}
+
+Outcome LoadBytes(std::string_view bytes, std::size_t spreadFrom)
+{
+    return LoadWith(spreadFrom, [&](TEIA& eia, bool& error) { eia.LoadFromBytes(bytes, "v.orn", error); });
+}
+
+constexpr std::size_t kInTurn = SIZE_MAX;
+constexpr std::size_t kSpread = 0;
+
+} // namespace
+
+TEST(FileLoad, OptionsReadOnSeveralCoresComeOutAsReadInTurn)
+{
+    const std::string bytes = Varied(11, 40)->SaveToBytes();
+    const Outcome inTurn = LoadBytes(bytes, kInTurn);
+    ASSERT_FALSE(inTurn.error);
+    EXPECT_EQ(LoadBytes(bytes, kSpread), inTurn);
+    // Two loads restore the saved order of equal unprefixed codes; the lists were saved
+    // out of order, so the first load sorted them.
+    EXPECT_NE(inTurn.bytes, bytes);
+    EXPECT_EQ(LoadBytes(LoadBytes(inTurn.bytes, kSpread).bytes, kSpread).bytes, inTurn.bytes);
+
+    // Damage anywhere: the same flag, messages, progress and options kept either way.
+    std::mt19937 rng(3);
+    for (std::size_t n = 0; n < bytes.size(); n += 1 + rng() % 197) {
+        const std::string cut = bytes.substr(0, n);
+        ASSERT_EQ(LoadBytes(cut, kSpread), LoadBytes(cut, kInTurn)) << "cut at " << n;
+        std::string flipped = bytes;
+        flipped[n] = static_cast<char>(rng());
+        ASSERT_EQ(LoadBytes(flipped, kSpread), LoadBytes(flipped, kInTurn)) << "byte " << n;
+    }
+}
+
+TEST(FileLoad, AFileIsReadAsLoadingGoes)
+{
+    // Several read chunks, read both ways; then cut on disk, near chunk edges too.
+    auto eia = Varied(6, 1300);
+    eia->Description = {"A line longer than a read chunk:", std::string(600000, 'L')};
+    const std::string bytes = eia->SaveToBytes();
+    ASSERT_GT(bytes.size(), std::size_t{3} << 18);
+    TempDir dir;
+    const fs::path path = dir / "v.orn";
+    auto fromFile = [&](std::size_t spreadFrom) {
+        return LoadWith(spreadFrom, [&](TEIA& eia, bool& error) { eia.LoadFromFile(path.string(), error); });
+    };
+    for (const std::size_t size : {bytes.size(), std::size_t{1} << 18, (std::size_t{1} << 18) + 1,
+                                   (std::size_t{1} << 19) - 1, bytes.size() - 1, std::size_t{1000}}) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(size));
+        }
+        const Outcome expected = LoadBytes(bytes.substr(0, size), kInTurn);
+        EXPECT_EQ(expected.error, size != bytes.size());
+        EXPECT_EQ(fromFile(kInTurn), expected) << size;
+        EXPECT_EQ(fromFile(kSpread), expected) << size;
+    }
 }

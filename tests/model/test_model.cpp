@@ -99,6 +99,42 @@ TEST(Component, BoundedFieldsCutWhateverIsStored)
     EXPECT_EQ(e.Code.view(), "12345678");
 }
 
+TEST(Component, TitlesOfEveryLengthSurviveCopyMoveAndReassignment)
+{
+    // Short titles live inside the field, longer ones in a buffer of their own; each
+    // length must read back through every way a title is set.
+    for (const std::size_t n : {0u, 1u, 54u, 55u, 56u, 57u, 149u, 150u, 151u, 400u}) {
+        std::string text(n, 'x');
+        for (std::size_t i = 0; i < n; ++i) {
+            text[i] = static_cast<char>('a' + i % 26);
+        }
+        const std::string want = text.substr(0, 150);
+        TTitle title = text;
+        EXPECT_EQ(title.view(), want) << n;
+        TTitle copy = title;
+        EXPECT_EQ(copy.view(), want) << n;
+        TTitle moved = std::move(copy);
+        EXPECT_EQ(moved.view(), want) << n;
+        for (const std::size_t other : {3u, 60u, 150u}) {
+            TTitle t = std::string(other, '#');
+            t = title;
+            EXPECT_EQ(t.view(), want) << n << " over " << other;
+            t = std::string(other, '#');
+            EXPECT_EQ(t.view(), std::string(other, '#')) << n << " then " << other;
+        }
+        // A title set from part of itself.
+        TTitle self = text;
+        self = self.view().substr(n / 3);
+        EXPECT_EQ(self.view(), want.substr(std::min(n / 3, want.size()))) << n;
+        TComponent from;
+        from.Title = text;
+        TComponent to;
+        to.Title = "old";
+        to.Assign(from);
+        EXPECT_EQ(to.Title.view(), want) << n;
+    }
+}
+
 TEST(Scoring, EnvironmentalScoreAndBand)
 {
     struct Case {
