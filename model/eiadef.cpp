@@ -228,7 +228,7 @@ void TCompList::AddSortedAll(std::vector<TComponent*>& Components)
         inOrder = inOrder && (k == 0 || PlacedBefore(ranks[k - 1], ranks[k]));
     }
     if (inOrder) {
-        m_items = std::move(Components);
+        m_items.assign(Components.begin(), Components.end());
         Components.clear();
         return;
     }

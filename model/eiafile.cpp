@@ -77,7 +77,7 @@ void TCompList::ReadFrom(TReader& Reader)
         throw;
     }
     if (inOrder && Count() == 0 && KnownSorted()) {
-        m_items = std::move(read);
+        m_items.assign(read.begin(), read.end());
         return;
     }
     AddSortedAll(read);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/pointerarray.h"
+
 namespace orna {
 
 /// The list-index error for an index outside 0..Count-1.
@@ -57,7 +59,7 @@ public:
 protected:
     /// After items were placed by other means: finds out whether they are in order.
     void RecheckOrder() { m_sorted = CheckSorted(); }
-    std::vector<T*> m_items;
+    TPointerArray<T> m_items;
 
 private:
     void QuickSort(int L, int R);

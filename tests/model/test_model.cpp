@@ -328,6 +328,46 @@ TEST(Order, FastPlacementMatchesTheLinearScan)
     }
 }
 
+TEST(Order, ListEntriesBehaveAsAVectorThroughGrowthInsertAndErase)
+{
+    std::mt19937 rng(11);
+    int pool[64];
+    TPointerArray<int> entries;
+    std::vector<int*> model;
+    for (int step = 0; step < 5000; ++step) {
+        int* item = &pool[rng() % 64];
+        const std::size_t at = model.empty() ? 0 : rng() % (model.size() + 1);
+        switch (rng() % 5) {
+        case 0:
+        case 1:
+            entries.insert(entries.begin() + at, item);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), item);
+            break;
+        case 2:
+            entries.push_back(item);
+            model.push_back(item);
+            break;
+        case 3:
+            if (!model.empty()) {
+                const std::size_t gone = at % model.size();
+                entries.erase(entries.begin() + gone);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(gone));
+            }
+            break;
+        default:
+            if (step % 997 == 0) {
+                TPointerArray<int> moved(std::move(entries));
+                entries = std::move(moved);
+            }
+            break;
+        }
+        ASSERT_EQ(std::vector<int*>(entries.begin(), entries.end()), model) << "step " << step;
+    }
+    entries.assign(model.begin(), model.begin() + 3);
+    EXPECT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries.back(), model[2]);
+}
+
 TEST(Order, AfterAnInPlaceEditTheListScansAgain)
 {
     TCompList fast, linear;
