@@ -52,21 +52,9 @@ TEditCompDlg::TEditCompDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 500, 6
 
     QGridLayout* fields = TitleCodeGrid(this, QStringLiteral("Component title"), edTitle,
                                         QStringLiteral("Component code"), edCode);
-    auto* descLabel = new QLabel(QStringLiteral("Description"), this);
-    descLabel->setBuddy(mmDescription);
-    fields->addWidget(descLabel, 3, 0);
-    fields->addWidget(mmDescription, 4, 0);
+    AddDescriptionRows(fields, QStringLiteral("Description"), mmDescription, this, 1);
     fields->addWidget(rgType, 4, 1, Qt::AlignTop);
-    fields->setColumnStretch(0, 4);
-    fields->setColumnStretch(1, 1);
-    fields->setRowStretch(4, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar);
-    layout->addLayout(fields, 1);
-    layout->addWidget(bar);
+    StackPage(this, ToolBar, fields, bar);
 
     connect(m_types, &QButtonGroup::idToggled, this, [this](int, bool Checked) {
         if (Checked) {

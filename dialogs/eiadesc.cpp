@@ -13,16 +13,6 @@
 namespace orna
 {
 
-namespace
-{
-QLabel* FieldLabel(const QString& Text, QWidget* Buddy, QWidget* Parent)
-{
-    auto* label = new QLabel(Text, Parent);
-    label->setBuddy(Buddy);
-    return label;
-}
-} // namespace
-
 TEIADescDlg::TEIADescDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 200, 604, 411, Parent)
 {
     setWindowTitle(QStringLiteral("EIA"));
@@ -46,28 +36,10 @@ TEIADescDlg::TEIADescDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 200, 604
     btnFinish = MakeButton(QStringLiteral("Finish"), "btnFinish", this);
     QWidget* bar = MakeButtonBar(this, {btnHelp, btnCancel, btnBack, btnNext}, btnFinish);
 
-    auto* fields = new QGridLayout;
-    fields->setContentsMargins(8, 6, 8, 4);
-    fields->setHorizontalSpacing(10);
-    fields->setVerticalSpacing(3);
-    fields->addWidget(FieldLabel(QStringLiteral("Title"), edTitle, this), 0, 0);
-    fields->addWidget(FieldLabel(QStringLiteral("Code"), edCode, this), 0, 1);
-    fields->addWidget(edTitle, 1, 0);
-    fields->addWidget(edCode, 1, 1);
-    fields->addItem(new QSpacerItem(0, 6), 2, 0);
-    fields->addWidget(FieldLabel(QStringLiteral("Description of EIA"), mmDescription, this), 3, 0,
-                      1, 2);
-    fields->addWidget(mmDescription, 4, 0, 1, 2);
-    fields->setColumnStretch(0, 4);
-    fields->setColumnStretch(1, 1);
-    fields->setRowStretch(4, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar);
-    layout->addLayout(fields, 1);
-    layout->addWidget(bar);
+    QGridLayout* fields =
+        TitleCodeGrid(this, QStringLiteral("Title"), edTitle, QStringLiteral("Code"), edCode);
+    AddDescriptionRows(fields, QStringLiteral("Description of EIA"), mmDescription, this, 2);
+    StackPage(this, ToolBar, fields, bar);
 
     btnBack->setEnabled(false);
     connect(btnFinish, &QPushButton::clicked, this, [this] { Leave(resFinish); });

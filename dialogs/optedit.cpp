@@ -31,20 +31,8 @@ TEditOptionDlg::TEditOptionDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 30
 
     QGridLayout* fields = TitleCodeGrid(this, QStringLiteral("Option title"), edTitle,
                                         QStringLiteral("Option code"), edCode);
-    auto* descLabel = new QLabel(QStringLiteral("Description"), this);
-    descLabel->setBuddy(mmDescription);
-    fields->addWidget(descLabel, 3, 0, 1, 2);
-    fields->addWidget(mmDescription, 4, 0, 1, 2);
-    fields->setColumnStretch(0, 4);
-    fields->setColumnStretch(1, 1);
-    fields->setRowStretch(4, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar);
-    layout->addLayout(fields, 1);
-    layout->addWidget(bar);
+    AddDescriptionRows(fields, QStringLiteral("Description"), mmDescription, this, 2);
+    StackPage(this, ToolBar, fields, bar);
 
     connect(btnSave, &QPushButton::clicked, this, &TEditOptionDlg::Save);
     connect(btnClose, &QPushButton::clicked, this, [this] { Leave(resCancel); });

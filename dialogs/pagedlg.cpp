@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <QSpacerItem>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -161,16 +162,39 @@ QGridLayout* TitleCodeGrid(QWidget* Parent, const QString& TitleText, QLineEdit*
     fields->setContentsMargins(8, 6, 8, 4);
     fields->setHorizontalSpacing(10);
     fields->setVerticalSpacing(3);
-    auto* titleLabel = new QLabel(TitleText, Parent);
-    titleLabel->setBuddy(Title);
-    auto* codeLabel = new QLabel(CodeText, Parent);
-    codeLabel->setBuddy(Code);
-    fields->addWidget(titleLabel, 0, 0);
-    fields->addWidget(codeLabel, 0, 1);
+    fields->addWidget(FieldLabel(TitleText, Title, Parent), 0, 0);
+    fields->addWidget(FieldLabel(CodeText, Code, Parent), 0, 1);
     fields->addWidget(Title, 1, 0);
     fields->addWidget(Code, 1, 1);
     fields->addItem(new QSpacerItem(0, 6), 2, 0);
     return fields;
+}
+
+void AddDescriptionRows(QGridLayout* Fields, const QString& Text, QPlainTextEdit* Description,
+                        QWidget* Parent, int ColumnSpan)
+{
+    Fields->addWidget(FieldLabel(Text, Description, Parent), 3, 0, 1, ColumnSpan);
+    Fields->addWidget(Description, 4, 0, 1, ColumnSpan);
+    Fields->setColumnStretch(0, 4);
+    Fields->setColumnStretch(1, 1);
+    Fields->setRowStretch(4, 1);
+}
+
+QLabel* FieldLabel(const QString& Text, QWidget* Buddy, QWidget* Parent)
+{
+    auto* label = new QLabel(Text, Parent);
+    label->setBuddy(Buddy);
+    return label;
+}
+
+void StackPage(QWidget* Page, QWidget* ToolBar, QLayout* Fields, QWidget* Bar)
+{
+    auto* layout = new QVBoxLayout(Page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar);
+    layout->addLayout(Fields, 1);
+    layout->addWidget(Bar);
 }
 
 void GuardSingleByte(QLineEdit* Edit)

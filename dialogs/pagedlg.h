@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QLabel;
+class QLayout;
 class QGridLayout;
 class QLineEdit;
 class QListWidget;
@@ -90,6 +92,13 @@ void MakeDescriptionFields(QWidget* Parent, QLineEdit*& Title, QLineEdit*& Code,
 /// The grid of the labelled title and code fields (rows 0 and 1, a gap in row 2).
 QGridLayout* TitleCodeGrid(QWidget* Parent, const QString& TitleText, QLineEdit* Title,
                            const QString& CodeText, QLineEdit* Code);
+/// The labelled description below them (rows 3 and 4), which takes the room to spare.
+void AddDescriptionRows(QGridLayout* Fields, const QString& Text, QPlainTextEdit* Description,
+                        QWidget* Parent, int ColumnSpan);
+/// A label that gives its field the focus on its mnemonic.
+QLabel* FieldLabel(const QString& Text, QWidget* Buddy, QWidget* Parent);
+/// Stacks a description page: tool bar, fields, button bar.
+void StackPage(QWidget* Page, QWidget* ToolBar, QLayout* Fields, QWidget* Bar);
 void GuardSingleByte(QLineEdit* Edit);
 void GuardSingleByte(QPlainTextEdit* Memo);
 

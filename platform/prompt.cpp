@@ -107,10 +107,9 @@ int TScriptedPrompts::YesNoCancel(QWidget*, const QString& Text)
     return a;
 }
 
-QString TScriptedPrompts::OpenFileName(QWidget*, const QString& Title, const QString&,
-                                       const QString&)
+QString TScriptedPrompts::NextFileName(const QString& Question)
 {
-    Asked << "open: " + Title;
+    Asked << Question;
     if (FileNames.empty()) {
         ++Unanswered;
         return {};
@@ -120,17 +119,16 @@ QString TScriptedPrompts::OpenFileName(QWidget*, const QString& Title, const QSt
     return f;
 }
 
+QString TScriptedPrompts::OpenFileName(QWidget*, const QString& Title, const QString&,
+                                       const QString&)
+{
+    return NextFileName("open: " + Title);
+}
+
 QString TScriptedPrompts::SaveFileName(QWidget*, const QString& Title, const QString&,
                                        const QString&, const QString&)
 {
-    Asked << "save: " + Title;
-    if (FileNames.empty()) {
-        ++Unanswered;
-        return {};
-    }
-    QString f = FileNames.front();
-    FileNames.pop_front();
-    return f;
+    return NextFileName("save: " + Title);
 }
 
 } // namespace orna

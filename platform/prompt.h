@@ -60,6 +60,9 @@ public:
     std::deque<QString> FileNames; ///< for OpenFileName and SaveFileName
     QStringList Asked; ///< "error: ...", "info: ...", "confirm: ...", "open: <title>", ...
     int Unanswered = 0;
+
+private:
+    QString NextFileName(const QString& Question);
 };
 
 /// Installs a service for the lifetime of the guard.
