@@ -424,14 +424,19 @@ void TMainForm::FileSave()
         return;
     }
     bool error = true;
-    Guarded([&] { CurrentEIA->SaveToFile(path.toStdString(), error); });
+    std::error_code reason;
+    Guarded([&] { CurrentEIA->SaveToFile(QFile::encodeName(path).toStdString(), error, &reason); });
     if (!error) {
         EIASaved = true;
         CurrentFileName = QFileInfo(path).absoluteFilePath();
         m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
     } else {
         // The assessment stays unsaved, so leaving the program still asks about it.
-        Prompts().Error(this, QStringLiteral("Error saving file"));
+        QString text = QStringLiteral("Error saving file");
+        if (reason) {
+            text += QStringLiteral(": ") + QString::fromStdString(reason.message());
+        }
+        Prompts().Error(this, text);
     }
     UpdateTitle();
 }

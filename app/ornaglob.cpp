@@ -2,6 +2,7 @@
 
 #include "app/inifile.h"
 #include "model/eiadef.h"
+#include "model/safesave.h"
 #include "platform/prompt.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -127,10 +127,11 @@ bool SaveSettings(const QMainWindow& Window)
     WriteSetting(ini, skUseWizard, UseWizard ? 1 : 0);
 
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const QByteArray bytes = QByteArray::fromStdString(ini.ToBytes());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Prompts().Error(nullptr, QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+    if (const std::error_code ec =
+            SaveFileAtomically(QFile::encodeName(path).toStdString(), ini.ToBytes())) {
+        Prompts().Error(nullptr, QStringLiteral("Unable to write to %1: %2")
+                                     .arg(QDir::toNativeSeparators(path),
+                                          QString::fromStdString(ec.message())));
         return false;
     }
     return true;

@@ -1,16 +1,17 @@
 #include "browse/huxprint.h"
 
 #include "browse/contents.h"
+#include "platform/devicesave.h"
 #include "platform/metrics.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -224,26 +225,21 @@ bool THuxPrinter::PrintOn(QPagedPaintDevice& Device)
 
 bool THuxPrinter::WritePdf(const QString& FileName)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ErrorString = file.errorString();
-        return false;
+    // Printing that fails has said why in ErrorString; the file system's reasons come back.
+    bool printFailed = false;
+    const std::error_code error =
+        SaveThroughDevice(QFile::encodeName(FileName).toStdString(), [&](QIODevice& Out) {
+            QPdfWriter pdf(&Out);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setResolution(600);
+            pdf.setCreator(QStringLiteral("Orna"));
+            printFailed = !PrintOn(pdf);
+            return !printFailed;
+        });
+    if (error && !printFailed) {
+        ErrorString = QString::fromStdString(error.message());
     }
-    {
-        QPdfWriter pdf(&file);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setResolution(600);
-        pdf.setCreator(QStringLiteral("Orna"));
-        if (!PrintOn(pdf)) {
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        ErrorString = file.errorString();
-        return false;
-    }
-    return true;
+    return !error;
 }
 
 bool THuxPrinter::PrintContents()

@@ -4,6 +4,7 @@
 
 #include "model/cp1252.h"
 #include "model/filer.h"
+#include "model/safesave.h"
 
 #include <filesystem>
 #include <iostream>
@@ -91,8 +92,8 @@ int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::st
 
 bool WriteOutput(const std::string& Path, std::string_view Bytes)
 {
-    if (!WriteFileAtomically(Path, Bytes)) {
-        std::cerr << "Cannot write " << Path << "\n";
+    if (const std::error_code ec = SaveFileAtomically(Path, Bytes)) {
+        std::cerr << "Cannot write " << Path << ": " << ec.message() << "\n";
         return false;
     }
     return true;

@@ -35,7 +35,7 @@ bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::stri
 int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
                  const std::string& Command, ParsedArgs& Parsed, TEIA& Eia);
 
-/// Writes a file through a temporary file and a rename; prints a message on failure.
+/// Saves a file as every writer does; prints a message with the reason on failure.
 bool WriteOutput(const std::string& Path, std::string_view Bytes);
 
 } // namespace orna::cli

@@ -6,6 +6,7 @@
 
 #include "draw/gifunit.h"
 #include "draw/grafcomp.h"
+#include "platform/devicesave.h"
 #include "report/graphs.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cstdlib>
 #include <filesystem>
@@ -82,9 +82,8 @@ QImage RenderImage(TDrawWindow& Window, bool Antialiased)
 
 bool SaveFile(const std::string& Path, const std::function<bool(QIODevice&)>& Write)
 {
-    QSaveFile file(QString::fromStdString(Path));
-    if (!file.open(QIODevice::WriteOnly) || !Write(file) || !file.commit()) {
-        std::cerr << "Cannot write " << Path << "\n";
+    if (const std::error_code ec = SaveThroughDevice(Path, Write)) {
+        std::cerr << "Cannot write " << Path << ": " << ec.message() << "\n";
         return false;
     }
     return true;
@@ -126,6 +125,9 @@ bool WriteGraph(TGraphWindow& Window, TFormat Format, const std::string& Path)
         }
         try {
             SaveBitmapAsGif(bitmap, Path);
+        } catch (const std::filesystem::filesystem_error& e) {
+            std::cerr << "Cannot write " << Path << ": " << e.code().message() << "\n";
+            return false;
         } catch (const std::exception& e) {
             std::cerr << "Cannot write " << Path << ": " << e.what() << "\n";
             return false;

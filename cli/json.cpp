@@ -241,9 +241,10 @@ int CmdFromJson(const Args& A)
         return exitBadInput;
     }
     bool failed = false;
-    eia.SaveToFile(*out, failed);
+    std::error_code reason;
+    eia.SaveToFile(*out, failed, &reason);
     if (failed) {
-        std::cerr << "Error saving file " << *out << "\n";
+        std::cerr << "Error saving file " << *out << ": " << reason.message() << "\n";
         return exitBadInput;
     }
     return exitOk;

@@ -1,6 +1,7 @@
 #include "draw/drawcomp.h"
 
 #include "draw/drawobjects.h"
+#include "model/safesave.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -455,11 +456,9 @@ void TDrawWindow::CopyToClipboard()
 bool TDrawWindow::SaveAsMetafile(const QString& FileName)
 {
     const QByteArray svg = MakeSvg();
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
-    }
-    return file.write(svg) == svg.size() && file.flush();
+    return !SaveFileAtomically(
+        QFile::encodeName(FileName).toStdString(),
+        std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
 }
 
 std::unique_ptr<QPicture> TDrawWindow::MakeMetafile(bool PrinterResolution)

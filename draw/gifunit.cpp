@@ -1,5 +1,7 @@
 #include "draw/gifunit.h"
 
+#include "model/safesave.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -472,63 +474,12 @@ void TGifFile::WriteToStream(std::ostream& Out)
         throw std::ios_base::failure("Error writing the GIF data");
 }
 
-namespace
-{
-
-[[noreturn]] void ThrowFileError(const std::string& What, const std::filesystem::path& Path,
-                                 int Error)
-{
-    throw std::filesystem::filesystem_error(
-        What, Path, std::error_code(Error ? Error : EIO, std::generic_category()));
-}
-
-// The file is written beside its target and renamed over it, so a reader never sees
-// half a file and a failed write leaves the old one in place.
-void WriteFileReplacing(const std::filesystem::path& FileName, const std::string& Bytes)
-{
-    std::random_device Random;
-    std::filesystem::path Temp;
-    std::FILE* File = nullptr;
-    for (int Attempt = 0; Attempt < 100 && !File; ++Attempt) {
-        char Suffix[32];
-        std::snprintf(Suffix, sizeof Suffix, ".%08x.tmp", unsigned(Random()));
-        Temp = FileName;
-        Temp += Suffix;
-        errno = 0;
-        File = std::fopen(Temp.c_str(), "wbx"); // exclusive: never reuse someone's file
-        if (!File && errno != EEXIST)
-            ThrowFileError("Cannot create the file", FileName, errno);
-    }
-    if (!File)
-        ThrowFileError("Cannot create the file", FileName, EEXIST);
-
-    errno = 0;
-    bool Ok = std::fwrite(Bytes.data(), 1, Bytes.size(), File) == Bytes.size();
-    Ok = std::fflush(File) == 0 && Ok;
-    const int WriteError = errno;
-    Ok = std::fclose(File) == 0 && Ok;
-    if (!Ok) {
-        const int Error = WriteError ? WriteError : errno;
-        std::error_code Ignored;
-        std::filesystem::remove(Temp, Ignored);
-        ThrowFileError("Error writing the file", FileName, Error);
-    }
-    std::error_code Error;
-    std::filesystem::rename(Temp, FileName, Error);
-    if (Error) {
-        std::error_code Ignored;
-        std::filesystem::remove(Temp, Ignored);
-        throw std::filesystem::filesystem_error("Cannot replace the file", FileName, Error);
-    }
-}
-
-} // namespace
-
 void TGifFile::WriteToFile(const std::filesystem::path& FileName)
 {
     // Encoding first: a picture that cannot be written never touches the disk.
     const std::string Bytes = WriteToString();
-    WriteFileReplacing(FileName, Bytes);
+    if (const std::error_code Error = SaveFileAtomically(FileName.string(), Bytes))
+        throw std::filesystem::filesystem_error("Cannot write the file", FileName, Error);
 }
 
 // ---------------------------------------------------------------- colours of a bitmap

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -281,8 +282,10 @@ public:
     void Assign(const TEIA& Source);
     bool MatrixFilled() const { return Options.MatrixFilled(); }
 
-    /// Writes the assessment file; Error is set when it cannot be written.
-    void SaveToFile(const std::string& FileName, bool& Error) const;
+    /// Writes the assessment file; Error is set when it cannot be written, and Reason,
+    /// when given, tells the system's reason.
+    void SaveToFile(const std::string& FileName, bool& Error,
+                    std::error_code* Reason = nullptr) const;
     /// Reads an assessment file into this (empty) assessment; messages through the shell.
     void LoadFromFile(const std::string& FileName, bool& Error);
 

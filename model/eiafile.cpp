@@ -2,6 +2,7 @@
 
 #include "model/eiadef.h"
 #include "model/filer.h"
+#include "model/safesave.h"
 #include "model/shell.h"
 
 #include <algorithm>
@@ -283,18 +284,25 @@ std::string TEIA::SaveToBytes() const
     return writer.TakeBytes();
 }
 
-void TEIA::SaveToFile(const std::string& FileName, bool& Error) const
+void TEIA::SaveToFile(const std::string& FileName, bool& Error, std::error_code* Reason) const
 {
     Error = false;
     std::string bytes;
+    std::error_code ec;
     try {
         bytes = SaveToBytes();
+        ec = SaveFileAtomically(FileName, bytes);
+    } catch (const std::bad_alloc&) {
+        ProgressEnd();
+        ec = std::make_error_code(std::errc::not_enough_memory);
     } catch (const std::exception&) {
         ProgressEnd();
-        Error = true;
-        return;
+        ec = std::make_error_code(std::errc::io_error);
     }
-    Error = !WriteFileAtomically(FileName, bytes);
+    Error = static_cast<bool>(ec);
+    if (Reason) {
+        *Reason = ec;
+    }
 }
 
 void TEIA::LoadFromBytes(std::string_view Bytes, const std::string& FileName, bool& Error)

@@ -155,13 +155,6 @@ void SetSpreadReadMinBytes(std::size_t Bytes);
 /// The first string of every assessment file.
 inline constexpr std::string_view kOrnaMagic = "OrnaFile_001";
 
-/**
- * Replaces the file at Path by Bytes: written to a new file in the same folder,
- * flushed to disk, then renamed over the target. On failure the old file is left
- * as it was and the new one is removed. Returns false on failure.
- */
-bool WriteFileAtomically(const std::string& Path, std::string_view Bytes);
-
 /// Opens a file to be read whole and tells its size. False when it cannot be opened
 /// (Opened false) or its size cannot be told (Opened true).
 bool OpenWholeFile(const std::string& Path, std::ifstream& In, std::size_t& Size, bool& Opened);

@@ -4,10 +4,10 @@
 #include "browse/huxprint.h"
 #include "browse/writers.h"
 #include "model/eiadef.h"
+#include "model/safesave.h"
 #include "report/report.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <vector>
@@ -79,14 +79,9 @@ bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::str
         Error = e.what();
         return false;
     }
-    QSaveFile file(LocalName(HtmlPath));
-    const std::string& bytes = html.Text();
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+    if (const std::error_code ec = SaveFileAtomically(HtmlPath, html.Text())) {
         removeWritten();
-        Error = "Cannot write " + HtmlPath + ": " + file.errorString().toStdString();
+        Error = "Cannot write " + HtmlPath + ": " + ec.message();
         return false;
     }
     return true;

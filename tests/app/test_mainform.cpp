@@ -356,7 +356,9 @@ private slots:
         EIASaved = false;
         m_prompts->FileNames = {m_dir->filePath(QStringLiteral("no/such/folder/x.orn"))};
         form.FileSave();
-        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: Error saving file"));
+        // The message gives the system's reason after its own words.
+        QCOMPARE(m_prompts->Asked.last(),
+                 QStringLiteral("error: Error saving file: No such file or directory"));
         QVERIFY(!EIASaved);
         QCOMPARE(CurrentFileName, target);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("copy.orn"));
