@@ -159,6 +159,12 @@ void SyncFolder(const fs::path& Folder)
 
 } // namespace
 
+std::string SaveTarget(const std::string& Path)
+{
+    std::string real;
+    return FollowLinks(Path, real) ? Path : real;
+}
+
 std::string TempFilePrefix(const std::string& FileName)
 {
     // Cut so that the whole name stays within what a folder entry can hold.

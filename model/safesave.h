@@ -31,6 +31,10 @@ std::error_code SaveFileAtomically(const std::string& Path, std::string_view Byt
 /// Writes all of Bytes to Fd; the error of the write that failed.
 std::error_code WriteAll(int Fd, std::string_view Bytes);
 
+/// The file a save of Path replaces: where a chain of symbolic links ends (it need not
+/// exist yet). Path itself when the chain cannot be followed.
+std::string SaveTarget(const std::string& Path);
+
 /// How the temporary files of a save of the file FileName (no folder) begin.
 std::string TempFilePrefix(const std::string& FileName);
 

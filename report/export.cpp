@@ -47,7 +47,8 @@ std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::st
 bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::string& Error)
 {
     namespace fs = std::filesystem;
-    const fs::path target(HtmlPath);
+    // Through a link the pictures go beside the file it names, where the page finds them.
+    const fs::path target(SaveTarget(HtmlPath));
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::error_code ec;
     // Checked first, so no picture file is written for an HTML file that cannot be.
@@ -67,7 +68,7 @@ bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::str
             fs::remove(path, ignored);
         }
     };
-    THTMLWriter html(HtmlPath);
+    THTMLWriter html(target.string());
     html.GifWriter = [&written](const QImage& Bitmap, const std::string& Path) {
         WriteGifPicture(Bitmap, Path);
         written.push_back(Path);
@@ -79,9 +80,9 @@ bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::str
         Error = e.what();
         return false;
     }
-    if (const std::error_code ec = SaveFileAtomically(HtmlPath, html.Text())) {
+    if (const std::error_code saved = SaveFileAtomically(target.string(), html.Text())) {
         removeWritten();
-        Error = "Cannot write " + HtmlPath + ": " + ec.message();
+        Error = "Cannot write " + HtmlPath + ": " + saved.message();
         return false;
     }
     return true;
