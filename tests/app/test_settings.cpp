@@ -152,7 +152,10 @@ private slots:
         QMainWindow window;
         QVERIFY(!SaveSettings(window));
         QCOMPARE(prompts.Asked.size(), 1);
-        QVERIFY(prompts.Asked.first().startsWith(QStringLiteral("error: Unable to write to ")));
+        // The system's reason follows the program's words.
+        QCOMPARE(prompts.Asked.first(),
+                 QStringLiteral("error: Unable to write to %1/sub/ORNA.INI: Not a directory")
+                     .arg(QDir::toNativeSeparators(blocker)));
         SetSettingsFilePath({});
     }
 

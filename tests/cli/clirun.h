@@ -52,9 +52,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Result Exec(const std::vector<std::string>& args)
+    /// Runs orna-cli with args; Shell, when given, is shell text run first (limits, traps).
+    Result Exec(const std::vector<std::string>& args, const std::string& Shell = {})
     {
-        std::string cmd = Quote(ORNA_CLI);
+        std::string cmd = Shell + Quote(ORNA_CLI);
         for (const auto& a : args) {
             cmd += " " + Quote(a);
         }
