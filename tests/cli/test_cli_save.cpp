@@ -2,38 +2,18 @@
 // names, keeping that file's mode, and with the system's reason when it cannot be.
 
 #include "tests/cli/clirun.h"
+#include "tests/model/savecheck.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <regex>
 
-#include <sys/stat.h>
-
 namespace {
 
+using namespace savecheck;
+
 const std::string kExampleJson = std::string(ORNA_SOURCE_DIR) + "/examples/dam.json";
-
-mode_t ModeOf(const fs::path& P)
-{
-    struct stat st = {};
-    return ::lstat(P.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-std::vector<std::string> Names(const fs::path& Dir)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(Dir)) {
-        out.push_back(e.path().filename().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-void Put(const fs::path& P, const std::string& Bytes, mode_t Mode)
-{
-    std::ofstream(P, std::ios::binary) << Bytes;
-    ::chmod(P.c_str(), Mode);
-}
 
 struct Writer {
     const char* what;

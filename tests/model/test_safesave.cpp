@@ -1,6 +1,7 @@
 // Saving a file: links, modes, leftovers of killed saves and the reasons of failures.
 
 #include "model/safesave.h"
+#include "tests/model/savecheck.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 using namespace orna;
+using namespace savecheck;
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,34 +51,12 @@ private:
     fs::path path_;
 };
 
-std::vector<std::string> Names(const fs::path& Dir)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(Dir)) {
-        out.push_back(e.path().filename().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 std::string Read(const fs::path& P)
 {
     std::ifstream in(P, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-void Put(const fs::path& P, const std::string& Bytes, mode_t Mode)
-{
-    std::ofstream(P, std::ios::binary) << Bytes;
-    ::chmod(P.c_str(), Mode);
-}
-
-mode_t ModeOf(const fs::path& P)
-{
-    struct stat st = {};
-    return ::lstat(P.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 bool IsTempOf(const std::string& Name, const std::string& Target)
