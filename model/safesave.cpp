@@ -141,7 +141,13 @@ std::error_code WriteInPlace(const std::string& Path, const TFileFiller& Fill)
     if (fd < 0) {
         return LastError();
     }
-    std::error_code ec = Fill(fd);
+    std::error_code ec;
+    try {
+        ec = Fill(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     if (::close(fd) != 0 && !ec) {
         ec = LastError();
     }
@@ -214,7 +220,14 @@ std::error_code SaveFileAtomically(const std::string& Path, const TFileFiller& F
     if (const std::error_code ec = CreateTempFile(folder, prefix, fd, temp)) {
         return ec;
     }
-    std::error_code ec = Fill(fd);
+    std::error_code ec;
+    try {
+        ec = Fill(fd);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        ::close(fd);
+        throw;
+    }
     if (!ec && exists) {
         // Kept where the system lets us (root saving another user's file).
         (void)!::fchown(fd, old.st_uid, old.st_gid);
@@ -222,7 +235,8 @@ std::error_code SaveFileAtomically(const std::string& Path, const TFileFiller& F
     if (!ec && ::fchmod(fd, exists ? old.st_mode & 07777 : CreationMode()) != 0) {
         ec = LastError();
     }
-    if (!ec && ::fsync(fd) != 0) {
+    // A file system that cannot sync says so with EINVAL; its data is written all the same.
+    if (!ec && ::fsync(fd) != 0 && errno != EINVAL) {
         ec = LastError();
     }
     // Renamed while still locked, so no other save takes it for a leftover.

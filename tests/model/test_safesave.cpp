@@ -13,6 +13,7 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,18 @@ TEST(SaveFile, FailuresGiveTheSystemsReasonAndLeaveTheOldFileAlone)
         EXPECT_EQ(ModeOf(dir / "old.orn"), 0640u);
         EXPECT_EQ(Names(dir.Path()), before);
     }
+
+    // A writer that throws takes its new file with it.
+    Folder dir;
+    Put(dir / "old.orn", "old", 0640);
+    EXPECT_THROW(SaveFileAtomically((dir / "old.orn").string(),
+                                    [](int Fd) -> std::error_code {
+                                        WriteAll(Fd, "ne");
+                                        throw std::runtime_error("no more");
+                                    }),
+                 std::runtime_error);
+    EXPECT_EQ(Read(dir / "old.orn"), "old");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"old.orn"});
 }
 
 TEST(SaveFile, AFolderWithoutWritePermissionIsNamed)
