@@ -3,12 +3,9 @@
 #include "model/safesave.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <ostream>
-#include <random>
 #include <system_error>
 #include <utility>
 

@@ -324,9 +324,9 @@ public:
     /// Appends a copy of Table and Pixels as an image. On an exception the file is unchanged.
     void AddImage(const TGifColorTable& Table, const TByteArray2D& Pixels);
 
-    /// Writes the whole file through a temporary file in the same folder and a rename,
+    /// Writes the whole file as every file of the program is saved (SaveFileAtomically),
     /// so a failure leaves any old file as it was and no partial file behind. Errors of
-    /// the file system come as std::filesystem::filesystem_error.
+    /// the file system come as std::filesystem::filesystem_error with the system's reason.
     void WriteToFile(const std::filesystem::path& FileName);
     /// std::ios_base::failure when the stream fails.
     void WriteToStream(std::ostream& Out);

@@ -286,12 +286,9 @@ std::string TEIA::SaveToBytes() const
 
 void TEIA::SaveToFile(const std::string& FileName, bool& Error, std::error_code* Reason) const
 {
-    Error = false;
-    std::string bytes;
     std::error_code ec;
     try {
-        bytes = SaveToBytes();
-        ec = SaveFileAtomically(FileName, bytes);
+        ec = SaveFileAtomically(FileName, SaveToBytes());
     } catch (const std::bad_alloc&) {
         ProgressEnd();
         ec = std::make_error_code(std::errc::not_enough_memory);
