@@ -283,8 +283,13 @@ public:
 
     /// Writes the assessment file; Error is set when it cannot be written.
     void SaveToFile(const std::string& FileName, bool& Error) const;
-    /// Reads an assessment file into this (empty) assessment; messages through the shell.
-    void LoadFromFile(const std::string& FileName, bool& Error);
+    /**
+     * Reads an assessment file into this (empty) assessment; messages through the shell.
+     * A file that cannot be opened, or is not a regular file, shows none: OpenFault, when
+     * given, then tells why, naming the file ("Cannot open <path>: permission denied"),
+     * and is left empty otherwise.
+     */
+    void LoadFromFile(const std::string& FileName, bool& Error, std::string* OpenFault = nullptr);
 
     /// The file's bytes, and reading from bytes; FileName only names the file in messages.
     std::string SaveToBytes() const;
