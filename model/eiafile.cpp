@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -204,9 +203,9 @@ std::unique_ptr<TOption> ReadOptionPart(std::string_view Bytes)
  * by parsing, so this thread passes over the options to find where each lies while
  * other threads build the ones already found. Takes the same options, and fails the
  * same way, as reading one after another would. A damaged option ends the pass, and
- * no option after it is built. Memory running out stops the other threads, which may
- * have taken what reading in turn would not need: this thread then reads on in turn,
- * building what they left, and fails only where reading in turn would.
+ * no option after it is built. Memory running out stops the other threads; this one
+ * then reads on in turn from the first option they left, so that what fails is what
+ * fails when reading in turn.
  */
 void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*>& Items)
 {

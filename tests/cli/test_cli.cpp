@@ -27,7 +27,6 @@ bool DropRoot()
 
 } // namespace
 
-
 TEST_F(Cli, UsageErrors)
 {
     const std::vector<std::vector<std::string>> wrong = {
@@ -68,10 +67,13 @@ TEST_F(Cli, BadInputFilesExitOneWithTheProgramsMessage)
 
 TEST_F(Cli, InputsThatCannotBeReadAreNamedWithTheReason)
 {
+    // Nobody may look into the folder, and open all but one of the paths there.
+    fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     const std::string unreadable = Write("locked.orn", Slurp(kExample));
     fs::permissions(unreadable, fs::perms::none);
     const std::string folder = (dir / "folder.orn").string();
     fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::all);
     const std::string fifo = (dir / "pipe.orn").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     fs::permissions(fifo, fs::perms::all);
