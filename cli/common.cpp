@@ -6,25 +6,20 @@
 #include "model/filer.h"
 #include "model/safesave.h"
 
-#include <filesystem>
 #include <iostream>
 
 namespace orna::cli {
 
 bool LoadAssessment(const std::string& Path, TEIA& Eia)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(Path, ec)) {
-        std::cerr << "Cannot open " << Path << ": no such file\n";
-        return false;
-    }
     bool error = false;
-    Eia.LoadFromFile(Path, error);
-    if (error) {
-        // The reader has shown its message, except when the file could not be read at all.
-        return false;
+    std::string openFault;
+    Eia.LoadFromFile(Path, error, &openFault);
+    // The reader has shown its message, except for a file it could not open.
+    if (error && !openFault.empty()) {
+        std::cerr << openFault << "\n";
     }
-    return true;
+    return !error;
 }
 
 std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }

@@ -4,12 +4,11 @@
 #include "cli/common.h"
 
 #include "model/cp1252.h"
+#include "model/filer.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace orna::cli {
 
@@ -38,9 +37,7 @@ json ToJson(const TEIA& Eia)
             for (int k = 1; k <= TScores::Count; ++k) {
                 scores.push_back(c.Scores[k] == NotFilled ? json(nullptr) : json(c.Scores[k]));
             }
-            json type = c.CompType < CompTypeCodes.size() ? json(CompTypeCodes[c.CompType])
-                                                          : json(static_cast<int>(c.CompType));
-            components.push_back({{"type", type},
+            components.push_back({{"type", TypeCode(c.CompType)},
                                   {"title", Utf8(c.Title)},
                                   {"code", Utf8(c.Code)},
                                   {"description", Lines(c.Description)},
@@ -123,8 +120,8 @@ TCompType ReadType(const json& Value, const std::string& Where)
         }
         throw EJsonInput(Where, "unknown type \"" + name + "\" (PC, BE, SC or EO)");
     }
-    // A number stands for a type value of a hand-made file, as to-json writes it.
-    if (Value.is_number_integer() && Value.get<long long>() >= 0 && Value.get<long long>() <= 255) {
+    // A number stands for the type's value.
+    if (Value.is_number_integer() && Value.get<long long>() >= ctPC && Value.get<long long>() <= ctEO) {
         return static_cast<TCompType>(Value.get<int>());
     }
     throw EJsonInput(Where, "type PC, BE, SC or EO expected");
@@ -223,16 +220,15 @@ int CmdFromJson(const Args& A)
     if (p.Positional.size() != 1 || !out) {
         return UsageError("from-json takes one JSON file and -o OUT.orn");
     }
-    std::ifstream in(p.Positional[0], std::ios::binary);
-    if (!in) {
-        std::cerr << "Cannot open " << p.Positional[0] << "\n";
+    std::string text;
+    std::string fault;
+    if (!ReadWholeFile(p.Positional[0], text, &fault)) {
+        std::cerr << (fault.empty() ? "Cannot read " + p.Positional[0] : fault) << "\n";
         return exitBadInput;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     TEIA eia;
     try {
-        FromJson(json::parse(buffer.str()), eia);
+        FromJson(json::parse(text), eia);
     } catch (const json::parse_error& e) {
         std::cerr << p.Positional[0] << ": not valid JSON (byte " << e.byte << ")\n";
         return exitBadInput;

@@ -286,8 +286,13 @@ public:
     /// when given, tells the system's reason.
     void SaveToFile(const std::string& FileName, bool& Error,
                     std::error_code* Reason = nullptr) const;
-    /// Reads an assessment file into this (empty) assessment; messages through the shell.
-    void LoadFromFile(const std::string& FileName, bool& Error);
+    /**
+     * Reads an assessment file into this (empty) assessment; messages through the shell.
+     * A file that cannot be opened, or is not a regular file, shows none: OpenFault, when
+     * given, then tells why, naming the file ("Cannot open <path>: permission denied"),
+     * and is left empty otherwise.
+     */
+    void LoadFromFile(const std::string& FileName, bool& Error, std::string* OpenFault = nullptr);
 
     /// The file's bytes, and reading from bytes; FileName only names the file in messages.
     std::string SaveToBytes() const;

@@ -8,15 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <exception>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #ifdef __linux__
 #include <sched.h>
+#include <sys/resource.h>
 #endif
 
 namespace orna {
@@ -32,9 +31,24 @@ void TComponent::WriteTo(TWriter& Writer) const
     }
 }
 
+namespace {
+
+// The type is the low byte of the integer; a type no list, table or total has a place
+// for makes the file unreadable rather than hold a component no one could see.
+TCompType ReadCompType(TReader& Reader)
+{
+    const int type = Reader.ReadInteger() & 0xFF;
+    if (type > ctEO) {
+        throw EReadError("unknown component type");
+    }
+    return static_cast<TCompType>(type);
+}
+
+} // namespace
+
 void TComponent::ReadFrom(TReader& Reader)
 {
-    CompType = static_cast<TCompType>(Reader.ReadInteger() & 0xFF);
+    CompType = ReadCompType(Reader);
     Reader.ReadString(Title);
     Reader.ReadString(Code);
     Reader.ReadStrings(Description);
@@ -119,7 +133,7 @@ std::atomic<std::size_t> g_spreadReadMinBytes{std::size_t{1} << 20};
 // bytes where every option ends are known before any is built.
 void SkipComponent(TReader& Reader)
 {
-    Reader.ReadInteger();
+    ReadCompType(Reader);
     Reader.SkipString();
     Reader.SkipString();
     Reader.SkipStrings();
@@ -153,10 +167,46 @@ std::size_t UsableCores()
 }
 
 /**
+ * Whether the address space is limited (ulimit -v). Every thread reserves a stack and
+ * a malloc arena of tens of megabytes that such a limit counts, so that reading on
+ * several cores would run out where reading in turn still fits.
+ */
+bool AddressSpaceLimited()
+{
+#ifdef __linux__
+    rlimit limit{};
+    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+#else
+    return false;
+#endif
+}
+
+std::unique_ptr<TOption> ReadOption(TReader& Reader)
+{
+    auto option = std::make_unique<TOption>();
+    option->ReadFrom(Reader);
+    return option;
+}
+
+/// Reads an option from exactly the bytes the pass over it found.
+std::unique_ptr<TOption> ReadOptionPart(std::string_view Bytes)
+{
+    TReader part(Bytes);
+    auto option = ReadOption(part);
+    if (part.Remaining() != 0) {
+        throw EReadError("option read past its bytes");
+    }
+    return option;
+}
+
+/**
  * Reads Count options on several cores. Building components is bound by memory, not
  * by parsing, so this thread passes over the options to find where each lies while
- * other threads build the ones already found. Takes the same options as reading one
- * after another would: those before the first fault, in file order, then raises it.
+ * other threads build the ones already found. Takes the same options, and fails the
+ * same way, as reading one after another would. A damaged option ends the pass, and
+ * no option after it is built. Memory running out stops the other threads; this one
+ * then reads on in turn from the first option they left, so that what fails is what
+ * fails when reading in turn.
  */
 void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*>& Items)
 {
@@ -164,24 +214,24 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
     // Set by this thread only: the reader's own view changes as the file arrives.
     std::vector<std::string_view> parts(n);
     std::vector<std::unique_ptr<TOption>> built(n);
-    std::vector<std::exception_ptr> faults(n);
     // Twice the number of options found, plus one once the pass has ended.
     std::atomic<std::size_t> found{0};
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
+    // The first option that failed to read; n while there is none.
+    std::atomic<std::size_t> damaged{n};
+    std::atomic<bool> stopped{false};
 
     auto build = [&](std::size_t i) {
+        // Nothing of a fault is kept: reading in turn meets it again. Keeping every
+        // thread's exception would spend the little memory left for raising one.
         try {
-            auto option = std::make_unique<TOption>();
-            TReader part(parts[i]);
-            option->ReadFrom(part);
-            if (part.Remaining() != 0) {
-                throw EReadError("option read past its bytes");
+            built[i] = ReadOptionPart(parts[i]);
+        } catch (const EReadError&) {
+            std::size_t first = damaged.load();
+            while (i < first && !damaged.compare_exchange_weak(first, i)) {
             }
-            built[i] = std::move(option);
         } catch (...) {
-            faults[i] = std::current_exception();
-            failed = true;
+            stopped = true;
         }
     };
     auto work = [&] {
@@ -192,9 +242,8 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
                 found.wait(state);
                 state = found.load();
             }
-            // Every option found is built, even after a fault, so that the ones
-            // before the fault are all there.
-            if (i >= state / 2) {
+            // The options before a damaged one are all built, none after it.
+            if (i >= state / 2 || i > damaged.load() || stopped.load()) {
                 return;
             }
             build(i);
@@ -206,14 +255,16 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
     {
         std::vector<std::jthread> threads;
         try {
+            threads.reserve(helpers);
             for (std::size_t t = 0; t < helpers; ++t) {
                 threads.emplace_back(work);
             }
-        } catch (const std::system_error&) {
-            // No more threads to be had: the ones started and this one do the work.
+        } catch (...) {
+            // No more threads (or memory for them) to be had: the ones started and
+            // this one do the work.
         }
         try {
-            for (std::size_t i = 0; i < n && !failed.load(); ++i) {
+            for (std::size_t i = 0; i < n && damaged.load() == n && !stopped.load(); ++i) {
                 const std::size_t begin = Reader.Position();
                 SkipOption(Reader);
                 parts[i] = Reader.Span(begin, Reader.Position());
@@ -228,20 +279,20 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
         work();
     }
 
-    // Options are taken up to the first that failed.
+    // In file order: what was built, what was left is read here, and past the end
+    // of the pass the reader goes on in turn, or meets the fault that ended it.
     const std::size_t scanned = found.load() / 2;
-    for (std::size_t i = 0; i < scanned; ++i) {
-        if (faults[i]) {
-            std::rethrow_exception(faults[i]);
-        }
-        if (!built[i]) {
-            throw EReadError("option not read");
+    for (std::size_t i = 0; i < n; ++i) {
+        std::unique_ptr<TOption> option;
+        if (i < scanned) {
+            option = built[i] ? std::move(built[i]) : ReadOptionPart(parts[i]);
+        } else if (scanFault) {
+            std::rethrow_exception(scanFault);
+        } else {
+            option = ReadOption(Reader);
         }
         ProgressStep();
-        Items.push_back(built[i].release());
-    }
-    if (scanFault) {
-        std::rethrow_exception(scanFault);
+        Items.push_back(option.release());
     }
 }
 
@@ -258,12 +309,13 @@ void TOptionList::ReadFrom(TReader& Reader)
     }
     ProgressStart(n);
     m_items.reserve(m_items.size() + static_cast<std::size_t>(n));
-    if (n > 1 && Reader.Remaining() >= g_spreadReadMinBytes.load() && UsableCores() > 1) {
+    const std::size_t spreadFrom = g_spreadReadMinBytes.load();
+    const bool spread = spreadFrom == 0 || (Reader.Remaining() >= spreadFrom && !AddressSpaceLimited());
+    if (n > 1 && spread && UsableCores() > 1) {
         ReadOptionsSpread(Reader, n, m_items);
     } else {
         for (std::int32_t i = 0; i < n; ++i) {
-            auto option = std::make_unique<TOption>();
-            option->ReadFrom(Reader);
+            auto option = ReadOption(Reader);
             ProgressStep();
             Add(option.release());
         }
@@ -335,20 +387,21 @@ void TEIA::LoadFrom(TReader& Reader, const std::string& FileName, bool& Error)
     }
 }
 
-void TEIA::LoadFromFile(const std::string& FileName, bool& Error)
+void TEIA::LoadFromFile(const std::string& FileName, bool& Error, std::string* OpenFault)
 {
     Error = true;
-    std::ifstream in;
-    std::size_t size = 0;
-    bool opened = false;
-    // A file that cannot be opened at all is the caller's to explain; one that opened
-    // but cannot be read whole (say, too large for memory) is reported here.
-    if (!OpenWholeFile(FileName, in, size, opened)) {
-        if (opened) {
-            ShowErrorMessage("Error reading the file");
-        }
+    // A file that cannot be opened is the caller's to explain, with the reason given
+    // here; one that opened but cannot be read whole (say, too large for memory) is
+    // reported here.
+    TInputFile in;
+    const bool opened = in.Open(FileName);
+    if (OpenFault) {
+        *OpenFault = in.Fault();
+    }
+    if (!opened) {
         return;
     }
+    const std::size_t size = in.Size();
     const std::unique_ptr<char, decltype(&std::free)> buffer(AllocateFileBuffer(size), &std::free);
     if (!buffer) {
         ShowErrorMessage("Error reading the file");

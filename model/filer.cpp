@@ -1,13 +1,16 @@
 #include "model/filer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -88,14 +91,13 @@ void TReader::FillFromStream(std::size_t Count)
     // Large enough that each read is cheap, small enough that what was read is still
     // in the cache when it is parsed.
     constexpr std::size_t kChunk = std::size_t{256} << 10;
-    if (!m_stream || Count > Remaining()) {
+    if (!m_file || Count > Remaining()) {
         throw EReadError("unexpected end of file");
     }
     std::size_t have = m_bytes.size();
     const std::size_t want = std::max(m_pos + Count, std::min(m_total, have + kChunk));
     while (have < want) {
-        m_stream->read(m_buffer + have, static_cast<std::streamsize>(want - have));
-        const auto got = static_cast<std::size_t>(m_stream->gcount());
+        const std::size_t got = m_file->Read(m_buffer + have, want - have);
         if (got == 0) {
             throw EReadError("the file ended before its size");
         }
@@ -194,26 +196,80 @@ void TReader::SkipLines()
 
 // Files
 
-bool OpenWholeFile(const std::string& Path, std::ifstream& In, std::size_t& Size, bool& Opened)
+TInputFile::~TInputFile()
 {
-    Opened = false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(Path, ec)) {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+namespace {
+
+/// Why a file could not be opened, in a few words.
+std::string OpenFailure(int Error)
+{
+    switch (Error) {
+    case ENOENT:
+    case ENOTDIR:
+        return "no such file";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case EISDIR:
+        return "it is a folder";
+    default:
+        break;
+    }
+    std::string text = std::generic_category().message(Error);
+    if (!text.empty()) {
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    }
+    return text;
+}
+
+} // namespace
+
+bool TInputFile::Open(const std::string& Path)
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+    m_fault.clear();
+    // Not blocking: opening a FIFO for reading waits for a writer otherwise. The flag
+    // changes nothing for the regular file that is read in the end.
+    m_fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    std::string why;
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0) {
+        why = OpenFailure(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        why = "it is a folder";
+    } else if (!S_ISREG(status.st_mode)) {
+        why = "not a regular file";
+    }
+    if (!why.empty()) {
+        m_fault = "Cannot open " + Path + ": " + why;
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
         return false;
     }
-    In.open(Path, std::ios::binary);
-    if (!In) {
-        return false;
-    }
-    Opened = true;
-    In.seekg(0, std::ios::end);
-    const std::streamoff size = In.tellg();
-    In.seekg(0, std::ios::beg);
-    if (size < 0 || !In) {
-        return false;
-    }
-    Size = static_cast<std::size_t>(size);
+    m_size = static_cast<std::size_t>(status.st_size);
     return true;
+}
+
+std::size_t TInputFile::Read(char* Buffer, std::size_t Count)
+{
+    for (;;) {
+        const ssize_t got = ::read(m_fd, Buffer, Count);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            return 0;
+        }
+    }
 }
 
 char* AllocateFileBuffer(std::size_t Size)
@@ -223,18 +279,17 @@ char* AllocateFileBuffer(std::size_t Size)
     return static_cast<char*>(std::malloc(Size + 1));
 }
 
-bool ReadWholeFile(const std::string& Path, std::string& Bytes, bool* Opened)
+bool ReadWholeFile(const std::string& Path, std::string& Bytes, std::string* Fault)
 {
-    std::ifstream in;
-    std::size_t size = 0;
-    bool opened = false;
-    const bool ok = OpenWholeFile(Path, in, size, opened);
-    if (Opened) {
-        *Opened = opened;
+    TInputFile in;
+    const bool opened = in.Open(Path);
+    if (Fault) {
+        *Fault = in.Fault();
     }
-    if (!ok) {
+    if (!opened) {
         return false;
     }
+    const std::size_t size = in.Size();
     char* probe = AllocateFileBuffer(size);
     if (!probe) {
         return false;
@@ -245,8 +300,15 @@ bool ReadWholeFile(const std::string& Path, std::string& Bytes, bool* Opened)
     } catch (const std::exception&) {
         return false;
     }
-    in.read(Bytes.data(), static_cast<std::streamsize>(size));
-    return static_cast<std::size_t>(in.gcount()) == size;
+    std::size_t have = 0;
+    while (have < size) {
+        const std::size_t got = in.Read(Bytes.data() + have, size - have);
+        if (got == 0) {
+            return false;
+        }
+        have += got;
+    }
+    return true;
 }
 
 } // namespace orna

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,15 +48,17 @@ private:
  * Reads tagged values from bytes in memory. Every failure raises EReadError; no length
  * or count is trusted beyond what the remaining bytes can hold.
  */
+class TInputFile;
+
 class TReader {
 public:
     explicit TReader(std::string_view Bytes) : m_bytes(Bytes), m_total(Bytes.size()) {}
     /**
-     * Reads the Size bytes of Stream into Buffer as they are needed, so that work on
-     * what has arrived overlaps reading the rest. A stream that ends early is a fault.
+     * Reads the Size bytes of File into Buffer as they are needed, so that work on
+     * what has arrived overlaps reading the rest. A file that ends early is a fault.
      */
-    TReader(std::istream& Stream, char* Buffer, std::size_t Size)
-        : m_bytes(Buffer, 0), m_total(Size), m_stream(&Stream), m_buffer(Buffer)
+    TReader(TInputFile& File, char* Buffer, std::size_t Size)
+        : m_bytes(Buffer, 0), m_total(Size), m_file(&File), m_buffer(Buffer)
     {
     }
 
@@ -136,7 +137,7 @@ private:
     std::string_view m_bytes;
     std::size_t m_total;
     std::size_t m_pos = 0;
-    std::istream* m_stream = nullptr;
+    TInputFile* m_file = nullptr;
     char* m_buffer = nullptr;
 };
 
@@ -147,23 +148,46 @@ constexpr std::size_t kMinLineBytes = 2;
 
 /**
  * Options taking at least this many bytes in a file are read on several cores at
- * once, where there are several (the default is 1 MiB); 0 spreads every read and
- * SIZE_MAX none.
+ * once, where there are several and the address space is not limited (the default is
+ * 1 MiB); 0 spreads every read, even under a limit, and SIZE_MAX none.
  */
 void SetSpreadReadMinBytes(std::size_t Bytes);
 
 /// The first string of every assessment file.
 inline constexpr std::string_view kOrnaMagic = "OrnaFile_001";
 
-/// Opens a file to be read whole and tells its size. False when it cannot be opened
-/// (Opened false) or its size cannot be told (Opened true).
-bool OpenWholeFile(const std::string& Path, std::ifstream& In, std::size_t& Size, bool& Opened);
+/**
+ * A file opened to be read whole. Only a regular file is taken: a folder, a FIFO or a
+ * device is refused without waiting on it. Fault tells, naming the file, why it could
+ * not be opened; a file that opened but fails to read leaves it empty.
+ */
+class TInputFile {
+public:
+    TInputFile() = default;
+    ~TInputFile();
+    TInputFile(const TInputFile&) = delete;
+    TInputFile& operator=(const TInputFile&) = delete;
+
+    /// False, with Fault set, when Path cannot be opened or is not a regular file.
+    bool Open(const std::string& Path);
+    /// The size the file had when it was opened.
+    std::size_t Size() const { return m_size; }
+    /// Reads up to Count bytes; 0 at the end of the file or on a read error.
+    std::size_t Read(char* Buffer, std::size_t Count);
+    const std::string& Fault() const { return m_fault; }
+
+private:
+    int m_fd = -1;
+    std::size_t m_size = 0;
+    std::string m_fault;
+};
+
 /// Memory for Size bytes of a file and one more, from malloc; nullptr when there is none.
 char* AllocateFileBuffer(std::size_t Size);
 
-/// Reads a whole file; false when it cannot be opened or read. Opened, when given, tells
-/// the two apart: true when the file opened but could not be read whole (too large for
-/// memory, or a read error).
-bool ReadWholeFile(const std::string& Path, std::string& Bytes, bool* Opened = nullptr);
+/// Reads a whole file; false when it cannot be opened or read. Fault, when given, tells
+/// why a file could not be opened, and is left empty for one that opened but could not
+/// be read whole (too large for memory, or a read error).
+bool ReadWholeFile(const std::string& Path, std::string& Bytes, std::string* Fault = nullptr);
 
 } // namespace orna

@@ -274,13 +274,11 @@ void TOptionReport::CountScores()
     for (int i = 0; i < list.Count(); ++i) {
         const TComponent& c = *list.Items(i);
         const int band = BandIndex(ComponentES(c));
-        // Types outside the four rows of a hand-made file still count in the totals.
-        if (band == 0) {
+        // The reader refuses other types; the total is the sum of the four rows.
+        if (band == 0 || c.CompType > ctEO) {
             continue;
         }
-        if (c.CompType <= ctEO) {
-            ++ScoreCounts[c.CompType + 1][band];
-        }
+        ++ScoreCounts[c.CompType + 1][band];
         ++ScoreCounts[5][band];
     }
 }

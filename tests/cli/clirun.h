@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,15 +33,6 @@ std::string Slurp(const fs::path& p)
     return bytes;
 }
 
-std::string Quote(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,19 +45,38 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    /// Runs orna-cli with args; Shell, when given, is shell text run first (limits, traps).
-    Result Exec(const std::vector<std::string>& args, const std::string& Shell = {})
+    /// Runs orna-cli with Args; InChild, when given, runs in the child just before it
+    /// starts orna-cli (to set limits or drop privileges). A run ended by a signal gives
+    /// 128 and the signal's number, as a shell tells it.
+    Result Exec(const std::vector<std::string>& args, const std::function<void()>& InChild = {})
     {
-        std::string cmd = Shell + Quote(ORNA_CLI);
-        for (const auto& a : args) {
-            cmd += " " + Quote(a);
-        }
         const fs::path out = dir / "stdout.txt";
         const fs::path err = dir / "stderr.txt";
-        cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        std::vector<std::string> argv{ORNA_CLI};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> ptrs;
+        for (std::string& a : argv) {
+            ptrs.push_back(a.data());
+        }
+        ptrs.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) {
+                ::_exit(127);
+            }
+            if (InChild) {
+                InChild();
+            }
+            ::execv(ORNA_CLI, ptrs.data());
+            ::_exit(127);
+        }
         Result r;
-        const int status = std::system(cmd.c_str());
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        int status = 0;
+        if (pid > 0 && ::waitpid(pid, &status, 0) == pid) {
+            r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
         r.out = Slurp(out);
         r.err = Slurp(err);
         fs::remove(out);

@@ -4,8 +4,28 @@
 
 #include "model/eiadef.h"
 
+#include "bench/generate.h"
+#include "tests/sanitizers.h"
+
+#include <grp.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace orna;
 
+namespace {
+
+/// In the child: gives up root, whose rights would read any file, for nobody's. False
+/// when that cannot be done.
+bool DropRoot()
+{
+    constexpr uid_t kNobody = 65534;
+    return ::geteuid() != 0 ||
+           (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+}
+
+} // namespace
 
 TEST_F(Cli, UsageErrors)
 {
@@ -43,6 +63,89 @@ TEST_F(Cli, BadInputFilesExitOneWithTheProgramsMessage)
     r = Exec({"to-json", (dir / "missing.orn").string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(r.err.empty());
+}
+
+TEST_F(Cli, InputsThatCannotBeReadAreNamedWithTheReason)
+{
+    // Nobody may look into the folder, and open all but one of the paths there.
+    fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    const std::string unreadable = Write("locked.orn", Slurp(kExample));
+    fs::permissions(unreadable, fs::perms::none);
+    const std::string folder = (dir / "folder.orn").string();
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::all);
+    const std::string fifo = (dir / "pipe.orn").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    fs::permissions(fifo, fs::perms::all);
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir / "missing.orn").string(), "no such file"},
+        {unreadable, "permission denied"},
+        {folder, "it is a folder"},
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+    };
+    for (const auto& [path, why] : cases) {
+        for (const char* command : {"info", "scores", "from-json"}) {
+            std::vector<std::string> args{command, path};
+            if (std::string(command) == "from-json") {
+                args.insert(args.end(), {"-o", (dir / "out.orn").string()});
+            }
+            // Run as nobody, as root reads every file; a FIFO must not keep it waiting.
+            const Result r = Exec(args, [] {
+                if (!DropRoot()) {
+                    ::_exit(99);
+                }
+                ::alarm(20);
+            });
+            ASSERT_NE(r.code, 99) << "cannot run as nobody";
+            EXPECT_EQ(r.code, 1) << command << " " << path;
+            EXPECT_EQ(r.err, "Cannot open " + path + ": " + why + "\n") << command;
+            EXPECT_TRUE(r.out.empty()) << command << " " << path;
+        }
+    }
+}
+
+TEST_F(Cli, UnderAMemoryLimitTheResultIsTheOneOfOneCore)
+{
+    if (ORNA_TEST_SANITIZED) {
+        GTEST_SKIP() << "the sanitizers' shadow memory does not fit in an address-space limit";
+    }
+    const std::string path = (dir / "big.orn").string();
+    {
+        // Many options, each a failure of its own when memory runs out on several cores.
+        bool error = true;
+        orna::bench::GenerateAssessment(1000, 400)->SaveToFile(path, error);
+        ASSERT_FALSE(error);
+    }
+    const auto limited = [](rlim_t Bytes, bool OneCore) {
+        return [=] {
+            if (OneCore) {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(static_cast<int>(::sched_getcpu()), &one);
+                ::sched_setaffinity(0, sizeof one, &one);
+            }
+            const rlimit limit{Bytes, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_AS, &limit);
+        };
+    };
+    const rlim_t mb = rlim_t{1} << 20;
+    bool failed = false;
+    bool loaded = false;
+    for (const rlim_t limit : {112 * mb, 144 * mb, 176 * mb, 8192 * mb}) {
+        const Result one = Exec({"info", path}, limited(limit, true));
+        const Result all = Exec({"info", path}, limited(limit, false));
+        EXPECT_EQ(all.code, one.code) << limit / mb << " MB";
+        EXPECT_EQ(all.err, one.err) << limit / mb << " MB";
+        EXPECT_EQ(all.out, one.out) << limit / mb << " MB";
+        EXPECT_TRUE(one.code == 0 || (one.code == 1 && one.err == "Error reading the file\n"))
+            << limit / mb << " MB: " << one.code << " " << one.err;
+        failed = failed || one.code == 1;
+        loaded = loaded || one.code == 0;
+    }
+    // The limits bite on the file, and the largest lets it load.
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(loaded);
 }
 
 TEST_F(Cli, InfoSummarisesTheAssessment)
@@ -106,7 +209,7 @@ TEST_F(Cli, JsonRoundTripKeepsEveryByte)
     eia.Description = {all, "\x81\x8D\x8F\x90\x9D", ""};
     eia.Title = "\x80 100 \x93quoted\x94";
     auto* option = new TOption;
-    auto* c = new TComponent(static_cast<TCompType>(7));
+    auto* c = new TComponent(ctEO);
     c->Code = "Z9";
     option->Components.AddSorted(c);
     eia.Options.Add(option);
@@ -165,6 +268,9 @@ TEST_F(Cli, FromJsonRefusesBadInputAndWritesNothing)
         {"wrong format", R"({"format": "other", "version": 1})", "format"},
         {"wrong type name",
          head + R"("options": [{"components": [{"type": "XX", "scores": null}]}]})",
+         "options[0].components[0].type"},
+        {"a type number no type has",
+         head + R"("options": [{"components": [{"type": 4, "scores": null}]}]})",
          "options[0].components[0].type"},
         {"text outside Windows-1252", head + R"("options": [{"title": "水坝"}]})",
          "options[0].title"},

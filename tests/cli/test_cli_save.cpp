@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <regex>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -111,7 +113,11 @@ TEST_F(Cli, EveryWriterWritesThroughALinkAndKeepsTheFilesMode)
 TEST_F(Cli, EveryWriterNamesTheReasonItCouldNotWrite)
 {
     // Writes beyond a file size limit fail as on a full disk (the signal is ignored).
-    const std::string limit = "trap '' XFSZ; ulimit -f 1; exec ";
+    const auto limit = [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit one{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &one);
+    };
     int n = 0;
     for (const Writer& w : Writers()) {
         SCOPED_TRACE(w.what);

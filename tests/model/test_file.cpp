@@ -2,15 +2,23 @@
 #include "model/filer.h"
 #include "model/shell.h"
 
+#include "bench/generate.h"
+#include "tests/sanitizers.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace orna;
 namespace fs = std::filesystem;
@@ -226,15 +234,39 @@ TEST(FileFormat, LongLinesWideIntegersAndLongTextRead)
     EXPECT_EQ(owl.Scores[2], 1);
 }
 
-TEST(FileFormat, TypeTakesTheLowByte)
+TEST(FileFormat, TypeTakesTheLowByteAndRefusesUnknownTypes)
 {
     std::unique_ptr<TEIA> eia(WorkedExample());
-    std::string bytes = eia->SaveToBytes();
-    // The component's type at offset 48: 02 00 becomes 03 02 01 (258, low byte 2).
-    bytes.replace(48, 2, Bytes({0x03, 0x02, 0x01}));
-    Loaded back(bytes);
-    ASSERT_FALSE(back.error);
-    EXPECT_EQ(back.eia.Options.Items(0)->Components.Items(0)->CompType, ctSC);
+    eia->Options.Add(new TOption);
+    const std::string good = eia->SaveToBytes();
+    struct Case {
+        std::string type; // in place of 02 00 at offset 48, in the first option
+        int expected;     // -1: refused
+    };
+    const Case cases[] = {
+        {Bytes({0x02, 0x03}), ctEO},
+        {Bytes({0x03, 0x02, 0x01}), ctSC}, // 258, low byte 2
+        {Bytes({0x04, 0x01, 0, 0, 0x80}), ctBE},
+        {Bytes({0x02, 0x04}), -1},
+        {Bytes({0x02, 0xFF}), -1},         // -1, low byte 255
+        {Bytes({0x03, 0x07, 0x01}), -1},   // 263, low byte 7
+    };
+    for (const Case& k : cases) {
+        std::string bytes = good;
+        bytes.replace(48, 2, k.type);
+        Loaded back(bytes);
+        EXPECT_EQ(back.error, k.expected < 0) << Hex(k.type);
+        if (k.expected >= 0) {
+            ASSERT_EQ(back.eia.Options.Count(), 2);
+            EXPECT_EQ(back.eia.Options.Items(0)->Components.Items(0)->CompType, k.expected);
+        } else {
+            // Refused like any damage, so that no list or table has to hold it: the
+            // option is dropped, and what was read before it stays.
+            EXPECT_EQ(back.hooks.errors, std::vector<std::string>{"Error reading the file"});
+            EXPECT_EQ(back.eia.Options.Count(), 0);
+            EXPECT_EQ(back.eia.Code.view(), "E1");
+        }
+    }
 }
 
 TEST(FileFormat, ComponentsAreReadInOrder)
@@ -433,6 +465,48 @@ TEST(FileLoad, AFileThatOpensButCannotBeReadIsReported)
     EXPECT_EQ(hooks.errors, std::vector<std::string>{"Error reading the file"});
 }
 
+TEST(FileLoad, WhatCannotBeOpenedOrIsNoRegularFileIsRefusedWithTheReason)
+{
+    TempDir dir;
+    fs::create_directory(dir / "folder.orn");
+    ASSERT_EQ(::mkfifo((dir / "pipe.orn").c_str(), 0600), 0);
+    fs::create_symlink(dir / "gone.orn", dir / "dangling.orn");
+    std::ofstream(dir / "plain.orn") << "x";
+    const std::pair<std::string, const char*> cases[] = {
+        {(dir / "missing.orn").string(), "no such file"},
+        {(dir / "dangling.orn").string(), "no such file"},
+        {(dir / "plain.orn" / "x.orn").string(), "no such file"},
+        {(dir / "folder.orn").string(), "it is a folder"},
+        // Opening a FIFO must not wait for a writer.
+        {(dir / "pipe.orn").string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+    };
+    for (const auto& [path, why] : cases) {
+        MessageHooks hooks;
+        SetShellHooks(&hooks);
+        TEIA eia;
+        bool error = false;
+        std::string fault;
+        eia.LoadFromFile(path, error, &fault);
+        SetShellHooks(nullptr);
+        EXPECT_TRUE(error) << path;
+        EXPECT_EQ(fault, "Cannot open " + path + ": " + why);
+        // The caller shows the reason: the reader's own messages are for files it opened.
+        EXPECT_TRUE(hooks.errors.empty()) << path;
+        std::string bytes;
+        std::string wholeFault;
+        EXPECT_FALSE(ReadWholeFile(path, bytes, &wholeFault)) << path;
+        EXPECT_EQ(wholeFault, fault);
+    }
+    // A file that opens leaves the reason empty, whether or not it reads.
+    std::string fault = "stale";
+    bool error = false;
+    TEIA eia;
+    eia.LoadFromFile((dir / "plain.orn").string(), error, &fault);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(fault, "");
+}
+
 namespace {
 
 /// An assessment with what the reader must get right when options are read apart:
@@ -525,6 +599,16 @@ TEST(FileLoad, OptionsReadOnSeveralCoresComeOutAsReadInTurn)
     EXPECT_NE(inTurn.bytes, bytes);
     EXPECT_EQ(LoadBytes(LoadBytes(inTurn.bytes, kSpread).bytes, kSpread).bytes, inTurn.bytes);
 
+    // A component of a type no table has, in the sixth option: refused either way,
+    // with the five options before it.
+    auto unknown = Varied(11, 40);
+    unknown->Options.Items(5)->Components.Items(3)->CompType = static_cast<TCompType>(4);
+    const std::string unknownBytes = unknown->SaveToBytes();
+    const Outcome unknownInTurn = LoadBytes(unknownBytes, kInTurn);
+    EXPECT_TRUE(unknownInTurn.error);
+    EXPECT_EQ(std::count(unknownInTurn.events.begin(), unknownInTurn.events.end(), "step"), 5);
+    EXPECT_EQ(LoadBytes(unknownBytes, kSpread), unknownInTurn);
+
     // Damage anywhere: the same flag, messages, progress and options kept either way.
     std::mt19937 rng(3);
     for (std::size_t n = 0; n < bytes.size(); n += 1 + rng() % 197) {
@@ -558,5 +642,99 @@ TEST(FileLoad, AFileIsReadAsLoadingGoes)
         EXPECT_EQ(expected.error, size != bytes.size());
         EXPECT_EQ(fromFile(kInTurn), expected) << size;
         EXPECT_EQ(fromFile(kSpread), expected) << size;
+    }
+}
+
+namespace {
+
+/// What a load left when its address space could grow by Headroom bytes at most.
+struct LimitedLoad {
+    bool exited = false; // false when the process died (say, of std::terminate)
+    bool error = false;
+    int options = 0;
+    std::vector<std::string> events;
+};
+
+LimitedLoad LoadInLimitedProcess(const std::string& Path, std::size_t Headroom, std::size_t SpreadFrom)
+{
+    LimitedLoad out;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return out;
+    }
+    std::string args[] = {ORNA_LIMITED_LOAD, Path, std::to_string(Headroom), std::to_string(SpreadFrom)};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::execv(ORNA_LIMITED_LOAD, argv);
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string told;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(fds[0], chunk, sizeof chunk)) > 0;) {
+        told.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    out.exited = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::istringstream lines(told);
+    lines >> out.error >> out.options;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) {
+            out.events.push_back(line);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FileLoad, RunningOutOfMemoryOnSeveralCoresFailsOnceAndCleanly)
+{
+    if (ORNA_TEST_SANITIZED) {
+        GTEST_SKIP() << "the sanitizers' shadow memory does not fit in an address-space limit";
+    }
+    TempDir dir;
+    const std::string path = (dir / "big.orn").string();
+    constexpr int kOptions = 1000;
+    {
+        bool error = true;
+        orna::bench::GenerateAssessment(kOptions, 200)->SaveToFile(path, error);
+        ASSERT_FALSE(error);
+    }
+    const std::size_t size = fs::file_size(path);
+    // Too little for the file's bytes; for half its components; about what reading in
+    // turn needs (on several cores, threads' stacks and arenas take more); plenty.
+    const std::size_t plenty = std::size_t{8} << 30;
+    for (const std::size_t headroom : {size / 2, 2 * size, 4 * size, 6 * size, plenty}) {
+        const LimitedLoad inTurn = LoadInLimitedProcess(path, headroom, kInTurn);
+        const LimitedLoad spread = LoadInLimitedProcess(path, headroom, kSpread);
+        for (const LimitedLoad* load : {&inTurn, &spread}) {
+            const char* how = load == &inTurn ? "in turn" : "spread";
+            ASSERT_TRUE(load->exited) << how << ", headroom " << headroom;
+            const auto count = [&](const std::string& e) {
+                return std::count(load->events.begin(), load->events.end(), e);
+            };
+            std::vector<std::string> errors;
+            std::copy_if(load->events.begin(), load->events.end(), std::back_inserter(errors),
+                         [](const std::string& e) { return e.starts_with("error "); });
+            // One message when it fails, none when it loads; the gauge steps once for
+            // each option kept, which are the ones before the failure.
+            EXPECT_EQ(errors, load->error ? std::vector<std::string>{"error Error reading the file"}
+                                          : std::vector<std::string>{})
+                << how << headroom;
+            EXPECT_EQ(count("step"), load->options) << how << headroom;
+            EXPECT_EQ(count("start " + std::to_string(kOptions)), count("end")) << how << headroom;
+            EXPECT_EQ(load->error, load->options < kOptions) << how << headroom;
+            if (headroom <= 2 * size) {
+                EXPECT_TRUE(load->error) << how << headroom;
+            }
+        }
+        if (headroom == plenty) {
+            EXPECT_FALSE(spread.error);
+            EXPECT_EQ(spread.events, inTurn.events);
+        }
     }
 }
