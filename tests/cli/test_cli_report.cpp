@@ -160,3 +160,39 @@ TEST_F(Cli, ReportOfTheExample)
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
     }
 }
+
+TEST_F(Cli, ReportOfAnEmptyComponentTitle)
+{
+    TEIA eia;
+    auto* option = new TOption;
+    option->Title = "Opt";
+    option->Components.AddSorted(Comp(ctPC, "PC1", "", {2, -1, 2, 2, 3}));
+    eia.Options.Add(option);
+    const std::string path = (dir / "untitled.orn").string();
+    bool error = false;
+    eia.SaveToFile(path, error);
+    ASSERT_FALSE(error);
+    const std::string pdf = (dir / "r.pdf").string();
+    const Result r = Exec({"report", path, "--pdf", pdf});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err.find("Internal Error"), std::string::npos) << r.err;
+    EXPECT_NE(Exec({"report", path}).out.find("PC1\t\t-14\t-B\t2\t-1\t2\t2\t3\t\r\n"),
+              std::string::npos);
+}
+
+TEST_F(Cli, AnErrorShownOnTheWayIsNotSuccess)
+{
+    // Every picture name taken: the page is written without pictures, with a message each.
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    for (int i = 0; i < 10000; ++i) {
+        std::ofstream(out / ("repo" + std::to_string(i) + ".gif"));
+    }
+    const std::string path = SaveSmall(dir, "Opt");
+    const Result r = Exec({"report", path, "--html", (out / "report.html").string()});
+    EXPECT_EQ(r.code, 4);
+    EXPECT_NE(r.err.find("Unable to create gif files. Please delete some files called \"repoXXXX.gif"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(out / "report.html"));
+}
