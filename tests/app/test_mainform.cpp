@@ -740,9 +740,10 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString text = QString::fromLatin1(page.readAll());
         QVERIFY(text.contains(QStringLiteral("Summary of scores")));
-        QCOMPARE(text.count(QStringLiteral("<img"), Qt::CaseInsensitive), 3);
+        // The three options' histograms and the option summary.
+        QCOMPARE(text.count(QStringLiteral("<img"), Qt::CaseInsensitive), 4);
         const QStringList gifs = QDir(m_dir->path()).entryList({QStringLiteral("*.gif")});
-        QCOMPARE(gifs.size(), 3);
+        QCOMPARE(gifs.size(), 4);
 
         const QString pdf = m_dir->filePath(QStringLiteral("dam.pdf"));
         m_prompts->FileNames = {pdf};
@@ -751,6 +752,9 @@ private slots:
         const QString shown = PdfText(pdf);
         QVERIFY(shown.contains(QStringLiteral("ORNA - Orna Scoring Method")));
         QVERIFY(shown.contains(QStringLiteral("Low weir with diversion channel")));
+        // The pages end with the option summary.
+        QVERIFY(shown.lastIndexOf(QStringLiteral("Option summary")) >
+                shown.lastIndexOf(QStringLiteral("Summary of scores")));
 
         // A cancelled file dialog writes nothing; an unscored matrix is refused.
         m_prompts->Asked.clear();

@@ -134,11 +134,12 @@ TEST_F(Cli, ReportAsPdf)
          at = shown.find("ORNA - Orna Scoring Method", at + 1)) {
         ++pages;
     }
-    EXPECT_EQ(pages, 6u); // each option: its tables, then its histogram
+    EXPECT_EQ(pages, 7u); // each option: its tables, then its histogram; then the summary
     EXPECT_NE(shown.find(kExample), std::string::npos);
     for (const char* part : {"High dam at Kaleth gorge", "Low weir with diversion channel",
                              "No dam: groundwater and demand management", "Summary of scores",
-                             "Economical and operational components (EO)", "Groundwater abstraction"}) {
+                             "Economical and operational components (EO)", "Groundwater abstraction",
+                             "Option summary"}) {
         EXPECT_NE(shown.find(part), std::string::npos) << part;
     }
 
