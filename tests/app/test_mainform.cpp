@@ -459,6 +459,20 @@ private slots:
         QVERIFY(graph->GraphWnd->height() >= qRound(graph->viewport()->width() * 1.4) - 1);
     }
 
+    void emptyComponentTitlesShowNoError()
+    {
+        // Such titles wrap to no lines; their rows still take a line, without a message.
+        Open({DamFile});
+        TComponent& first = *CurrentEIA->Options.Items(0)->Components.Items(0);
+        TComponent& second = *CurrentEIA->Options.Items(0)->Components.Items(1);
+        first.Title = "";
+        second.Title = "";
+        AnswerGraphType(0);
+        m_form->EIAMakeReport();
+        QCOMPARE(m_prompts->Asked, QStringList{});
+        QCOMPARE(SubWindows().size(), 5);
+    }
+
     void sevenOptionsGiveTwoSummaryWindows()
     {
         auto eia = std::make_unique<TEIA>();
