@@ -1,11 +1,11 @@
 // The drawing side of the export tests. The draw window's header cannot meet the
 // document's in one file (their page orientation names clash), so what needs it is here.
+#include "tests/export/drawings.h"
 #include "draw/drawobjects.h"
 #include "draw/grafcomp.h"
 #include "report/embeddeddrawing.h"
 #include "report/export.h"
 #include "report/graphs.h"
-#include "tests/export/drawings.h"
 
 namespace orna::test
 {
