@@ -5,7 +5,8 @@
 
 namespace orna::cli {
 
-enum ExitCode { exitOk = 0, exitBadInput = 1, exitUsage = 2, exitNotFilled = 3 };
+/// exitReported: the command ran to its end but showed an error on the way.
+enum ExitCode { exitOk = 0, exitBadInput = 1, exitUsage = 2, exitNotFilled = 3, exitReported = 4 };
 
 using Args = std::vector<std::string>;
 

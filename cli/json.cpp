@@ -8,7 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iostream>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace orna::cli {
 
@@ -62,6 +67,110 @@ public:
     }
 };
 
+/// The text of a library exception without its "[json.exception...] " prefix.
+std::string Reason(const json::exception& Error)
+{
+    const std::string what = Error.what();
+    const std::size_t end = what.find("] ");
+    return what.starts_with('[') && end != std::string::npos ? what.substr(end + 2) : what;
+}
+
+/**
+ * Builds the document as json::parse does, but keeps where the parser stopped: the
+ * library names no place in some of its errors (a number too large, say).
+ */
+class TJsonReader final : public nlohmann::json_sax<json> {
+public:
+    explicit TJsonReader(const std::string& Text) : m_text(Text) {}
+
+    json Root;
+    /// After a refusal: the place ("line L, column C") and what was wrong there.
+    std::string Where;
+    std::string What;
+
+    bool null() override { return Put(nullptr); }
+    bool boolean(bool Value) override { return Put(Value); }
+    bool number_integer(number_integer_t Value) override { return Put(Value); }
+    bool number_unsigned(number_unsigned_t Value) override { return Put(Value); }
+    bool number_float(number_float_t Value, const string_t&) override { return Put(Value); }
+    bool string(string_t& Value) override { return Put(std::move(Value)); }
+    bool binary(binary_t& Value) override { return Put(json::binary(std::move(Value))); }
+    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool key(string_t& Name) override
+    {
+        m_key = std::move(Name);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(json::array()); }
+    bool end_array() override { return Close(); }
+
+    bool parse_error(std::size_t Position, const std::string& LastToken,
+                     const json::exception& Error) override
+    {
+        // Position counts the bytes read. A number out of range is named by its first
+        // byte; any other error by the last byte the parser read.
+        const bool number = dynamic_cast<const json::out_of_range*>(&Error) != nullptr;
+        std::size_t at = Position > 0 ? Position - 1 : 0;
+        if (number && Position >= LastToken.size()) {
+            at = Position - LastToken.size();
+        }
+        at = std::min(at, m_text.size());
+        const std::string_view before(m_text.data(), at);
+        const std::size_t newline = before.rfind('\n');
+        const std::size_t column = newline == std::string_view::npos ? at + 1 : at - newline;
+        const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+        Where = "line " + std::to_string(line) + ", column " + std::to_string(column);
+        if (number) {
+            What = "number " + LastToken + " out of range";
+        } else if (dynamic_cast<const json::parse_error*>(&Error)) {
+            What = "not valid JSON";
+        } else {
+            What = Reason(Error);
+        }
+        return false;
+    }
+
+private:
+    /// Places a value in the container being read, or as the document.
+    json* Place(json Value)
+    {
+        if (m_open.empty()) {
+            Root = std::move(Value);
+            return &Root;
+        }
+        json& container = *m_open.back();
+        if (container.is_array()) {
+            container.push_back(std::move(Value));
+            return &container.back();
+        }
+        json& slot = container[m_key];
+        slot = std::move(Value);
+        return &slot;
+    }
+    bool Put(json Value)
+    {
+        Place(std::move(Value));
+        return true;
+    }
+    // A container is only added to while it is the innermost one, so the pointers to
+    // the open ones stay valid.
+    bool Open(json Container)
+    {
+        m_open.push_back(Place(std::move(Container)));
+        return true;
+    }
+    bool Close()
+    {
+        m_open.pop_back();
+        return true;
+    }
+
+    const std::string& m_text;
+    std::vector<json*> m_open;
+    std::string m_key;
+};
+
 const json& Member(const json& Object, const char* Name)
 {
     static const json kNull;
@@ -109,6 +218,23 @@ void RequireObject(const json& Value, const std::string& Where)
     }
 }
 
+/// A whole number; none for any other value, or for one beyond the signed 64-bit range,
+/// which would otherwise wrap round to a small negative number.
+std::optional<long long> WholeNumber(const json& Value)
+{
+    if (Value.is_number_unsigned()) {
+        const auto n = Value.get<json::number_unsigned_t>();
+        if (n > static_cast<json::number_unsigned_t>(std::numeric_limits<long long>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<long long>(n);
+    }
+    if (Value.is_number_integer()) {
+        return Value.get<long long>();
+    }
+    return std::nullopt;
+}
+
 TCompType ReadType(const json& Value, const std::string& Where)
 {
     if (Value.is_string()) {
@@ -121,8 +247,8 @@ TCompType ReadType(const json& Value, const std::string& Where)
         throw EJsonInput(Where, "unknown type \"" + name + "\" (PC, BE, SC or EO)");
     }
     // A number stands for the type's value.
-    if (Value.is_number_integer() && Value.get<long long>() >= ctPC && Value.get<long long>() <= ctEO) {
-        return static_cast<TCompType>(Value.get<int>());
+    if (const auto n = WholeNumber(Value); n && *n >= ctPC && *n <= ctEO) {
+        return static_cast<TCompType>(*n);
     }
     throw EJsonInput(Where, "type PC, BE, SC or EO expected");
 }
@@ -140,9 +266,8 @@ void ReadScores(const json& Value, TScores& Scores, const std::string& Where)
         const std::string where = Where + "[" + std::to_string(k - 1) + "]";
         if (s.is_null()) {
             Scores[k] = NotFilled;
-        } else if (s.is_number_integer() && s.get<long long>() >= INT32_MIN &&
-                   s.get<long long>() <= INT32_MAX) {
-            Scores[k] = s.get<std::int32_t>();
+        } else if (const auto n = WholeNumber(s); n && *n >= INT32_MIN && *n <= INT32_MAX) {
+            Scores[k] = static_cast<std::int32_t>(*n);
         } else {
             throw EJsonInput(where, "a whole number or null expected");
         }
@@ -226,14 +351,20 @@ int CmdFromJson(const Args& A)
         std::cerr << (fault.empty() ? "Cannot read " + p.Positional[0] : fault) << "\n";
         return exitBadInput;
     }
+    TJsonReader reader(text);
+    if (!json::sax_parse(text, &reader)) {
+        std::cerr << p.Positional[0] << ": " << reader.Where << ": " << reader.What << "\n";
+        return exitBadInput;
+    }
     TEIA eia;
     try {
-        FromJson(json::parse(text), eia);
-    } catch (const json::parse_error& e) {
-        std::cerr << p.Positional[0] << ": not valid JSON (byte " << e.byte << ")\n";
-        return exitBadInput;
+        FromJson(reader.Root, eia);
     } catch (const EJsonInput& e) {
         std::cerr << p.Positional[0] << ": " << e.what() << "\n";
+        return exitBadInput;
+    } catch (const json::exception& e) {
+        // Not expected from the checks above, but never the library's bare text.
+        std::cerr << p.Positional[0] << ": " << Reason(e) << "\n";
         return exitBadInput;
     }
     bool failed = false;

@@ -23,11 +23,18 @@ const char* const kUsage =
     "  orna-cli graphs FILE.orn --out DIR [--format png|svg|pdf|gif]"
     " [--type color|greyscale|patch|black]\n";
 
-/// The model's message boxes become lines on stderr.
+/// The model's message boxes become lines on stderr; an error box also marks the run
+/// as failed, so that no error a script could miss ends in success.
 class TConsoleHooks : public TShellHooks {
 public:
-    void ShowError(const std::string& Text) override { std::cerr << Text << "\n"; }
+    void ShowError(const std::string& Text) override
+    {
+        std::cerr << Text << "\n";
+        ErrorShown = true;
+    }
     void ShowInfo(const std::string& Text) override { std::cerr << Text << "\n"; }
+
+    bool ErrorShown = false;
 };
 
 } // namespace
@@ -73,5 +80,13 @@ int main(int argc, char** argv)
         rc = exitBadInput;
     }
     ReleaseGuiApplication();
+    // Output a full disk or a closed pipe took is not a success either.
+    if (!std::cout.flush() && rc == exitOk) {
+        std::cerr << "orna-cli: cannot write to standard output\n";
+        rc = exitBadInput;
+    }
+    if (hooks.ErrorShown && rc == exitOk) {
+        rc = exitReported;
+    }
     return rc;
 }

@@ -41,6 +41,10 @@ std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::st
             document->PageBreak();
         }
     }
+    for (std::unique_ptr<THuxBrowseObject>& summary : SummaryObjects(Eia, GraphType, Graphs)) {
+        document->PageBreak();
+        document->AddObject(std::move(summary));
+    }
     return document;
 }
 

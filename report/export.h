@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orna
 {
@@ -25,14 +26,22 @@ enum TExportGraphs {
 /// use, so it prints at true size within the page width.
 std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, int GraphType);
 
+/// The option summary pages of Eia as the export embeds them: the graphs of the summary
+/// windows, moved to the left so that they fit the histogram's area.
+std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, int GraphType);
+
 /// The histogram of an option as a document object: an embedded drawing, or a picture of it.
 std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, int GraphType,
                                                   TExportGraphs Graphs);
+/// The option summary pages of Eia as document objects, in page order.
+std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, int GraphType,
+                                                              TExportGraphs Graphs);
 
 /**
  * The export form of the report of Eia: the report document (page set-up, every
  * option's tables and summary, page breaks between options) with each option's
- * histogram after its tables. The footer names FileName; the title is Eia's.
+ * histogram after its tables, and after the last option the option summaries, a page
+ * each, as the summary windows show them. The footer names FileName; the title is Eia's.
  */
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
                                                   int GraphType = 0,

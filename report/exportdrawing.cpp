@@ -25,6 +25,9 @@ namespace
 // The histogram's panels, labels and title lie within 18 x 24.6 cm of its origin.
 constexpr double HistogramWidthCm = 18.5;
 constexpr double HistogramHeightCm = 25.0;
+// A summary's legend reaches 19.2 cm, past the paper's edge beside the report's margin;
+// moved this far to the left the summary fits the histogram's area.
+constexpr double SummaryShiftCm = 1.0;
 
 TGifBitmap ToGifBitmap(const QImage& Rgb32)
 {
@@ -35,25 +38,57 @@ TGifBitmap ToGifBitmap(const QImage& Rgb32)
     }
     return bitmap;
 }
+
+/// Fits a graph window to the area the export gives every graph.
+std::unique_ptr<TGraphWindow> FitToExport(std::unique_ptr<TGraphWindow> Window)
+{
+    Window->SetPlotSize(HistogramWidthCm, HistogramHeightCm);
+    Window->SetProportioning(pFitToSize);
+    return Window;
+}
+
+std::unique_ptr<THuxBrowseObject> GraphObject(std::unique_ptr<TGraphWindow> Graph,
+                                              TExportGraphs Graphs)
+{
+    if (Graphs == egPictures) {
+        return std::make_unique<THuxPicture>(DrawingBitmap(*Graph), Graph->ExtentWidth(),
+                                             Graph->ExtentHeight());
+    }
+    return std::make_unique<THuxDrawWindow>(std::move(Graph));
+}
 } // namespace
 
 std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, int GraphType)
 {
-    std::unique_ptr<TGraphWindow> window = MakeHistogramWindow(Option, GraphType);
-    window->SetPlotSize(HistogramWidthCm, HistogramHeightCm);
-    window->SetProportioning(pFitToSize);
-    return window;
+    return FitToExport(MakeHistogramWindow(Option, GraphType));
+}
+
+std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, int GraphType)
+{
+    std::vector<std::unique_ptr<TGraphWindow>> pages = MakeSummaryWindows(Eia, GraphType);
+    for (std::unique_ptr<TGraphWindow>& page : pages) {
+        for (int i = 0; i < page->ObjectCount(); ++i) {
+            page->Objects(i)->Transform(-SummaryShiftCm, 0, 1, 1);
+        }
+        page = FitToExport(std::move(page));
+    }
+    return pages;
 }
 
 std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, int GraphType,
                                                   TExportGraphs Graphs)
 {
-    std::unique_ptr<TGraphWindow> histogram = MakeEmbeddedHistogram(Option, GraphType);
-    if (Graphs == egPictures) {
-        return std::make_unique<THuxPicture>(DrawingBitmap(*histogram), histogram->ExtentWidth(),
-                                             histogram->ExtentHeight());
+    return GraphObject(MakeEmbeddedHistogram(Option, GraphType), Graphs);
+}
+
+std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, int GraphType,
+                                                              TExportGraphs Graphs)
+{
+    std::vector<std::unique_ptr<THuxBrowseObject>> objects;
+    for (std::unique_ptr<TGraphWindow>& page : MakeEmbeddedSummaries(Eia, GraphType)) {
+        objects.push_back(GraphObject(std::move(page), Graphs));
     }
-    return std::make_unique<THuxDrawWindow>(std::move(histogram));
+    return objects;
 }
 
 QImage DrawingBitmap(TDrawWindow& Drawing)

@@ -214,7 +214,9 @@ void TOptionReport::AddTypeTable(THuxContents& Document, int Type)
         SetPlainLines(*table->ReadCell(row, 0), {c.Code.str()});
         const TStringList title = WrapText(c.Title.str(), Document.DefaultFont, 7.8);
         SetPlainLines(*table->ReadCell(row, 1), title);
-        table->SetRowHeightCm(row, static_cast<double>(title.size()) * 0.6);
+        // An empty title still takes one line.
+        table->SetRowHeightCm(row,
+                              static_cast<double>(std::max<std::size_t>(title.size(), 1)) * 0.6);
         for (int k = 1; k <= TScores::Count; ++k) {
             THuxCell* cell = table->ReadCell(row, 3 + k);
             if (c.Scores[k] == NotFilled) {

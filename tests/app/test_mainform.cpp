@@ -461,6 +461,20 @@ private slots:
         QVERIFY(graph->GraphWnd->height() >= qRound(graph->viewport()->width() * 1.4) - 1);
     }
 
+    void emptyComponentTitlesShowNoError()
+    {
+        // Such titles wrap to no lines; their rows still take a line, without a message.
+        Open({DamFile});
+        TComponent& first = *CurrentEIA->Options.Items(0)->Components.Items(0);
+        TComponent& second = *CurrentEIA->Options.Items(0)->Components.Items(1);
+        first.Title = "";
+        second.Title = "";
+        AnswerGraphType(0);
+        m_form->EIAMakeReport();
+        QCOMPARE(m_prompts->Asked, QStringList{});
+        QCOMPARE(SubWindows().size(), 5);
+    }
+
     void sevenOptionsGiveTwoSummaryWindows()
     {
         auto eia = std::make_unique<TEIA>();
@@ -742,9 +756,10 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString text = QString::fromLatin1(page.readAll());
         QVERIFY(text.contains(QStringLiteral("Summary of scores")));
-        QCOMPARE(text.count(QStringLiteral("<img"), Qt::CaseInsensitive), 3);
+        // The three options' histograms and the option summary.
+        QCOMPARE(text.count(QStringLiteral("<img"), Qt::CaseInsensitive), 4);
         const QStringList gifs = QDir(m_dir->path()).entryList({QStringLiteral("*.gif")});
-        QCOMPARE(gifs.size(), 3);
+        QCOMPARE(gifs.size(), 4);
 
         const QString pdf = m_dir->filePath(QStringLiteral("dam.pdf"));
         m_prompts->FileNames = {pdf};
@@ -753,6 +768,9 @@ private slots:
         const QString shown = PdfText(pdf);
         QVERIFY(shown.contains(QStringLiteral("ORNA - Orna Scoring Method")));
         QVERIFY(shown.contains(QStringLiteral("Low weir with diversion channel")));
+        // The pages end with the option summary.
+        QVERIFY(shown.lastIndexOf(QStringLiteral("Option summary")) >
+                shown.lastIndexOf(QStringLiteral("Summary of scores")));
 
         // A cancelled file dialog writes nothing; an unscored matrix is refused.
         m_prompts->Asked.clear();

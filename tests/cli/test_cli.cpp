@@ -281,6 +281,17 @@ TEST_F(Cli, FromJsonRefusesBadInputAndWritesNothing)
          head + R"("options": [{"components": [{"type": "SC", "scores": [1, 2]}]}]})",
          "options[0].components[0].scores"},
         {"description not a list", head + R"("description": "x"})", "description"},
+        {"a number too large for a double", "{\"format\": \"orna-json\",\n  \"version\": 1e400}",
+         "line 2, column 14: number 1e400 out of range"},
+        {"a score beyond 64 bits, which must not wrap round",
+         head + R"("options": [{"components": [{"type": "SC", "scores": [18446744073709551615, 1, 1, 1, 1]}]}]})",
+         "options[0].components[0].scores[0]"},
+        {"a type beyond 64 bits",
+         head + R"("options": [{"components": [{"type": 18446744073709551615}]}]})",
+         "options[0].components[0].type"},
+        {"malformed on a later line", "{\"format\": \"orna-json\",\n\n \"version\" 1}",
+         "line 3, column 12: not valid JSON"},
+        {"not JSON text at all", "\xFF\xFE", "line 1, column 1: not valid JSON"},
     };
     for (const Case& k : cases) {
         const std::string in = Write("bad.json", k.json);
@@ -288,7 +299,28 @@ TEST_F(Cli, FromJsonRefusesBadInputAndWritesNothing)
         const Result r = Exec({"from-json", in, "-o", out});
         EXPECT_EQ(r.code, 1) << k.what;
         EXPECT_NE(r.err.find(k.place), std::string::npos) << k.what << ": " << r.err;
+        EXPECT_EQ(r.err.rfind(in + ": ", 0), 0u) << k.what << ": " << r.err;
+        EXPECT_EQ(r.err.find("json.exception"), std::string::npos) << k.what << ": " << r.err;
         EXPECT_FALSE(fs::exists(out)) << k.what;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(Cli, OutputThatCannotBeWrittenIsAFailure)
+{
+    // stdout on a full disk: every command that writes there says so and fails.
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", kExample}, {"scores", kExample}, {"to-json", kExample}, {"report", kExample},
+        {"graphs", kExample, "--out", (dir / "graphs").string()}};
+    for (const auto& args : commands) {
+        const Result r = Exec(args, [] {
+            const int full = ::open("/dev/full", O_WRONLY);
+            if (full < 0 || ::dup2(full, 1) < 0) {
+                ::_exit(127);
+            }
+        });
+        EXPECT_EQ(r.code, 1) << args[0];
+        EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos)
+            << args[0] << ": " << r.err;
+    }
 }

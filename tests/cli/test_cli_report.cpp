@@ -144,11 +144,12 @@ TEST_F(Cli, ReportAsPdf)
          at = shown.find("ORNA - Orna Scoring Method", at + 1)) {
         ++pages;
     }
-    EXPECT_EQ(pages, 6u); // each option: its tables, then its histogram
+    EXPECT_EQ(pages, 7u); // each option: its tables, then its histogram; then the summary
     EXPECT_NE(shown.find(kExample), std::string::npos);
     for (const char* part : {"High dam at Kaleth gorge", "Low weir with diversion channel",
                              "No dam: groundwater and demand management", "Summary of scores",
-                             "Economical and operational components (EO)", "Groundwater abstraction"}) {
+                             "Economical and operational components (EO)", "Groundwater abstraction",
+                             "Option summary"}) {
         EXPECT_NE(shown.find(part), std::string::npos) << part;
     }
 
@@ -169,4 +170,40 @@ TEST_F(Cli, ReportOfTheExample)
           "BE1\tFish migration \xE2\x80\x93 salmon and sea trout\t-108\t-E\t4\t-3\t3\t3\t3\t\r\n"}) {
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
     }
+}
+
+TEST_F(Cli, ReportOfAnEmptyComponentTitle)
+{
+    TEIA eia;
+    auto* option = new TOption;
+    option->Title = "Opt";
+    option->Components.AddSorted(Comp(ctPC, "PC1", "", {2, -1, 2, 2, 3}));
+    eia.Options.Add(option);
+    const std::string path = (dir / "untitled.orn").string();
+    bool error = false;
+    eia.SaveToFile(path, error);
+    ASSERT_FALSE(error);
+    const std::string pdf = (dir / "r.pdf").string();
+    const Result r = Exec({"report", path, "--pdf", pdf});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err.find("Internal Error"), std::string::npos) << r.err;
+    EXPECT_NE(Exec({"report", path}).out.find("PC1\t\t-14\t-B\t2\t-1\t2\t2\t3\t\r\n"),
+              std::string::npos);
+}
+
+TEST_F(Cli, AnErrorShownOnTheWayIsNotSuccess)
+{
+    // Every picture name taken: the page is written without pictures, with a message each.
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    for (int i = 0; i < 10000; ++i) {
+        std::ofstream(out / ("repo" + std::to_string(i) + ".gif"));
+    }
+    const std::string path = SaveSmall(dir, "Opt");
+    const Result r = Exec({"report", path, "--html", (out / "report.html").string()});
+    EXPECT_EQ(r.code, 4);
+    EXPECT_NE(r.err.find("Unable to create gif files. Please delete some files called \"repoXXXX.gif"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(out / "report.html"));
 }

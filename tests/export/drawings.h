@@ -2,11 +2,16 @@
 // Drawings for the tests, made where the draw window's header may be included.
 
 #include <QImage>
+#include <QString>
 
 #include <memory>
 
+#include <vector>
+
 namespace orna
 {
+class TDrawWindow;
+class TEIA;
 class THuxDrawWindow;
 class TOption;
 } // namespace orna
@@ -16,6 +21,19 @@ namespace orna::test
 
 /// The picture of an option's histogram as the export makes it.
 QImage HistogramBitmap(const TOption& Option, int GraphType);
+/// The picture of a summary page (from 0) as the export makes it.
+QImage SummaryBitmap(const TEIA& Eia, int Page, int GraphType);
+
+/// The caption of the graph window a drawing was made for.
+QString DrawingCaption(const TDrawWindow& Drawing);
+/// Where a drawing's objects lie, in cm, in the order they were added; a text by its
+/// anchor point, since its measured size follows the scale it was last drawn at.
+struct TExtent {
+    double MinX, MinY, MaxX, MaxY;
+};
+std::vector<TExtent> ObjectExtents(TDrawWindow& Drawing);
+/// The same for every summary window, as the desktop program shows them.
+std::vector<std::vector<TExtent>> SummaryWindowExtents(const TEIA& Eia, int GraphType);
 /// Sets the drawing's plot size, and fitting to it when Fit.
 void SetPlot(THuxDrawWindow& Object, double W, double H, bool Fit);
 /// A drawing fitted to W x H cm with a red 1 cm square at (1, 1).

@@ -157,12 +157,66 @@ TEST_F(Export, DocumentHasEachHistogramAfterItsOptionsTables)
             }
         }
         const std::string graph = graphs == egDrawings ? "drawing" : "picture";
+        // The option summaries follow the last option, as the graph windows show them.
         EXPECT_EQ(kinds, (std::vector<std::string>{"table", "table", "table", "summary", graph,
-                                                   "break", "table", "table", "summary", graph}));
+                                                   "break", "table", "table", "summary", graph,
+                                                   "break", graph}));
     }
     // Without an assessment title the page is called after the report.
     TEIA untitled;
     EXPECT_EQ(BuildExportDocument(untitled, "x.orn")->PrintTitle, "ORNA report");
+}
+
+TEST_F(Export, SummaryPagesAreTheSummaryWindowsWithinThePage)
+{
+    // Seven options: two summary pages, the second with one panel.
+    for (int k = 3; k <= 7; ++k) {
+        auto* option = new TOption;
+        option->Title = "Option " + std::to_string(k);
+        option->Code = "O" + std::to_string(k);
+        option->Components.AddSorted(Comp(ctBE, "BE1", "Birds", {2, -1, 2, 2, 2}));
+        Eia.Options.Add(option);
+    }
+    auto doc = BuildExportDocument(Eia, "x.orn", gtPatch, egDrawings);
+    std::vector<std::string> captions;
+    std::vector<THuxDrawWindow*> summaries;
+    bool afterBreak = false;
+    for (THuxBrowseObject* o = doc->First(); o; o = doc->Next()) {
+        if (auto* d = dynamic_cast<THuxDrawWindow*>(o)) {
+            captions.push_back(DrawingCaption(*d->Drawing).toStdString());
+            if (captions.back().starts_with("Option summary")) {
+                EXPECT_TRUE(afterBreak) << "each summary on a page of its own";
+                summaries.push_back(d);
+            }
+        }
+        auto* f = dynamic_cast<THuxFormat*>(o);
+        afterBreak = f && f->Kind == fkPageBreak;
+    }
+    ASSERT_EQ(captions.size(), 9u);
+    EXPECT_EQ(captions[6], "Option 7 (graph)");
+    EXPECT_EQ(captions[7], "Option summary [1/2]");
+    EXPECT_EQ(captions[8], "Option summary [2/2]");
+    EXPECT_EQ(doc->Last(), summaries.back()) << "the document ends with the summaries";
+
+    // The very objects the summary windows draw, moved left so that the legend stays on
+    // the paper beside the report's margin.
+    const auto windows = SummaryWindowExtents(Eia, gtPatch);
+    ASSERT_EQ(windows.size(), summaries.size());
+    for (std::size_t page = 0; page < summaries.size(); ++page) {
+        EXPECT_DOUBLE_EQ(summaries[page]->PrintWidthCm(), 18.5);
+        EXPECT_DOUBLE_EQ(summaries[page]->PrintHeightCm(), 25);
+        const auto embedded = ObjectExtents(*summaries[page]->Drawing);
+        ASSERT_EQ(embedded.size(), windows[page].size()) << "page " << page;
+        double right = 0;
+        for (std::size_t i = 0; i < embedded.size(); ++i) {
+            EXPECT_NEAR(embedded[i].MinX, windows[page][i].MinX - 1.0, 0.05) << page << "/" << i;
+            EXPECT_NEAR(embedded[i].MinY, windows[page][i].MinY, 0.05) << page << "/" << i;
+            EXPECT_GE(embedded[i].MinX, 0.0) << page << "/" << i;
+            right = std::max(right, embedded[i].MaxX);
+        }
+        EXPECT_LE(right, 18.5) << "page " << page;
+        EXPECT_GT(right, 18.0) << "page " << page << " has its legend";
+    }
 }
 
 TEST_F(Export, HtmlParsesShowsTextAsTypedAndNamesItsGifs)
@@ -178,12 +232,14 @@ TEST_F(Export, HtmlParsesShowsTextAsTypedAndNamesItsGifs)
     EXPECT_TRUE(HasText(shown, kComponent));
     EXPECT_TRUE(HasText(shown, "Summary of scores"));
 
+    // Each option's histogram, then the option summary.
     const auto& images = shown["images"];
-    ASSERT_EQ(images.size(), 2u);
+    ASSERT_EQ(images.size(), 3u);
     std::vector<QImage> expected;
     for (int k = 0; k < 2; ++k) {
         expected.push_back(HistogramBitmap(*Eia.Options.Items(k), gtColor));
     }
+    expected.push_back(SummaryBitmap(Eia, 0, gtColor));
     ASSERT_NE(expected[0], expected[1]) << "the two options draw different graphs";
     for (std::size_t i = 0; i < images.size(); ++i) {
         const json& img = images[i];
@@ -197,14 +253,19 @@ TEST_F(Export, HtmlParsesShowsTextAsTypedAndNamesItsGifs)
             QString::fromStdString((Folder / "pixels" / (std::to_string(i) + ".rgb")).string()));
         ASSERT_TRUE(rgb.open(QIODevice::ReadOnly));
         const QByteArray decoded = rgb.readAll();
-        EXPECT_TRUE(decoded == RgbBytes(expected[i]))
-            << "picture " << i << " is its option's graph";
-        EXPECT_FALSE(decoded == RgbBytes(expected[1 - i]));
+        EXPECT_TRUE(decoded == RgbBytes(expected[i])) << "picture " << i << " is its graph";
+        for (std::size_t j = 0; j < expected.size(); ++j) {
+            EXPECT_TRUE(j == i || decoded != RgbBytes(expected[j])) << i << " is not " << j;
+        }
     }
-    // The graph is in colour: the PC bars of the first option are there.
+    // The graphs are in colour: the PC bars of the first option are there, and the
+    // summary's legend shows every type, EO too, which the first option lacks.
     const QColor pc = BarStyle(gtColor, 1).Color;
+    const QColor eo = BarStyle(gtColor, 4).Color;
     EXPECT_GT(CountNear(expected[0], pc.rgb(), {}, 0), 100);
-    EXPECT_EQ(FileCount(Folder), 3u) << "the page and its two pictures";
+    EXPECT_EQ(CountNear(expected[0], eo.rgb(), {}, 0), 0);
+    EXPECT_GT(CountNear(expected[2], eo.rgb(), {}, 0), 100);
+    EXPECT_EQ(FileCount(Folder), 4u) << "the page and its three pictures";
 }
 
 TEST_F(Export, TenThousandGifNamesTakenLeaveThePicturesOut)
@@ -218,7 +279,7 @@ TEST_F(Export, TenThousandGifNamesTakenLeaveThePicturesOut)
     ASSERT_TRUE(ExportReportHTML(Eia, "/data/dam.orn", page.string(), gtColor, error)) << error;
     const std::string message =
         "Unable to create gif files. Please delete some files called \"repoXXXX.gif";
-    EXPECT_EQ(messages.Errors, (std::vector<std::string>{message, message}));
+    EXPECT_EQ(messages.Errors, (std::vector<std::string>{message, message, message}));
     const json shown = ReadPage(page, Folder / "pixels");
     EXPECT_TRUE(shown["images"].empty());
     EXPECT_TRUE(HasText(shown, kOption1)) << "the rest of the page is there";
@@ -237,20 +298,20 @@ TEST_F(Export, HtmlThatCannotBeWrittenLeavesNothing)
     EXPECT_EQ(GifCounter, 0);
 }
 
-TEST_F(Export, PdfHasTheTablesThenTheHistogramOfEachOption)
+TEST_F(Export, PdfHasTheTablesThenTheHistogramOfEachOptionThenTheSummary)
 {
     const fs::path pdf = Folder / "report.pdf";
     std::string error;
     ASSERT_TRUE(ExportReportPDF(Eia, "/data/dam.orn", pdf.string(), gtColor, error)) << error;
     const std::vector<QImage> pages = RenderPdf(QString::fromStdString(pdf.string()), 40);
-    ASSERT_EQ(pages.size(), 4u) << "tables and histogram of each of the two options";
+    ASSERT_EQ(pages.size(), 5u) << "tables and histogram of each of the two options, summary";
     const double dpc = 40 / 2.54;
     const QColor pc = BarStyle(gtColor, 1).Color;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const QImage& p = pages[i];
-        const bool histogram = i % 2 == 1;
-        EXPECT_EQ(CountNear(p, pc.rgb()) > 20, histogram) << "page " << i + 1;
-        if (histogram) {
+        const bool graph = i % 2 == 1 || i == 4;
+        EXPECT_EQ(CountNear(p, pc.rgb()) > 20, graph) << "page " << i + 1;
+        if (graph) {
             // True size, inside the paper and above the footer.
             const QRect bars = [&] {
                 QRect box;
@@ -266,9 +327,11 @@ TEST_F(Export, PdfHasTheTablesThenTheHistogramOfEachOption)
                 }
                 return box;
             }();
-            EXPECT_LT(bars.right(), 20.0 * dpc) << "page " << i + 1;
+            // The summary's legend, the rightmost part, ends 0.8 cm before the paper's edge.
+            EXPECT_LT(bars.right(), (i == 4 ? 20.3 : 20.0) * dpc) << "page " << i + 1;
             EXPECT_LT(bars.bottom(), 28.2 * dpc) << "page " << i + 1;
-            EXPECT_GT(bars.top(), 5.0 * dpc) << "page " << i + 1;
+            // The summary's legend stands level with its title, above the panels.
+            EXPECT_GT(bars.top(), (i == 4 ? 4.0 : 5.0) * dpc) << "page " << i + 1;
         }
     }
     const TRun text =
@@ -278,6 +341,11 @@ TEST_F(Export, PdfHasTheTablesThenTheHistogramOfEachOption)
     for (const char* part : {"Summary of scores", "Flora & fauna <x>", "PC", "EO", "-E"}) {
         EXPECT_NE(shown.find(part), std::string::npos) << part;
     }
+    const TRun last = RunProgram(
+        "pdftotext", {"-f", "5", "-l", "5", QString::fromStdString(pdf.string()), "-"});
+    ASSERT_EQ(last.Code, 0);
+    EXPECT_TRUE(last.Out.contains("Option summary")) << last.Out.toStdString();
+    EXPECT_FALSE(last.Out.contains("Summary of scores"));
 }
 
 #ifdef ORNA_CLI
@@ -299,7 +367,8 @@ TEST_F(Export, CliWritesTheSameHtmlAndPdf)
     const json shown = ReadPage(out / "small.html", Folder / "pixels");
     EXPECT_TRUE(shown["problems"].empty()) << shown["problems"].dump();
     EXPECT_EQ(shown["title"], Cp1252ToUtf8(kTitle));
-    ASSERT_EQ(shown["images"].size(), 2u);
+    ASSERT_EQ(shown["images"].size(), 3u);
+    EXPECT_EQ(shown["images"][2]["attrs"]["src"], "smal2.gif");
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(shown["images"][i]["attrs"]["src"], "smal" + std::to_string(i) + ".gif");
         EXPECT_TRUE(shown["images"][i]["exists"].get<bool>());
@@ -309,16 +378,19 @@ TEST_F(Export, CliWritesTheSameHtmlAndPdf)
         EXPECT_TRUE(rgb.readAll() ==
                     RgbBytes(HistogramBitmap(*Eia.Options.Items(static_cast<int>(i)), gtColor)));
     }
-    EXPECT_EQ(RenderPdf(pdf, 10).size(), 4u);
+    QFile summary(QString::fromStdString((Folder / "pixels" / "2.rgb").string()));
+    ASSERT_TRUE(summary.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(summary.readAll() == RgbBytes(SummaryBitmap(Eia, 0, gtColor)));
+    EXPECT_EQ(RenderPdf(pdf, 10).size(), 5u);
 
     // A second run leaves the first run's pictures and names its own after them.
     ASSERT_EQ(
         RunProgram(ORNA_CLI, {"report", QString::fromStdString(orn.string()), "--html", page}).Code,
         0);
     const json again = ReadPage(out / "small.html", Folder / "pixels");
-    ASSERT_EQ(again["images"].size(), 2u);
-    EXPECT_EQ(again["images"][0]["attrs"]["src"], "smal2.gif");
-    EXPECT_EQ(FileCount(out), 6u);
+    ASSERT_EQ(again["images"].size(), 3u);
+    EXPECT_EQ(again["images"][0]["attrs"]["src"], "smal3.gif");
+    EXPECT_EQ(FileCount(out), 8u);
 
     const TRun bad =
         RunProgram(ORNA_CLI, {"report", QString::fromStdString(orn.string()), "--html",

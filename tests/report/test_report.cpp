@@ -6,12 +6,14 @@
 #include "browse/writers.h"
 #include "platform/metrics.h"
 #include "report/report.h"
+#include "tests/browse/fixtures.h"
 
 #include <QApplication>
 #include <QDate>
 #include <gtest/gtest.h>
 
 using namespace orna;
+using orna::test::TMessageCapture;
 
 namespace {
 
@@ -228,15 +230,20 @@ TEST(WrapText, RowHeightFollowsTheTitleLines)
         "Resettlement of the villages of Hallen and Upper Kaleth, with new houses, schools, "
         "roads and farmland for every family that has to move",
         {1, 1, 1, 1, 1}));
+    option.Components.AddSorted(Comp(ctSC, "SC3", "", {1, 1, 1, 1, 1}));
     THuxContents doc;
     SetupReportPage(doc, "");
     TOptionReport report(option);
+    TMessageCapture messages;
     report.AddTables(doc);
     THuxTable& t = *Tables(doc).at(0);
     const auto lines = WrapText(option.Components.Items(1)->Title.str(), doc.DefaultFont, 7.8);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NEAR(t.ReadRowHeightCm(0), 0.6, 0.03);
     EXPECT_NEAR(t.ReadRowHeightCm(1), 1.8, 0.03);
+    // An empty title has no lines and still takes one line's height.
+    EXPECT_NEAR(t.ReadRowHeightCm(2), 0.6, 0.03);
+    EXPECT_EQ(messages.Errors, std::vector<std::string>{});
 }
 
 TEST(FrameCells, OneOuterFrameNoInnerLines)
