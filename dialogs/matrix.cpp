@@ -72,6 +72,9 @@ public:
         editor->setObjectName(QStringLiteral("ScoreEditor"));
         editor->setFrame(false);
         editor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The editor covers its cell; the border in the highlight colour shows which cell is current.
+        editor->setStyleSheet(
+            QStringLiteral("QLineEdit { border: 2px solid palette(highlight); padding: 0px; }"));
         const int row = Index.row();
         const int column = Index.column();
         QObject::connect(editor, &QLineEdit::textEdited, m_dialog, [this, editor, row, column] {
@@ -337,6 +340,7 @@ void TMatrixDlg::FillGrid()
 {
     const QSignalBlocker block(sgMatrix);
     sgMatrix->setCurrentCell(-1, -1);
+    m_typing = false;
     const int count = CurrentOption ? CurrentOption->Components.Count() : 0;
     if (count > 0) {
         sgMatrix->setEnabled(true);
@@ -434,6 +438,7 @@ bool TMatrixDlg::CellTextAccepted(const QString& Text, int Column)
 
 void TMatrixDlg::CheckEditor(QLineEdit* Editor, int Row, int Column)
 {
+    m_typing = true;
     QString text = Editor->text();
     if (CellTextAccepted(text, Column)) {
         if (QTableWidgetItem* cell = sgMatrix->item(Row, Column)) {
@@ -482,6 +487,7 @@ void TMatrixDlg::CellChanged(int Row, int Column)
         return;
     }
     ShowCriterion(Column);
+    m_typing = false;
     QMetaObject::invokeMethod(
         this, [this] { EditCurrent(); }, Qt::QueuedConnection);
 }
@@ -499,6 +505,15 @@ void TMatrixDlg::EditCurrent()
         }
     } else if (index.isValid() && index.column() >= 1) {
         sgMatrix->edit(index);
+    }
+    // The focus moves between grid and editor while the cursor arrives, and a line edit
+    // drops its selection when it loses the focus: the selection is set last, here.
+    if (m_editor && m_editor->isVisible()) {
+        if (m_typing) {
+            m_editor->end(false);
+        } else {
+            m_editor->selectAll();
+        }
     }
 }
 
