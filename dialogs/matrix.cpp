@@ -197,11 +197,11 @@ TMatrixDlg::TMatrixDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 700, 689, 
     lb[0]->setWordWrap(true);
     lb[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    btnHelp = MakeButton(QStringLiteral("Help"), "btnHelp", this);
-    btnCancel = MakeButton(QStringLiteral("Cancel"), "btnCancel", this);
-    btnBack = MakeButton(QStringLiteral("Back"), "btnBack", this);
-    btnNext = MakeButton(QStringLiteral("Next"), "btnNext", this);
-    btnFinish = MakeButton(QStringLiteral("Finish"), "btnFinish", this);
+    btnHelp = MakeButton(QStringLiteral("&Help"), "btnHelp", this);
+    btnCancel = MakeButton(QStringLiteral("&Cancel"), "btnCancel", this);
+    btnBack = MakeButton(QStringLiteral("&Back"), "btnBack", this);
+    btnNext = MakeButton(QStringLiteral("&Next"), "btnNext", this);
+    btnFinish = MakeButton(QStringLiteral("&Finish"), "btnFinish", this);
     QWidget* bar = MakeButtonBar(this, {btnHelp, btnCancel, btnBack, btnNext}, btnFinish);
     bar->setGeometry(0, height() - 42, width(), 42);
     btnNext->setEnabled(false);

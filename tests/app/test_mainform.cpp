@@ -8,6 +8,8 @@
 #include "app/ornaglob.h"
 #include "app/statbar.h"
 #include "browse/bform.h"
+#include "dialogs/eiadesc.h"
+#include "dialogs/texttool.h"
 #include "draw/drawobjects.h"
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
@@ -26,6 +28,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QMimeData>
 #include <QPrinter>
 #include <QDir>
@@ -639,6 +644,58 @@ private slots:
         QCOMPARE(form.lbWindows->width(), 125);
         QCOMPARE(form.StatusBar()->Panel(2)->width(), 100);
         QCOMPARE(form.StatusBar()->Panel(3)->width(), 120);
+    }
+
+    void menuLettersAreDistinct()
+    {
+        TMainForm& form = Open();
+        form.Action(QStringLiteral("FileNewItem"))->trigger();
+        auto letters = [](const QList<QAction*>& Actions) {
+            QStringList taken;
+            for (QAction* action : Actions) {
+                const QKeySequence letter = QKeySequence::mnemonic(action->text());
+                if (action->isVisible() && !letter.isEmpty()) {
+                    QVERIFY2(!taken.contains(letter.toString()), qPrintable(action->text()));
+                    taken << letter.toString();
+                }
+            }
+            QVERIFY(!taken.isEmpty());
+        };
+        letters(form.menuBar()->actions());
+        for (QAction* top : form.menuBar()->actions()) {
+            if (top->menu()) {
+                letters(top->menu()->actions());
+            }
+        }
+    }
+
+    void dialogHintsReachTheStatusBar()
+    {
+        // A dialog is a window of its own; the hints of its controls still go to panel 1.
+        TMainForm& form = Open();
+        form.Action(QStringLiteral("FileNewItem"))->trigger();
+        QVERIFY(CurrentEIA);
+        TEIADescDlg dialog(*CurrentEIA, &form);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // The mouse coming onto a control and leaving it, as the window system reports it.
+        auto enter = [](QWidget* Control) {
+            QEnterEvent event(QPointF(4, 4), Control->mapTo(Control->window(), QPointF(4, 4)),
+                              Control->mapToGlobal(QPointF(4, 4)));
+            QApplication::sendEvent(Control, &event);
+        };
+        auto leave = [](QWidget* Control) {
+            QEvent event(QEvent::Leave);
+            QApplication::sendEvent(Control, &event);
+        };
+        enter(dialog.ToolBar->CopyButton);
+        QCOMPARE(form.StatusBar()->PanelText(1), QStringLiteral(" Copy marked section to clipboard"));
+        leave(dialog.ToolBar->CopyButton);
+        QCOMPARE(form.StatusBar()->PanelText(1), QString());
+        enter(dialog.ToolBar->PrintButton);
+        QCOMPARE(form.StatusBar()->PanelText(1), QStringLiteral("Print description"));
+        dialog.reject();
     }
 
     void componentsNeedOptions()

@@ -69,6 +69,7 @@ private slots:
     void scoresSurviveSwitchingAndCancelRestores();
     void keyboardLeavesAndCancels();
     void backKeepsWhatWasTyped();
+    void acceleratorsFromTheCellEditor();
 };
 
 void TestMatrix::withoutOptions()
@@ -471,6 +472,25 @@ void TestMatrix::backKeepsWhatWasTyped()
     Click(dialog.btnBack);
     QCOMPARE(dialog.PageResult, int(resBack));
     QCOMPARE(eia->Options.Items(0)->Components.Items(0)->Scores[3], 2);
+}
+
+void TestMatrix::acceleratorsFromTheCellEditor()
+{
+    for (const auto& [key, result] : {std::pair{Qt::Key_F, int(resFinish)},
+                                      std::pair{Qt::Key_B, int(resBack)}}) {
+        auto eia = Assessment({1});
+        TMatrixDlg dialog(*eia);
+        dialog.WizardMode = true;
+        QVERIFY(Open(dialog));
+        QLineEdit* editor = EditAt(dialog, 0, 3);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("2"));
+        QTest::keyClick(editor, key, Qt::AltModifier);
+        QCOMPARE(Cell(dialog, 0, 3), QStringLiteral("2"));
+        QVERIFY(WaitFor([&] { return !dialog.isVisible(); }, 1000));
+        QCOMPARE(dialog.PageResult, result);
+        QCOMPARE(eia->Options.Items(0)->Components.Items(0)->Scores[3], 2);
+    }
 }
 
 QTEST_MAIN(TestMatrix)
