@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QGroupBox>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QToolButton>
@@ -696,6 +697,24 @@ private slots:
         enter(dialog.ToolBar->PrintButton);
         QCOMPARE(form.StatusBar()->PanelText(1), QStringLiteral("Print description"));
         dialog.reject();
+    }
+
+    void graphTypeDialogShowsItsWholeCaption()
+    {
+        TSelectGraphTypeDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select graph type"));
+        // The caption as the frame shows it, in bold, beside the frame's icon and buttons.
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const QString caption =
+            dialog.windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+        const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+        QVERIFY2(dialog.width() >= QFontMetrics(bold).horizontalAdvance(caption) + 4 * bar,
+                 qPrintable(QString::number(dialog.width())));
+        QVERIFY(dialog.rgGraphType->geometry().right() < dialog.width());
+        QCOMPARE(dialog.ItemIndex(), 0);
     }
 
     void componentsNeedOptions()
