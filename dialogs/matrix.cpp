@@ -105,6 +105,12 @@ protected:
         auto* editor = qobject_cast<QLineEdit*>(Object);
         if (editor && Event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(Event);
+            if (key->modifiers() & Qt::AltModifier) {
+                // An Alt letter is a button's accelerator; one whose button is disabled
+                // (Next) must not type its letter into the score.
+                key->ignore();
+                return true;
+            }
             QTableWidget* grid = m_dialog->sgMatrix;
             const int row = grid->currentRow();
             const int column = grid->currentColumn();

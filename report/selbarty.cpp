@@ -12,6 +12,9 @@
 
 namespace orna {
 
+namespace {
+
+/// The width a window must have for the frame to show its whole caption.
 int CaptionWidth(const QWidget& Window)
 {
     // The platform adds the application's name to the caption, as in "Title — Orna".
@@ -27,6 +30,8 @@ int CaptionWidth(const QWidget& Window)
     const int bar = Window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Window);
     return QFontMetrics(font).horizontalAdvance(caption) + 5 * bar;
 }
+
+} // namespace
 
 TSelectGraphTypeDlg::TSelectGraphTypeDlg(QWidget* Parent) : QDialog(Parent)
 {

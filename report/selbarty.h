@@ -8,9 +8,6 @@ class QPushButton;
 
 namespace orna {
 
-/// The width a window must have for the frame to show its whole caption.
-int CaptionWidth(const QWidget& Window);
-
 /**
  * Asks for the colouring of the graphs. The index of the chosen item is the graph type
  * (0 Color, 1 Greyscale, 2 Patch, 3 All black); however the dialog is left, the

@@ -476,6 +476,8 @@ void TestMatrix::backKeepsWhatWasTyped()
 
 void TestMatrix::acceleratorsFromTheCellEditor()
 {
+    TScriptedPrompts prompts;
+    const TPromptGuard guard(&prompts);
     for (const auto& [key, result] : {std::pair{Qt::Key_F, int(resFinish)},
                                       std::pair{Qt::Key_B, int(resBack)}}) {
         auto eia = Assessment({1});
@@ -485,12 +487,17 @@ void TestMatrix::acceleratorsFromTheCellEditor()
         QLineEdit* editor = EditAt(dialog, 0, 3);
         QVERIFY(editor);
         QTest::keyClicks(editor, QStringLiteral("2"));
+        // Next is disabled on this page: its letter types nothing either.
+        QTest::keyClick(editor, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(Cell(dialog, 0, 3), QStringLiteral("2"));
+        QVERIFY(dialog.isVisible());
         QTest::keyClick(editor, key, Qt::AltModifier);
         QCOMPARE(Cell(dialog, 0, 3), QStringLiteral("2"));
         QVERIFY(WaitFor([&] { return !dialog.isVisible(); }, 1000));
         QCOMPARE(dialog.PageResult, result);
         QCOMPARE(eia->Options.Items(0)->Components.Items(0)->Scores[3], 2);
     }
+    QCOMPARE(prompts.Asked, QStringList());
 }
 
 QTEST_MAIN(TestMatrix)
