@@ -72,7 +72,8 @@ public:
         editor->setObjectName(QStringLiteral("ScoreEditor"));
         editor->setFrame(false);
         editor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        // The editor covers its cell; the border in the highlight colour shows which cell is current.
+        // The editor covers its cell; the border in the highlight colour shows which cell is
+        // current.
         editor->setStyleSheet(
             QStringLiteral("QLineEdit { border: 2px solid palette(highlight); padding: 0px; }"));
         const int row = Index.row();

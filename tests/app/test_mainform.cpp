@@ -23,15 +23,14 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QGroupBox>
 #include <QMenuBar>
-#include <QLineEdit>
-#include <QToolButton>
 #include <QMimeData>
 #include <QPrinter>
 #include <QDir>
@@ -43,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace orna;
@@ -691,7 +691,8 @@ private slots:
             QApplication::sendEvent(Control, &event);
         };
         enter(dialog.ToolBar->CopyButton);
-        QCOMPARE(form.StatusBar()->PanelText(1), QStringLiteral(" Copy marked section to clipboard"));
+        QCOMPARE(form.StatusBar()->PanelText(1),
+                 QStringLiteral(" Copy marked section to clipboard"));
         leave(dialog.ToolBar->CopyButton);
         QCOMPARE(form.StatusBar()->PanelText(1), QString());
         enter(dialog.ToolBar->PrintButton);
@@ -708,8 +709,8 @@ private slots:
         // The caption as the frame shows it, in bold, beside the frame's icon and buttons.
         QFont bold = dialog.font();
         bold.setBold(true);
-        const QString caption =
-            dialog.windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+        const QString caption = dialog.windowTitle() + QStringLiteral(" \u2014 ") +
+                                QGuiApplication::applicationDisplayName();
         const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
         QVERIFY2(dialog.width() >= QFontMetrics(bold).horizontalAdvance(caption) + 4 * bar,
                  qPrintable(QString::number(dialog.width())));

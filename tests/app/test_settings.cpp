@@ -245,7 +245,8 @@ private slots:
         timer.setInterval(20);
         connect(&timer, &QTimer::timeout, this, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog && dialog->objectName() == QLatin1String("SplashForm") && dialog->isVisible()) {
+            if (dialog && dialog->objectName() == QLatin1String("SplashForm") &&
+                dialog->isVisible()) {
                 if (onSplash == QLatin1String("escape")) {
                     QTest::keyClick(dialog, Qt::Key_Escape);
                 } else if (onSplash == QLatin1String("close")) {

@@ -20,10 +20,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
-#include <QKeySequence>
 #include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -319,8 +319,8 @@ void TestEditors::buttonAccelerators()
     TEditCompDlg componentEditor(eia);
     TGetCompDlg getComponents(eia);
     TMatrixDlg matrix(eia);
-    TPageDialog* dialogs[] = {&desc,       &options,         &optionEditor, &components,
-                              &componentEditor, &getComponents, &matrix};
+    TPageDialog* dialogs[] = {
+        &desc, &options, &optionEditor, &components, &componentEditor, &getComponents, &matrix};
     // Every button of the bars has its own letter within its dialog.
     for (TPageDialog* dialog : dialogs) {
         dialog->WizardMode = true;

@@ -168,11 +168,13 @@ void TestMatrix::realMessageBoxKeepsTheCellChecked_data()
     QTest::addColumn<int>("stored");
     QTest::newRow("A1 12") << 1 << "12"
                            << "You can only use numbers between 0 and 4"
-                           << "1" << "" << 1;
+                           << "1"
+                           << "" << 1;
     // The sign that is kept must not be replaced by the next digit.
     QTest::newRow("A2 -4 then 1") << 2 << "-4"
                                   << "You can only use numbers between -3 and 3"
-                                  << "-" << "1" << -1;
+                                  << "-"
+                                  << "1" << -1;
 }
 
 void TestMatrix::realMessageBoxKeepsTheCellChecked()
@@ -271,7 +273,8 @@ void TestMatrix::currentCellIsMarked()
     QVERIFY(OpenEditor(dialog));
     const QColor highlight = dialog.sgMatrix->palette().color(QPalette::Highlight);
     auto marked = [&](int Row, int Column) {
-        const QRect cell = dialog.sgMatrix->visualRect(dialog.sgMatrix->model()->index(Row, Column));
+        const QRect cell =
+            dialog.sgMatrix->visualRect(dialog.sgMatrix->model()->index(Row, Column));
         const QImage image = dialog.sgMatrix->viewport()->grab(cell).toImage();
         int count = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -478,8 +481,8 @@ void TestMatrix::acceleratorsFromTheCellEditor()
 {
     TScriptedPrompts prompts;
     const TPromptGuard guard(&prompts);
-    for (const auto& [key, result] : {std::pair{Qt::Key_F, int(resFinish)},
-                                      std::pair{Qt::Key_B, int(resBack)}}) {
+    for (const auto& [key, result] :
+         {std::pair{Qt::Key_F, int(resFinish)}, std::pair{Qt::Key_B, int(resBack)}}) {
         auto eia = Assessment({1});
         TMatrixDlg dialog(*eia);
         dialog.WizardMode = true;
