@@ -513,8 +513,8 @@ void TMatrixDlg::EditCurrent()
     } else if (index.isValid() && index.column() >= 1) {
         sgMatrix->edit(index);
     }
-    // The focus moves between grid and editor while the cursor arrives, and a line edit
-    // drops its selection when it loses the focus: the selection is set last, here.
+    // A new editor has its text selected, but the focus moving between grid and editor as
+    // the cursor arrives can clear that again (it does under X11): it is set last, here.
     if (m_editor && m_editor->isVisible()) {
         if (m_typing) {
             m_editor->end(false);
