@@ -207,8 +207,8 @@ void TMainForm::CreateMenus()
             &TMainForm::WindowCascade);
     connect(AddItem(this, window, "WindowArrangeItem", "&Arrange all", "Arrange all minimized windows"),
             &QAction::triggered, this, &TMainForm::WindowArrange);
-    connect(AddItem(this, window, "WindowCloseAllItem", "&Close all", "Close all windows"), &QAction::triggered, this,
-            &TMainForm::WindowCloseAll);
+    connect(AddItem(this, window, "WindowCloseAllItem", "C&lose all", "Close all windows"),
+            &QAction::triggered, this, &TMainForm::WindowCloseAll);
     connect(AddItem(this, window, "WindowPrintAllItem", "&Print all", "Print all windows"), &QAction::triggered, this,
             &TMainForm::WindowPrintAll);
 

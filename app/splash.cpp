@@ -78,6 +78,8 @@ void TSplashForm::resizeEvent(QResizeEvent* Event)
     Layout();
 }
 
+void TSplashForm::reject() {}
+
 void TSplashForm::TimerFired()
 {
     Timer->stop();

@@ -23,6 +23,10 @@ public:
     QLabel* VersionLabel = nullptr;
     QTimer* Timer = nullptr;
 
+    /// Escape and closing the window do nothing: the splash goes only when its timer
+    /// has run the credits and the acknowledgements.
+    void reject() override;
+
 protected:
     void resizeEvent(QResizeEvent* Event) override;
 

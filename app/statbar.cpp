@@ -2,9 +2,12 @@
 
 #include "platform/prompt.h"
 
-#include <QLabel>
+#include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
+#include <QStatusTipEvent>
 
 #include <algorithm>
 
@@ -23,6 +26,8 @@ THuxStatusBar::THuxStatusBar(QWidget* Parent) : QStatusBar(Parent)
     }
     m_panels[0]->setMinimumWidth(1);
     m_panels[0]->installEventFilter(this);
+    // Hints of controls in dialogs, which are windows of their own, come here too.
+    qApp->installEventFilter(this);
     // Panel 1 takes the room that is left; 2 and 3 stay at the right.
     addWidget(m_panels[0], 1);
     addPermanentWidget(m_panels[1]);
@@ -114,6 +119,15 @@ bool THuxStatusBar::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == m_panels[0] && Event->type() == QEvent::Resize) {
         PlaceGauge();
+    }
+    if (Event->type() == QEvent::StatusTip && Watched->isWidgetType()) {
+        // A hint goes up from its control to the control's window and no further. The
+        // main window shows its own; at any other window without a status bar it would
+        // be lost.
+        const auto* target = static_cast<QWidget*>(Watched);
+        if (target->isWindow() && target != window() && !qobject_cast<const QMainWindow*>(target)) {
+            ShowHint(static_cast<QStatusTipEvent*>(Event)->tip());
+        }
     }
     return QStatusBar::eventFilter(Watched, Event);
 }

@@ -42,16 +42,16 @@ TCompForm::TCompForm(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 600, 627, 44
     lbBE = makeBox("lbBE");
     lbEO = makeBox("lbEO");
 
-    btnInsert = MakeButton(QStringLiteral("Insert component"), "btnInsert", this);
-    btnEdit = MakeButton(QStringLiteral("Edit component"), "btnEdit", this);
-    btnDelete = MakeButton(QStringLiteral("Delete component"), "btnDelete", this);
-    btnGet = MakeButton(QStringLiteral("Get components"), "btnGet", this);
+    btnInsert = MakeButton(QStringLiteral("&Insert component"), "btnInsert", this);
+    btnEdit = MakeButton(QStringLiteral("&Edit component"), "btnEdit", this);
+    btnDelete = MakeButton(QStringLiteral("&Delete component"), "btnDelete", this);
+    btnGet = MakeButton(QStringLiteral("&Get components"), "btnGet", this);
 
-    btnHelp = MakeButton(QStringLiteral("Help"), "btnHelp", this);
-    btnCancel = MakeButton(QStringLiteral("Cancel"), "btnCancel", this);
-    btnBack = MakeButton(QStringLiteral("Return to optionlist"), "btnBack", this);
-    btnNext = MakeButton(QStringLiteral("Next"), "btnNext", this);
-    btnFinish = MakeButton(QStringLiteral("Finish"), "btnFinish", this);
+    btnHelp = MakeButton(QStringLiteral("&Help"), "btnHelp", this);
+    btnCancel = MakeButton(QStringLiteral("&Cancel"), "btnCancel", this);
+    btnBack = MakeButton(QStringLiteral("&Return to optionlist"), "btnBack", this);
+    btnNext = MakeButton(QStringLiteral("&Next"), "btnNext", this);
+    btnFinish = MakeButton(QStringLiteral("&Finish"), "btnFinish", this);
     QWidget* bar = MakeButtonBar(this, {btnHelp, btnCancel, btnBack, btnNext}, btnFinish);
 
     auto* top = new QGridLayout;

@@ -44,9 +44,9 @@ TEditCompDlg::TEditCompDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 500, 6
                          MemoLines(*mmDescription), "Description", ModelText(edCode->text()));
     };
 
-    btnHelp = MakeButton(QStringLiteral("Help"), "btnHelp", this);
-    btnClose = MakeButton(QStringLiteral("Go to componentlist"), "btnClose", this);
-    btnSave = MakeButton(QStringLiteral("Save component"), "btnSave", this);
+    btnHelp = MakeButton(QStringLiteral("&Help"), "btnHelp", this);
+    btnClose = MakeButton(QStringLiteral("&Go to componentlist"), "btnClose", this);
+    btnSave = MakeButton(QStringLiteral("&Save component"), "btnSave", this);
     QWidget* bar = MakeButtonBar(this, {btnHelp, btnClose}, btnSave);
     btnSave->setDefault(true);
 

@@ -20,7 +20,7 @@ TEIADescDlg::TEIADescDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 200, 604
     MakeDescriptionFields(this, edTitle, edCode, mmDescription);
 
     ToolBar = new TTextToolBar(mmDescription, this);
-    btnOpenEIA = MakeButton(QStringLiteral("Open EIA"), "btnOpenEIA", ToolBar);
+    btnOpenEIA = MakeButton(QStringLiteral("&Open EIA"), "btnOpenEIA", ToolBar);
     static_cast<QBoxLayout*>(ToolBar->layout())->insertSpacing(4, 12);
     static_cast<QBoxLayout*>(ToolBar->layout())->insertWidget(5, btnOpenEIA);
     ToolBar->OnPrint = [this] {
@@ -29,11 +29,11 @@ TEIADescDlg::TEIADescDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 200, 604
                          ModelText(edCode->text()));
     };
 
-    btnHelp = MakeButton(QStringLiteral("Help"), "btnHelp", this);
-    btnCancel = MakeButton(QStringLiteral("Cancel"), "btnCancel", this);
-    btnBack = MakeButton(QStringLiteral("Back"), "btnBack", this);
-    btnNext = MakeButton(QStringLiteral("Next"), "btnNext", this);
-    btnFinish = MakeButton(QStringLiteral("Finish"), "btnFinish", this);
+    btnHelp = MakeButton(QStringLiteral("&Help"), "btnHelp", this);
+    btnCancel = MakeButton(QStringLiteral("&Cancel"), "btnCancel", this);
+    btnBack = MakeButton(QStringLiteral("&Back"), "btnBack", this);
+    btnNext = MakeButton(QStringLiteral("&Next"), "btnNext", this);
+    btnFinish = MakeButton(QStringLiteral("&Finish"), "btnFinish", this);
     QWidget* bar = MakeButtonBar(this, {btnHelp, btnCancel, btnBack, btnNext}, btnFinish);
 
     QGridLayout* fields =

@@ -19,9 +19,9 @@ TGetCompDlg::TGetCompDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 0, 423, 
     auto* label = new QLabel(QStringLiteral("Select components by double-clicking:"), this);
     label->setBuddy(clComp);
 
-    btnCancel = MakeButton(QStringLiteral("Cancel"), "btnCancel", this);
-    btnFirst = MakeButton(QStringLiteral("Select first option"), "btnFirst", this);
-    btnFinish = MakeButton(QStringLiteral("Finish"), "btnFinish", this);
+    btnCancel = MakeButton(QStringLiteral("&Cancel"), "btnCancel", this);
+    btnFirst = MakeButton(QStringLiteral("&Select first option"), "btnFirst", this);
+    btnFinish = MakeButton(QStringLiteral("&Finish"), "btnFinish", this);
     QWidget* bar = MakeButtonBar(this, {btnCancel, btnFirst}, btnFinish);
     btnFinish->setDefault(true);
 

@@ -72,6 +72,10 @@ public:
         editor->setObjectName(QStringLiteral("ScoreEditor"));
         editor->setFrame(false);
         editor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The editor covers its cell; the border in the highlight colour shows which cell is
+        // current.
+        editor->setStyleSheet(
+            QStringLiteral("QLineEdit { border: 2px solid palette(highlight); padding: 0px; }"));
         const int row = Index.row();
         const int column = Index.column();
         QObject::connect(editor, &QLineEdit::textEdited, m_dialog, [this, editor, row, column] {
@@ -102,6 +106,12 @@ protected:
         auto* editor = qobject_cast<QLineEdit*>(Object);
         if (editor && Event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(Event);
+            if (key->modifiers() & Qt::AltModifier) {
+                // An Alt letter is a button's accelerator; one whose button is disabled
+                // (Next) must not type its letter into the score.
+                key->ignore();
+                return true;
+            }
             QTableWidget* grid = m_dialog->sgMatrix;
             const int row = grid->currentRow();
             const int column = grid->currentColumn();
@@ -194,11 +204,11 @@ TMatrixDlg::TMatrixDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 700, 689, 
     lb[0]->setWordWrap(true);
     lb[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    btnHelp = MakeButton(QStringLiteral("Help"), "btnHelp", this);
-    btnCancel = MakeButton(QStringLiteral("Cancel"), "btnCancel", this);
-    btnBack = MakeButton(QStringLiteral("Back"), "btnBack", this);
-    btnNext = MakeButton(QStringLiteral("Next"), "btnNext", this);
-    btnFinish = MakeButton(QStringLiteral("Finish"), "btnFinish", this);
+    btnHelp = MakeButton(QStringLiteral("&Help"), "btnHelp", this);
+    btnCancel = MakeButton(QStringLiteral("&Cancel"), "btnCancel", this);
+    btnBack = MakeButton(QStringLiteral("&Back"), "btnBack", this);
+    btnNext = MakeButton(QStringLiteral("&Next"), "btnNext", this);
+    btnFinish = MakeButton(QStringLiteral("&Finish"), "btnFinish", this);
     QWidget* bar = MakeButtonBar(this, {btnHelp, btnCancel, btnBack, btnNext}, btnFinish);
     bar->setGeometry(0, height() - 42, width(), 42);
     btnNext->setEnabled(false);
@@ -337,6 +347,7 @@ void TMatrixDlg::FillGrid()
 {
     const QSignalBlocker block(sgMatrix);
     sgMatrix->setCurrentCell(-1, -1);
+    m_typing = false;
     const int count = CurrentOption ? CurrentOption->Components.Count() : 0;
     if (count > 0) {
         sgMatrix->setEnabled(true);
@@ -434,6 +445,7 @@ bool TMatrixDlg::CellTextAccepted(const QString& Text, int Column)
 
 void TMatrixDlg::CheckEditor(QLineEdit* Editor, int Row, int Column)
 {
+    m_typing = true;
     QString text = Editor->text();
     if (CellTextAccepted(text, Column)) {
         if (QTableWidgetItem* cell = sgMatrix->item(Row, Column)) {
@@ -482,6 +494,7 @@ void TMatrixDlg::CellChanged(int Row, int Column)
         return;
     }
     ShowCriterion(Column);
+    m_typing = false;
     QMetaObject::invokeMethod(
         this, [this] { EditCurrent(); }, Qt::QueuedConnection);
 }
@@ -499,6 +512,15 @@ void TMatrixDlg::EditCurrent()
         }
     } else if (index.isValid() && index.column() >= 1) {
         sgMatrix->edit(index);
+    }
+    // A new editor has its text selected, but the focus moving between grid and editor as
+    // the cursor arrives can clear that again (it does under X11): it is set last, here.
+    if (m_editor && m_editor->isVisible()) {
+        if (m_typing) {
+            m_editor->end(false);
+        } else {
+            m_editor->selectAll();
+        }
     }
 }
 

@@ -61,10 +61,15 @@ private:
     void CheckEditor(QLineEdit* Editor, int Row, int Column);
     void EnterPressed();
     void MoveCursor(int Row, int Column);
+    /// Opens the editor on the current cell. Arriving at a cell selects its score, so that
+    /// typing replaces it; once the cell has been typed into (a refused keystroke too), the
+    /// editor comes back with the caret after the text.
     void EditCurrent();
     void LeaveGrid(bool Forward);
     void LayoutBody();
     int m_optionRow = -1;
+    /// The current cell has been typed into since the cursor arrived.
+    bool m_typing = false;
     /// The open cell editor, if any.
     QPointer<QLineEdit> m_editor;
 };

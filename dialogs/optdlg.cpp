@@ -22,18 +22,18 @@ TOptionDlg::TOptionDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 400, 599, 
     auto* label = new QLabel(QStringLiteral("Option title"), this);
     label->setBuddy(lbNames);
 
-    btnInsert = MakeButton(QStringLiteral("Insert option"), "btnInsert", this);
-    btnEdit = MakeButton(QStringLiteral("Edit option"), "btnEdit", this);
-    btnDelete = MakeButton(QStringLiteral("Delete option"), "btnDelete", this);
+    btnInsert = MakeButton(QStringLiteral("&Insert option"), "btnInsert", this);
+    btnEdit = MakeButton(QStringLiteral("&Edit option"), "btnEdit", this);
+    btnDelete = MakeButton(QStringLiteral("&Delete option"), "btnDelete", this);
     for (QPushButton* button : {btnInsert, btnEdit, btnDelete}) {
         button->setMinimumWidth(110);
     }
 
-    btnHelp = MakeButton(QStringLiteral("Help"), "btnHelp", this);
-    btnCancel = MakeButton(QStringLiteral("Cancel"), "btnCancel", this);
-    btnBack = MakeButton(QStringLiteral("Return to description"), "btnBack", this);
-    btnNext = MakeButton(QStringLiteral("Next"), "btnNext", this);
-    btnFinish = MakeButton(QStringLiteral("Finish"), "btnFinish", this);
+    btnHelp = MakeButton(QStringLiteral("&Help"), "btnHelp", this);
+    btnCancel = MakeButton(QStringLiteral("&Cancel"), "btnCancel", this);
+    btnBack = MakeButton(QStringLiteral("&Return to description"), "btnBack", this);
+    btnNext = MakeButton(QStringLiteral("&Next"), "btnNext", this);
+    btnFinish = MakeButton(QStringLiteral("&Finish"), "btnFinish", this);
     QWidget* bar = MakeButtonBar(this, {btnHelp, btnCancel, btnBack, btnNext}, btnFinish);
 
     auto* grid = new QGridLayout;

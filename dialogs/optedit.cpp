@@ -23,9 +23,9 @@ TEditOptionDlg::TEditOptionDlg(TEIA& EIA, QWidget* Parent) : TPageDialog(EIA, 30
                          MemoLines(*mmDescription), "Description", ModelText(edCode->text()));
     };
 
-    btnHelp = MakeButton(QStringLiteral("Help"), "btnHelp", this);
-    btnClose = MakeButton(QStringLiteral("Go to optionlist"), "btnClose", this);
-    btnSave = MakeButton(QStringLiteral("Save option"), "btnSave", this);
+    btnHelp = MakeButton(QStringLiteral("&Help"), "btnHelp", this);
+    btnClose = MakeButton(QStringLiteral("&Go to optionlist"), "btnClose", this);
+    btnSave = MakeButton(QStringLiteral("&Save option"), "btnSave", this);
     QWidget* bar = MakeButtonBar(this, {btnHelp, btnClose}, btnSave);
     btnSave->setDefault(true);
 

@@ -39,9 +39,9 @@ TSelectDesc::TSelectDesc(const TEIA& EIA, QWidget* Parent) : QDialog(Parent), m_
         box->setChecked(true);
     }
 
-    btnFinish = new QPushButton(QStringLiteral("Finish"), this);
+    btnFinish = new QPushButton(QStringLiteral("&Finish"), this);
     btnFinish->setObjectName(QStringLiteral("btnFinish"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton* button : {btnFinish, btnCancel}) {
         button->setMinimumSize(75, 25);

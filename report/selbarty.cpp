@@ -2,12 +2,36 @@
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace orna {
+
+namespace {
+
+/// The width a window must have for the frame to show its whole caption.
+int CaptionWidth(const QWidget& Window)
+{
+    // The platform adds the application's name to the caption, as in "Title — Orna".
+    QString caption = Window.windowTitle();
+    const QString application = QGuiApplication::applicationDisplayName();
+    if (!application.isEmpty() && application != caption) {
+        caption += QStringLiteral(" \u2014 ") + application;
+    }
+    // Window managers mostly set captions in bold; the frame puts an icon and three
+    // buttons, each about a title bar high, beside it.
+    QFont font = Window.font();
+    font.setBold(true);
+    const int bar = Window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Window);
+    return QFontMetrics(font).horizontalAdvance(caption) + 5 * bar;
+}
+
+} // namespace
 
 TSelectGraphTypeDlg::TSelectGraphTypeDlg(QWidget* Parent) : QDialog(Parent)
 {
@@ -29,7 +53,11 @@ TSelectGraphTypeDlg::TSelectGraphTypeDlg(QWidget* Parent) : QDialog(Parent)
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The dialog is small, and the window frame would cut its caption short: the group
+    // takes the width the caption needs.
     auto* layout = new QVBoxLayout(this);
+    const QMargins margins = layout->contentsMargins();
+    rgGraphType->setMinimumWidth(CaptionWidth(*this) - margins.left() - margins.right());
     layout->addWidget(rgGraphType);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -8,6 +8,8 @@
 #include "app/ornaglob.h"
 #include "app/statbar.h"
 #include "browse/bform.h"
+#include "dialogs/eiadesc.h"
+#include "dialogs/texttool.h"
 #include "draw/drawobjects.h"
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
@@ -21,11 +23,14 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
 #include <QDir>
@@ -37,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace orna;
@@ -655,6 +661,77 @@ private slots:
         QCOMPARE(form.lbWindows->width(), 125);
         QCOMPARE(form.StatusBar()->Panel(2)->width(), 100);
         QCOMPARE(form.StatusBar()->Panel(3)->width(), 120);
+    }
+
+    void menuLettersAreDistinct()
+    {
+        TMainForm& form = Open();
+        form.Action(QStringLiteral("FileNewItem"))->trigger();
+        auto letters = [](const QList<QAction*>& Actions) {
+            QStringList taken;
+            for (QAction* action : Actions) {
+                const QKeySequence letter = QKeySequence::mnemonic(action->text());
+                if (action->isVisible() && !letter.isEmpty()) {
+                    QVERIFY2(!taken.contains(letter.toString()), qPrintable(action->text()));
+                    taken << letter.toString();
+                }
+            }
+            QVERIFY(!taken.isEmpty());
+        };
+        letters(form.menuBar()->actions());
+        for (QAction* top : form.menuBar()->actions()) {
+            if (top->menu()) {
+                letters(top->menu()->actions());
+            }
+        }
+    }
+
+    void dialogHintsReachTheStatusBar()
+    {
+        // A dialog is a window of its own; the hints of its controls still go to panel 1.
+        TMainForm& form = Open();
+        form.Action(QStringLiteral("FileNewItem"))->trigger();
+        QVERIFY(CurrentEIA);
+        TEIADescDlg dialog(*CurrentEIA, &form);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // The mouse coming onto a control and leaving it, as the window system reports it.
+        auto enter = [](QWidget* Control) {
+            QEnterEvent event(QPointF(4, 4), Control->mapTo(Control->window(), QPointF(4, 4)),
+                              Control->mapToGlobal(QPointF(4, 4)));
+            QApplication::sendEvent(Control, &event);
+        };
+        auto leave = [](QWidget* Control) {
+            QEvent event(QEvent::Leave);
+            QApplication::sendEvent(Control, &event);
+        };
+        enter(dialog.ToolBar->CopyButton);
+        QCOMPARE(form.StatusBar()->PanelText(1),
+                 QStringLiteral(" Copy marked section to clipboard"));
+        leave(dialog.ToolBar->CopyButton);
+        QCOMPARE(form.StatusBar()->PanelText(1), QString());
+        enter(dialog.ToolBar->PrintButton);
+        QCOMPARE(form.StatusBar()->PanelText(1), QStringLiteral("Print description"));
+        dialog.reject();
+    }
+
+    void graphTypeDialogShowsItsWholeCaption()
+    {
+        TSelectGraphTypeDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select graph type"));
+        // The caption as the frame shows it, in bold, beside the frame's icon and buttons.
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const QString caption = dialog.windowTitle() + QStringLiteral(" \u2014 ") +
+                                QGuiApplication::applicationDisplayName();
+        const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+        QVERIFY2(dialog.width() >= QFontMetrics(bold).horizontalAdvance(caption) + 4 * bar,
+                 qPrintable(QString::number(dialog.width())));
+        QVERIFY(dialog.rgGraphType->geometry().right() < dialog.width());
+        QCOMPARE(dialog.ItemIndex(), 0);
     }
 
     void componentsNeedOptions()

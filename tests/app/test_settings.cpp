@@ -231,14 +231,33 @@ private slots:
         QCOMPARE(html, QStringLiteral("<h2>T</h2><p>a &lt;b&gt; &amp; <a href=\"topic:900\">x</a></p><ul><li>item</li></ul>"));
     }
 
+    void startupShowsCreditsThenAcknowledgements_data()
+    {
+        QTest::addColumn<QString>("onSplash");
+        QTest::newRow("waiting") << QString();
+        // The sequence goes on whatever the user does to the splash meanwhile.
+        QTest::newRow("Escape") << QStringLiteral("escape");
+        QTest::newRow("closed") << QStringLiteral("close");
+    }
+
     void startupShowsCreditsThenAcknowledgements()
     {
+        QFETCH(QString, onSplash);
         QStringList shown;
         QTimer timer;
         timer.setInterval(20);
         connect(&timer, &QTimer::timeout, this, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() == QLatin1String("SplashForm") || !dialog->isVisible()) {
+            if (dialog && dialog->objectName() == QLatin1String("SplashForm") &&
+                dialog->isVisible()) {
+                if (onSplash == QLatin1String("escape")) {
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                } else if (onSplash == QLatin1String("close")) {
+                    dialog->close();
+                }
+                return;
+            }
+            if (!dialog || !dialog->isVisible()) {
                 return;
             }
             shown << dialog->windowTitle();

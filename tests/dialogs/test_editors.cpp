@@ -20,10 +20,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -74,6 +76,7 @@ private slots:
     void pasteFollowsClipboard();
     void helpOpensTheDialogsTopic();
     void tabOrderFollowsTheForm();
+    void buttonAccelerators();
 
     // Text files and printing
 
@@ -302,6 +305,55 @@ void TestEditors::tabOrderFollowsTheForm()
         QCOMPARE(walk(dialog, 8), (QStringList{"cbName", "edOptionCode", "lbPC", "lbSC", "lbBE",
                                                "lbEO", "btnInsert", "btnGet"}));
     }
+}
+
+void TestEditors::buttonAccelerators()
+{
+    TEIA eia;
+    TOption* option = AddOption(eia, "OP1", "North");
+    AddComponent(*option, ctPC, "PC1", "Air");
+    TEIADescDlg desc(eia);
+    TOptionDlg options(eia);
+    TEditOptionDlg optionEditor(eia);
+    TCompForm components(eia);
+    TEditCompDlg componentEditor(eia);
+    TGetCompDlg getComponents(eia);
+    TMatrixDlg matrix(eia);
+    TPageDialog* dialogs[] = {
+        &desc, &options, &optionEditor, &components, &componentEditor, &getComponents, &matrix};
+    // Every button of the bars has its own letter within its dialog.
+    for (TPageDialog* dialog : dialogs) {
+        dialog->WizardMode = true;
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QSet<QKeySequence> letters;
+        int buttons = 0;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (!button->isVisible()) {
+                continue;
+            }
+            ++buttons;
+            const QKeySequence letter = QKeySequence::mnemonic(button->text());
+            QVERIFY2(!letter.isEmpty(), qPrintable(button->text()));
+            QVERIFY2(!letters.contains(letter), qPrintable(button->text()));
+            letters.insert(letter);
+        }
+        QVERIFY(buttons >= 3);
+        dialog->reject();
+    }
+    // Alt with the letter presses the button even from a field that takes typing.
+    TEIADescDlg dialog(eia);
+    dialog.WizardMode = true;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    TypeInto(dialog.edCode, QStringLiteral("AB"));
+    QTest::keyClick(dialog.edCode, Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(dialog.edCode->text(), QStringLiteral("AB"));
+    // The button is pressed as if clicked, a moment later.
+    QVERIFY(WaitFor([&] { return !dialog.isVisible(); }, 1000));
+    QCOMPARE(dialog.PageResult, int(resNext));
+    QCOMPARE(eia.Code.view(), std::string_view("AB"));
 }
 
 void TestEditors::loadTextFileAppends()

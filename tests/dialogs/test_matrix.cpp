@@ -58,7 +58,10 @@ private slots:
     void withoutOptions();
     void rangeCheckWhileTyping_data();
     void rangeCheckWhileTyping();
+    void realMessageBoxKeepsTheCellChecked_data();
     void realMessageBoxKeepsTheCellChecked();
+    void typingReplacesTheCurrentScore();
+    void currentCellIsMarked();
     void loneMinusIsRefusedOnStore();
     void enterMovesTheCursor();
     void gridWidthFollowsRows();
@@ -66,6 +69,7 @@ private slots:
     void scoresSurviveSwitchingAndCancelRestores();
     void keyboardLeavesAndCancels();
     void backKeepsWhatWasTyped();
+    void acceleratorsFromTheCellEditor();
 };
 
 void TestMatrix::withoutOptions()
@@ -154,14 +158,39 @@ void TestMatrix::rangeCheckWhileTyping()
     QCOMPARE(prompts.Asked, expected);
 }
 
+void TestMatrix::realMessageBoxKeepsTheCellChecked_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("more");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("A1 12") << 1 << "12"
+                           << "You can only use numbers between 0 and 4"
+                           << "1"
+                           << "" << 1;
+    // The sign that is kept must not be replaced by the next digit.
+    QTest::newRow("A2 -4 then 1") << 2 << "-4"
+                                  << "You can only use numbers between -3 and 3"
+                                  << "-"
+                                  << "1" << -1;
+}
+
 void TestMatrix::realMessageBoxKeepsTheCellChecked()
 {
     // The real box takes the focus from the cell editor; what it stores must be the
-    // checked text, not what was typed.
+    // checked text, not what was typed, and typing goes on after the text kept.
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    QFETCH(QString, kept);
+    QFETCH(QString, more);
+    QFETCH(int, stored);
     auto eia = Assessment({1});
     TMatrixDlg dialog(*eia);
     QVERIFY(Open(dialog));
-    QLineEdit* editor = EditAt(dialog, 0, 1);
+    QLineEdit* editor = EditAt(dialog, 0, column);
     QVERIFY(editor);
     TModalScript script;
     QString shown;
@@ -169,18 +198,99 @@ void TestMatrix::realMessageBoxKeepsTheCellChecked()
         shown = box.text();
         QTest::keyClick(&box, Qt::Key_Return);
     });
-    QTest::keyClicks(editor, QStringLiteral("12"));
+    QTest::keyClicks(editor, keys);
     QVERIFY(WaitFor([&] {
         QWidget* modal = QApplication::activeModalWidget();
         return script.Done() && modal && !modal->inherits("QMessageBox");
     }));
-    QCOMPARE(shown, QStringLiteral("You can only use numbers between 0 and 4"));
-    QCOMPARE(Cell(dialog, 0, 1), QStringLiteral("1"));
+    QCOMPARE(shown, message);
+    QCOMPARE(Cell(dialog, 0, column), kept);
+    // The window manager gives the focus back to the dialog.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     editor = OpenEditor(dialog);
     QVERIFY(editor);
-    QCOMPARE(editor->text(), QStringLiteral("1"));
+    QVERIFY(WaitFor([&] { return editor->hasFocus(); }));
+    QCOMPARE(editor->text(), kept);
+    QVERIFY(!editor->hasSelectedText());
+    QCOMPARE(editor->cursorPosition(), kept.size());
+    QTest::keyClicks(QApplication::focusWidget(), more);
+    QCOMPARE(Cell(dialog, 0, column), kept + more);
     Click(dialog.btnFinish);
-    QCOMPARE(eia->Options.Items(0)->Components.Items(0)->Scores[1], 1);
+    QCOMPARE(eia->Options.Items(0)->Components.Items(0)->Scores[column], stored);
+}
+
+void TestMatrix::typingReplacesTheCurrentScore()
+{
+    // As in a spreadsheet: whatever brought the cursor to a cell, typing replaces its score.
+    TScriptedPrompts prompts;
+    const TPromptGuard guard(&prompts);
+    auto eia = std::make_unique<TEIA>();
+    TOption* option = AddOption(*eia, "OP1", "Option 1");
+    AddComponent(*option, ctPC, "PC1", "Component 1", {2, -1, 3, 2, 1});
+    AddComponent(*option, ctPC, "PC2", "Component 2", {1, 2});
+    TMatrixDlg dialog(*eia);
+    QVERIFY(Open(dialog));
+    auto typed = [&](const QString& Keys) {
+        QLineEdit* editor = OpenEditor(dialog);
+        QVERIFY(editor);
+        QVERIFY(WaitFor([&] { return editor->hasFocus(); }));
+        QCOMPARE(editor->selectedText(), editor->text());
+        QTest::keyClicks(QApplication::focusWidget(), Keys);
+    };
+    typed(QStringLiteral("4")); // where the dialog opened
+    QCOMPARE(Cell(dialog, 0, 1), QStringLiteral("4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typed(QStringLiteral("3"));
+    QCOMPARE(Cell(dialog, 0, 2), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    typed(QStringLiteral("-2"));
+    QCOMPARE(Cell(dialog, 1, 2), QStringLiteral("-2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    typed(QStringLiteral("3"));
+    QCOMPARE(Cell(dialog, 1, 1), QStringLiteral("3"));
+    const QRect b1 = dialog.sgMatrix->visualRect(dialog.sgMatrix->model()->index(0, 3));
+    QTest::mouseClick(dialog.sgMatrix->viewport(), Qt::LeftButton, {}, b1.center());
+    QVERIFY(WaitFor([&] { return dialog.sgMatrix->currentColumn() == 3; }));
+    typed(QStringLiteral("1"));
+    QCOMPARE(Cell(dialog, 0, 3), QStringLiteral("1"));
+    QCOMPARE(prompts.Asked, QStringList());
+    Click(dialog.btnFinish);
+    const TComponent* first = eia->Options.Items(0)->Components.Items(0);
+    QCOMPARE(first->Scores[1], 4);
+    QCOMPARE(first->Scores[2], 3);
+    QCOMPARE(first->Scores[3], 1);
+    QCOMPARE(eia->Options.Items(0)->Components.Items(1)->Scores[2], -2);
+}
+
+void TestMatrix::currentCellIsMarked()
+{
+    // Two empty cells look alike unless the current one is marked in the highlight colour.
+    auto eia = Assessment({2});
+    TMatrixDlg dialog(*eia);
+    QVERIFY(Open(dialog));
+    QVERIFY(OpenEditor(dialog));
+    const QColor highlight = dialog.sgMatrix->palette().color(QPalette::Highlight);
+    auto marked = [&](int Row, int Column) {
+        const QRect cell =
+            dialog.sgMatrix->visualRect(dialog.sgMatrix->model()->index(Row, Column));
+        const QImage image = dialog.sgMatrix->viewport()->grab(cell).toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += image.pixelColor(x, y) == highlight ? 1 : 0;
+            }
+        }
+        return count >= cell.width();
+    };
+    QVERIFY(marked(0, 1));
+    QVERIFY(!marked(1, 1));
+    QVERIFY(!marked(0, 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(WaitFor([&] { return OpenEditor(dialog) && marked(1, 1); }));
+    QVERIFY(!marked(0, 1));
+    dialog.reject();
 }
 
 void TestMatrix::loneMinusIsRefusedOnStore()
@@ -365,6 +475,32 @@ void TestMatrix::backKeepsWhatWasTyped()
     Click(dialog.btnBack);
     QCOMPARE(dialog.PageResult, int(resBack));
     QCOMPARE(eia->Options.Items(0)->Components.Items(0)->Scores[3], 2);
+}
+
+void TestMatrix::acceleratorsFromTheCellEditor()
+{
+    TScriptedPrompts prompts;
+    const TPromptGuard guard(&prompts);
+    for (const auto& [key, result] :
+         {std::pair{Qt::Key_F, int(resFinish)}, std::pair{Qt::Key_B, int(resBack)}}) {
+        auto eia = Assessment({1});
+        TMatrixDlg dialog(*eia);
+        dialog.WizardMode = true;
+        QVERIFY(Open(dialog));
+        QLineEdit* editor = EditAt(dialog, 0, 3);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("2"));
+        // Next is disabled on this page: its letter types nothing either.
+        QTest::keyClick(editor, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(Cell(dialog, 0, 3), QStringLiteral("2"));
+        QVERIFY(dialog.isVisible());
+        QTest::keyClick(editor, key, Qt::AltModifier);
+        QCOMPARE(Cell(dialog, 0, 3), QStringLiteral("2"));
+        QVERIFY(WaitFor([&] { return !dialog.isVisible(); }, 1000));
+        QCOMPARE(dialog.PageResult, result);
+        QCOMPARE(eia->Options.Items(0)->Components.Items(0)->Scores[3], 2);
+    }
+    QCOMPARE(prompts.Asked, QStringList());
 }
 
 QTEST_MAIN(TestMatrix)
