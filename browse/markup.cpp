@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace orna
 {
@@ -89,10 +90,10 @@ template <class F> void WalkMarkup(std::string_view Line, bool PairAsAmpersand, 
             // A ";" that ends a token is dropped; a space or "&" belongs to what follows.
             pos = Line[end] == ';' ? end + 1 : end;
         }
-        if (token.starts_with("Font")) {
-            std::string text;
-            const TFont font = ParseFontSpec(token, &text);
-            OnPart(TMarkupPart::mpFont, std::string_view(text), font, nullptr);
+        std::string text;
+        std::optional<TFont> font;
+        if (token.starts_with("Font") && (font = ParseFontSpec(token, &text))) {
+            OnPart(TMarkupPart::mpFont, std::string_view(text), *font, nullptr);
         } else if (token.starts_with("sub")) {
             OnPart(TMarkupPart::mpSub, ShownScript(token.substr(3)), none, nullptr);
         } else if (token.starts_with("super")) {
@@ -124,7 +125,7 @@ std::string_view TakeField(std::string_view& Fields)
 
 } // namespace
 
-TFont ParseFontSpec(std::string_view Token, std::string* Text)
+std::optional<TFont> ParseFontSpec(std::string_view Token, std::string* Text)
 {
     std::string_view fields = Token.substr(std::min<std::size_t>(4, Token.size()));
     const std::size_t first = fields.find('%');
@@ -134,7 +135,11 @@ TFont ParseFontSpec(std::string_view Token, std::string* Text)
     const std::string_view size = TakeField(fields);
     const std::string_view styles = TakeField(fields);
     const std::string_view color = TakeField(fields);
-    font.Size = StrToInt(size);
+    int colorValue = 0;
+    if (!TryStrToInt(size, font.Size) || font.Size < 1 || font.Size > MaxMarkupFontSize ||
+        !TryStrToInt(color, colorValue)) {
+        return std::nullopt;
+    }
     for (char c : styles) {
         if (c == 'B') {
             font.Bold = true;
@@ -144,7 +149,7 @@ TFont ParseFontSpec(std::string_view Token, std::string* Text)
             font.Underline = true;
         }
     }
-    font.Color = static_cast<TColor>(StrToInt(color));
+    font.Color = static_cast<TColor>(colorValue);
     if (Text) {
         *Text = std::string(fields);
     }
@@ -356,15 +361,14 @@ void RegisterMarkupFonts(std::string_view Line, TRTFState& Rtf)
 {
     Rtf.Fonts.AddFont("Symbol");
     Rtf.Fonts.AddFont("Times New Roman");
-    std::size_t pos = 0;
-    while ((pos = Line.find("&Font", pos)) != std::string_view::npos) {
-        const std::size_t start = pos + 1;
-        const std::size_t end = Line.find(';', start);
-        const TFont font = ParseFontSpec(Line.substr(
-            start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        Rtf.AddFont(font);
-        pos = start;
-    }
+    // The fonts the conversion will select: a token the walk reads as "?" has none.
+    WalkMarkup(
+        Line, false,
+        [&](TMarkupPart::TKind Kind, std::string_view, const TFont& Font, const TMarkupSymbol*) {
+            if (Kind == TMarkupPart::mpFont) {
+                Rtf.AddFont(Font);
+            }
+        });
 }
 
 std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf)

@@ -134,7 +134,7 @@ std::string RTFFontCode(const TFont& Font, bool MakeCurrent, TRTFState& State)
     s += Font.Italic ? " \\i" : " \\i0";
     s += Font.Underline ? " \\ul" : " \\ul0";
     s += Font.StrikeOut ? " \\strike" : " \\strike0";
-    s += " \\fs" + std::to_string(2 * Font.Size);
+    s += " \\fs" + std::to_string(2LL * Font.Size);
     s += " \\cf" + std::to_string(State.Colors.ColorIndex(Font.Color));
     if (MakeCurrent) {
         State.CurrentFont = Font;

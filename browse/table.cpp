@@ -93,6 +93,12 @@ void THuxCell::AppendLines(const TStringList& Strings)
     Lines->insert(Lines->end(), Strings.begin(), Strings.end());
 }
 
+void THuxCell::SetPlainLines(TStringList NewLines)
+{
+    CellType = ctcText;
+    Lines = std::move(NewLines);
+}
+
 void THuxCell::SetValue(double NewValue)
 {
     CellType = ctcNumber;

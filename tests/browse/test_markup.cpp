@@ -91,15 +91,79 @@ TEST(Markup, WalkingALine)
     EXPECT_EQ(SymbolTable.size(), 36u);
 }
 
-TEST(Markup, ABadFontSpecRaisesTheConversionError)
+TEST(Markup, AMalformedFontTokenReadsAsAnUnknownOneEverywhere)
 {
-    QImage image = WhiteImage(50, 50);
+    // Each line shows as its "?" form on screen, on paper, in RTF and in HTML.
+    const struct {
+        const char* Line;
+        const char* Shown;
+    } cases[] = {
+        {"Trip to &Fontainebleau", "Trip to ?"},
+        {"&Font%Arial%big%B%0%x;y", "?y"},
+        {"&Font%Arial; y", "? y"},
+        {"a &Font%Arial%12%%red%x;", "a ?"},
+        {"&Font%Arial%%B%0%x;", "?"},
+        {"&Font%Arial%0%%0%x;", "?"},
+        {"&Font%Arial%1639%%0%x;", "?"},
+        {"&Font%Arial%-12%%0%x;", "?"},
+        {"&Font%Arial%12%%99999999999%x;", "?"},
+        {"&Font%Arial%99999999999%%0%x;", "?"},
+    };
+    QImage image = WhiteImage(400, 60);
     TCanvas canvas(image);
-    EXPECT_THROW(MarkupTextWidth(canvas, "&Font%Arial%big%B%0%x;"), EConvertError);
-    EXPECT_THROW(MarkupTextWidth(canvas, "&Font%Arial;"), EConvertError);
-    TRTFState rtf;
-    EXPECT_THROW(RegisterMarkupFonts("a &Font%Arial%12%%red%x;", rtf), EConvertError);
-    EXPECT_NO_THROW(MarkupTextWidth(canvas, "&Fon%Arial%big"));
+    canvas.SetFont(kBody);
+    TPdfReport pdf;
+    TReport& r = *pdf.Report;
+    r.SetFont(kBody);
+    r.BeginDoc();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        int width = 0;
+        for (const TMarkupPart& part : ParseMarkup(c.Line)) {
+            EXPECT_NE(part.Kind, K::mpFont);
+            width += canvas.TextWidth(part.Text);
+        }
+        EXPECT_EQ(MarkupTextWidth(canvas, c.Line), width);
+        EXPECT_EQ(MarkupTextHeight(canvas, c.Line), canvas.TextHeight(c.Line));
+        canvas.EnableTrace();
+        MarkupTextOut(canvas, 0, 0, c.Line);
+        std::string drawn;
+        for (const TCanvasTrace& t : Texts(canvas)) {
+            drawn += t.Text;
+        }
+        canvas.ClearTrace();
+        EXPECT_EQ(drawn, c.Shown);
+        double printWidth = 0;
+        for (const TMarkupPart& part : ParseMarkup(c.Line, true)) {
+            printWidth += r.TextWidth(part.Text);
+        }
+        EXPECT_NEAR(MarkupPrintWidth(r, c.Line), printWidth, 1e-9);
+        EXPECT_DOUBLE_EQ(MarkupPrintHeight(r, c.Line), r.LineHeight());
+        r.ClearTrace();
+        MarkupPrint(r, c.Line, 5.0, 2.0);
+        std::string printed;
+        for (const TReportTrace& t : Texts(r)) {
+            printed += t.Text;
+        }
+        EXPECT_EQ(printed, c.Shown);
+
+        TRTFState rtf;
+        const TFont document("TimesNewRoman", 10);
+        rtf.AddFont(document);
+        RegisterMarkupFonts(c.Line, rtf);
+        EXPECT_EQ(rtf.Fonts.Count(), 3) << "only Symbol and Times New Roman are added";
+        EXPECT_EQ(rtf.Colors.Count(), 1);
+        RTFFontCode(document, true, rtf);
+        std::string expected = c.Shown;
+        expected.replace(expected.find('?'), 1, "\\f0 ?\\f0 ");
+        EXPECT_EQ(MarkupToRTF(c.Line, rtf), expected);
+        THTMLWriter html;
+        MarkupToHTML(html, c.Line);
+        EXPECT_EQ(html.Text(), c.Shown);
+    }
+    r.EndDoc();
+    EXPECT_EQ(Describe(ParseMarkup("&Font%Arial%1638%%0%x;")), "[font:x|Arial,1638,0]")
+        << "the largest size is still a font";
 }
 
 TEST(Markup, MeasuredAndDrawnOnACanvas)
