@@ -422,11 +422,10 @@ void MarkupToHTML(THTMLWriter& F, std::string_view Line)
                        F.WriteEscaped(Text);
                        break;
                    case TMarkupPart::mpFont:
-                       F.Write("<FONT FACE=\"");
-                       F.WriteEscaped(Font.Name);
-                       F.Write("\">");
+                       // The whole font, as on screen: face, colour, size and styles.
+                       WriteFontStartTags(F, Font, true);
                        F.WriteEscaped(Text);
-                       F.Write("</FONT>");
+                       WriteFontEndTags(F, Font);
                        break;
                    case TMarkupPart::mpSub:
                    case TMarkupPart::mpSuper:
@@ -649,32 +648,30 @@ std::string HTMLFontSize(int S, int B)
     return {};
 }
 
-void OpenStyles(THTMLWriter& F, const TFont& New, const TFont* Old)
+bool Wants(const TFont& Font, const std::string& Tag)
 {
-    if (New.Bold && !(Old && Old->Bold)) {
-        F.Write("<B>");
+    for (const THTMLStyleTag& t : HTMLStyleTags) {
+        if (Tag == t.Name) {
+            return Font.*t.Style;
+        }
     }
-    if (New.Italic && !(Old && Old->Italic)) {
-        F.Write("<I>");
-    }
-    if (New.Underline && !(Old && Old->Underline)) {
-        F.Write("<U>");
-    }
-    if (New.StrikeOut && !(Old && Old->StrikeOut)) {
-        F.Write("<STRIKE>");
-    }
+    return false;
 }
 
-void OpenFont(THTMLWriter& F, const TFont& Font, bool WithColor)
+void OpenTag(THTMLWriter& F, std::string Name, std::string StartTag)
 {
-    F.Write("<FONT ");
+    F.Write(StartTag);
+    F.FontTags.emplace_back(std::move(Name), std::move(StartTag));
+}
+
+std::string FontStartTag(const THTMLWriter& F, const TFont& Font, bool WithColor)
+{
+    std::string tag = "<FONT ";
     if (WithColor) {
-        F.Write("COLOR=\"" + HTMLColor(Font.Color) + "\" ");
+        tag += "COLOR=\"" + HTMLColor(Font.Color) + "\" ";
     }
-    F.Write("FACE=\"");
-    F.WriteEscaped(Font.Name);
-    F.Write("\" " + HTMLFontSize(Font.Size, F.BaseFont.Size) + ">");
-    F.FontOpen = true;
+    return tag + "FACE=\"" + HTMLEscape(Font.Name) + "\" " +
+           HTMLFontSize(Font.Size, F.BaseFont.Size) + ">";
 }
 } // namespace
 
@@ -683,34 +680,43 @@ void THuxFormat::WriteHTML(THTMLWriter& F)
     if (Kind != fkFontSet) {
         return;
     }
-    if (F.CurrentFont) {
-        const TFont cur = *F.CurrentFont;
-        const bool same = cur.Color == Font.Color && cur.Name == Font.Name && cur.Size == Font.Size;
-        // The open FONT tag is kept when face, colour and size stay, so they still apply.
-        if (F.FontOpen && !same) {
-            F.Write("</FONT>");
-            F.FontOpen = false;
+    const std::optional<TFont> cur = F.CurrentFont;
+    // With face, colour and size unchanged the open FONT tag is kept, so they still apply.
+    const bool same =
+        cur && cur->Color == Font.Color && cur->Name == Font.Name && cur->Size == Font.Size;
+    if (cur) {
+        // Tags nest: a tag that must close takes with it those opened after it, and
+        // those still wanted open again.
+        std::size_t keep = 0;
+        while (keep < F.FontTags.size() &&
+               (F.FontTags[keep].first == "FONT" ? same : Wants(Font, F.FontTags[keep].first))) {
+            ++keep;
         }
-        if (cur.StrikeOut && !Font.StrikeOut) {
-            F.Write("</STRIKE>");
-        }
-        if (cur.Underline && !Font.Underline) {
-            F.Write("</U>");
-        }
-        if (cur.Italic && !Font.Italic) {
-            F.Write("</I>");
-        }
-        if (cur.Bold && !Font.Bold) {
-            F.Write("</B>");
+        std::vector<std::pair<std::string, std::string>> reopen;
+        while (F.FontTags.size() > keep) {
+            auto tag = std::move(F.FontTags.back());
+            F.FontTags.pop_back();
+            F.Write("</" + tag.first + ">");
+            if (tag.first == "FONT" ? same : Wants(Font, tag.first)) {
+                reopen.insert(reopen.begin(), std::move(tag));
+            }
         }
         F.WriteLn();
-        OpenStyles(F, Font, &cur);
-        if (!same) {
-            OpenFont(F, Font, cur.Color != Font.Color);
+        for (auto& tag : reopen) {
+            OpenTag(F, std::move(tag.first), std::move(tag.second));
         }
-    } else {
-        OpenStyles(F, Font, nullptr);
-        OpenFont(F, Font, false);
+    }
+    auto isOpen = [&](const char* Name) {
+        return std::any_of(F.FontTags.begin(), F.FontTags.end(),
+                           [&](const auto& Tag) { return Tag.first == Name; });
+    };
+    for (const THTMLStyleTag& t : HTMLStyleTags) {
+        if (Font.*t.Style && !isOpen(t.Name)) {
+            OpenTag(F, t.Name, std::string("<") + t.Name + ">");
+        }
+    }
+    if (!same) {
+        OpenTag(F, "FONT", FontStartTag(F, Font, cur && cur->Color != Font.Color));
     }
     F.WriteLn();
     F.CurrentFont = Font;

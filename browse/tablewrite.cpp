@@ -227,62 +227,6 @@ std::string Quoted(const std::string& Text)
     return "\"" + Text + "\"";
 }
 
-void FontStartTags(THTMLWriter& F, const TFont& Font)
-{
-    const TFont& base = F.BaseFont;
-    F.Write("<FONT ");
-    if (Font.Color != base.Color) {
-        F.Write("COLOR=" + Quoted(HTMLColor(Font.Color)) + " ");
-    }
-    if (Font.Name != base.Name) {
-        F.Write("FACE=\"");
-        F.WriteEscaped(Font.Name);
-        F.Write("\" ");
-    }
-    const int s = Font.Size;
-    const int b = base.Size;
-    if (s >= b + 4) {
-        F.Write("SIZE=\"+2\" ");
-    } else if (s >= b + 2) {
-        F.Write("SIZE=\"+1\" ");
-    } else if (s < b - 4) {
-        F.Write("SIZE=\"-2\" ");
-    } else if (s < b - 2) {
-        F.Write("SIZE=\"-1\" ");
-    }
-    F.Write(">");
-    if (Font.Bold) {
-        F.Write("<B>");
-    }
-    if (Font.Italic) {
-        F.Write("<I>");
-    }
-    if (Font.Underline) {
-        F.Write("<U>");
-    }
-    if (Font.StrikeOut) {
-        F.Write("<STRIKE>");
-    }
-    F.Write("  ");
-}
-
-void FontEndTags(THTMLWriter& F, const TFont& Font)
-{
-    // Closed in the reverse order of opening, so the tags nest.
-    if (Font.StrikeOut) {
-        F.Write("</STRIKE>");
-    }
-    if (Font.Underline) {
-        F.Write("</U>");
-    }
-    if (Font.Italic) {
-        F.Write("</I>");
-    }
-    if (Font.Bold) {
-        F.Write("</B>");
-    }
-    F.Write("</FONT>  ");
-}
 } // namespace
 
 void THuxCell::WriteHTML(THTMLWriter& F, int ZeroWidthAfter)
@@ -316,7 +260,8 @@ void THuxCell::WriteHTML(THTMLWriter& F, int ZeroWidthAfter)
     }
     F.Write(">");
     if (Font) {
-        FontStartTags(F, *Font);
+        WriteFontStartTags(F, *Font, false);
+        F.Write("  ");
     }
     switch (CellType) {
     case ctcText:
@@ -355,7 +300,8 @@ void THuxCell::WriteHTML(THTMLWriter& F, int ZeroWidthAfter)
         break;
     }
     if (Font) {
-        FontEndTags(F, *Font);
+        WriteFontEndTags(F, *Font);
+        F.Write("  ");
     }
     F.WriteLn("</TD> ");
 }

@@ -39,6 +39,61 @@ void THTMLWriter::WriteEscaped(std::string_view Text)
     m_text += HTMLEscape(Text);
 }
 
+const std::array<THTMLStyleTag, 4> HTMLStyleTags = {{{"B", &TFont::Bold},
+                                                     {"I", &TFont::Italic},
+                                                     {"U", &TFont::Underline},
+                                                     {"STRIKE", &TFont::StrikeOut}}};
+
+void WriteFontStartTags(THTMLWriter& F, const TFont& Font, bool EveryAttribute)
+{
+    const TFont& base = F.BaseFont;
+    F.Write("<FONT ");
+    if (EveryAttribute || Font.Color != base.Color) {
+        F.Write("COLOR=\"" + HTMLColor(Font.Color) + "\" ");
+    }
+    if (EveryAttribute || Font.Name != base.Name) {
+        F.Write("FACE=\"");
+        F.WriteEscaped(Font.Name);
+        F.Write("\" ");
+    }
+    const int s = Font.Size;
+    const int b = base.Size;
+    if (s >= b + 4) {
+        F.Write("SIZE=\"+2\" ");
+    } else if (s >= b + 2) {
+        F.Write("SIZE=\"+1\" ");
+    } else if (s < b - 4) {
+        F.Write("SIZE=\"-2\" ");
+    } else if (s < b - 2) {
+        F.Write("SIZE=\"-1\" ");
+    }
+    F.Write(">");
+    for (const THTMLStyleTag& tag : HTMLStyleTags) {
+        if (Font.*tag.Style) {
+            F.Write(std::string("<") + tag.Name + ">");
+        }
+    }
+}
+
+void WriteFontEndTags(THTMLWriter& F, const TFont& Font)
+{
+    // Closed in the reverse order of opening, so the tags nest.
+    for (auto tag = HTMLStyleTags.rbegin(); tag != HTMLStyleTags.rend(); ++tag) {
+        if (Font.*tag->Style) {
+            F.Write(std::string("</") + tag->Name + ">");
+        }
+    }
+    F.Write("</FONT>");
+}
+
+void THTMLWriter::CloseFontTags()
+{
+    while (!FontTags.empty()) {
+        Write("</" + FontTags.back().first + ">");
+        FontTags.pop_back();
+    }
+}
+
 TStringList DocumentRTF(THuxContents& Contents)
 {
     TRTFState rtf;
@@ -136,8 +191,9 @@ void DocumentHTML(THuxContents& Contents, THTMLWriter& F)
     for (THuxBrowseObject* object = Contents.First(); object; object = Contents.Next()) {
         object->WriteHTML(F);
     }
-    if (F.FontOpen) {
-        F.WriteLn("</FONT>");
+    if (!F.FontTags.empty()) {
+        F.CloseFontTags();
+        F.WriteLn();
     }
     F.WriteLn("</BODY>");
     F.WriteLn("</HTML>");

@@ -360,7 +360,9 @@ TEST(Markup, HtmlOfALine)
     } cases[] = {
         {"Soil&alpha erosion", "Soil<FONT FACE=\"Symbol\">&#945;</FONT> erosion"},
         {"H&sub2;O&super3", "H<sub>2</sub>O<sup>3</sup>"},
-        {"&Font%Arial%12%B%255%b&lt;;c", "<FONT FACE=\"Arial\">b</FONT>?"},
+        {"&Font%Arial%12%B%255%b&lt;;c", "<FONT COLOR=\"FF0000\" FACE=\"Arial\" ><B>b</B></FONT>?"},
+        {"&Font%Times New Roman%20%IUB%0%big;", "<FONT COLOR=\"000000\" FACE=\"Times New Roman\" "
+                                                "SIZE=\"+2\" ><B><I><U>big</U></I></B></FONT>"},
         {"a<b & \"c\"", "a&lt;b ? &quot;c&quot;"},
         {"&sqr", "<FONT FACE=\"Times New Roman\">\xB2</FONT>"},
     };
@@ -556,8 +558,44 @@ TEST(FormatRecord, HtmlFontChanges)
     c.Font.Color = clRed;
     c.WriteHTML(f);
     THuxFormat(fkPageBreak).WriteHTML(f);
+    // Bold goes while the face stays: the FONT tag opened inside <B> closes with it and
+    // opens again, so the tags nest.
     EXPECT_EQ(f.Text(),
               "<B><FONT FACE=\"Arial\" SIZE=\"+2\" >\n"
-              "</B>\n<I>\n"
-              "</FONT></I>\n<FONT COLOR=\"FF0000\" FACE=\"Times New Roman\" Size=\"Normal\">\n");
+              "</FONT></B>\n<FONT FACE=\"Arial\" SIZE=\"+2\" ><I>\n"
+              "</I></FONT>\n<FONT COLOR=\"FF0000\" FACE=\"Times New Roman\" Size=\"Normal\">\n");
+    f.CloseFontTags();
+    EXPECT_EQ(HtmlNestingProblems(f.Text()), "");
+}
+
+TEST(FormatRecord, HtmlOfADocumentNestsAndClosesEveryStyle)
+{
+    // Runs of font records that add and drop styles, keep or change the face, around
+    // text and a table whose cells have fonts and markup of their own.
+    THuxContents doc;
+    TFont bold("Arial", 12, true);
+    TFont boldItalic = bold;
+    boldItalic.Italic = true;
+    TFont italic("Arial", 12);
+    italic.Italic = true;
+    TFont struck("Courier New", 8);
+    struck.StrikeOut = true;
+    struck.Underline = true;
+    TFont underlinedBold("Courier New", 8, true);
+    underlinedBold.Underline = true;
+    for (const TFont& font : {bold, boldItalic, italic, struck, underlinedBold, bold}) {
+        doc.FontSet(font);
+        doc.AddText("text in " + font.Name);
+        auto table = std::make_unique<THuxTable>(1, 2);
+        table->HeadingCell(0)->AppendLine("a &Font%Arial%14%BI%255%b; c");
+        table->HeadingCell(0)->SetFont(italic);
+        table->ReadCell(0, 1)->SetFont(struck);
+        table->ReadCell(0, 1)->AppendLine("x&sub2;");
+        doc.AddObject(std::move(table));
+        doc.AddObject(std::make_unique<THuxFormatText>("&Font%Arial%9%U%0%u; &alpha"));
+    }
+    const std::string html = DocumentHTML(doc);
+    EXPECT_EQ(HtmlNestingProblems(html), "") << html;
+    EXPECT_NE(html.find("</FONT></B>\n</BODY>"), std::string::npos)
+        << "the last font's tags close at the end";
 }
