@@ -45,8 +45,16 @@ void AppendRTFEscaped(std::string& Out, std::string_view Text)
         case '\t':
             Out += "\\tab ";
             break;
+        case '\r':
+        case '\n':
+            // A line break typed into a title: a reader ignores it raw, so it would join
+            // the words it separates.
+            Out += ' ';
+            break;
         default:
-            if (b > 127) {
+            if (b < 32 || b == 127) {
+                // Other control bytes have nothing to show and some readers stop at them.
+            } else if (b > 127) {
                 Out += "\\'";
                 Out += kHex[b >> 4];
                 Out += kHex[b & 0xF];

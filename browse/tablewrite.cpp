@@ -49,7 +49,7 @@ void THuxBaseTable::AppendTextRows(TStringList& Out) const
             std::string line;
             for (const TStringList& cell : cells) {
                 if (j < cell.size()) {
-                    line += cell[j];
+                    line += PlainText(cell[j], true);
                 }
                 line += '\t';
             }
@@ -60,10 +60,14 @@ void THuxBaseTable::AppendTextRows(TStringList& Out) const
 
 void THuxTable::AppendText(TStringList& Out) const
 {
-    Out.insert(Out.end(), CaptionLines.begin(), CaptionLines.end());
+    for (const std::string& line : CaptionLines) {
+        Out.push_back(PlainText(line, false));
+    }
     m_heading.AppendTextRows(Out);
     AppendTextRows(Out);
-    Out.insert(Out.end(), Notes.begin(), Notes.end());
+    for (const std::string& line : Notes) {
+        Out.push_back(PlainText(line, false));
+    }
 }
 
 // ---- RTF ----

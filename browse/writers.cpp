@@ -8,6 +8,33 @@
 namespace orna
 {
 
+namespace
+{
+/**
+ * Control bytes other than white space, and the five bytes Windows-1252 leaves undefined,
+ * which a browser reads as control characters too.
+ */
+bool ForbiddenInHTML(unsigned char B)
+{
+    switch (B) {
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+        return false;
+    case 0x7F:
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D:
+        return true;
+    default:
+        return B < 32;
+    }
+}
+} // namespace
+
 std::string HTMLEscape(std::string_view Text)
 {
     std::string out;
@@ -27,8 +54,22 @@ std::string HTMLEscape(std::string_view Text)
             out += "&quot;";
             break;
         default:
-            out += c;
+            if (!ForbiddenInHTML(static_cast<unsigned char>(c))) {
+                out += c;
+            }
             break;
+        }
+    }
+    return out;
+}
+
+std::string PlainText(std::string_view Text, bool InCell)
+{
+    std::string out(Text);
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 32 && (b != '\t' || InCell)) || b == 127) {
+            c = ' ';
         }
     }
     return out;
@@ -137,7 +178,7 @@ TStringList DocumentText(THuxContents& Contents)
         } else if (auto* grid = dynamic_cast<THuxBaseTable*>(object)) {
             grid->AppendTextRows(lines);
         } else if (auto* text = dynamic_cast<THuxText*>(object)) {
-            lines.push_back(text->GetText());
+            lines.push_back(PlainText(text->GetText(), false));
         }
     }
     return lines;

@@ -34,7 +34,7 @@ public:
         m_text.append(Text);
         m_text += '\n';
     }
-    /// Text with & < > and " escaped.
+    /// Text as HTMLEscape gives it.
     void WriteEscaped(std::string_view Text);
     const std::string& Text() const { return m_text; }
 
@@ -55,7 +55,15 @@ private:
     std::string m_text;
 };
 
+/// Text with & < > and " escaped and the control bytes HTML forbids left out.
 std::string HTMLEscape(std::string_view Text);
+
+/**
+ * Text for one line of the plain-text form: a control byte (a line break typed into a
+ * title, a NUL) shows as a space. A tab stays in a line of its own but not in a table
+ * cell (InCell), where tabs separate the cells.
+ */
+std::string PlainText(std::string_view Text, bool InCell);
 
 /// The HTML tags of the font styles in the order they open, with the style each stands for.
 struct THTMLStyleTag {

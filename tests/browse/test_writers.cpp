@@ -221,6 +221,58 @@ TEST(DocumentRtf, AnyTextGivesAValidDocumentShowingItAsTyped)
     EXPECT_NE(text.find("\xC6r\xF8 "), std::string::npos) << text;
 }
 
+TEST(Writers, ControlBytesAreLeftOutOrShownAsSpaces)
+{
+    using namespace std::string_literals;
+    // RTF leaves them out (a line break is a space), HTML leaves out what it forbids,
+    // the plain text shows a space; a tab is a separator in the text form of a row.
+    const struct {
+        std::string Text;
+        std::string Plain;
+        std::string PlainInCell;
+        std::string Rtf;
+        std::string Html;
+    } cases[] = {
+        {"Dam\0site"s, "Dam site", "Dam site", "Damsite", "Damsite"},
+        {"a\001b\037c\177", "a b c ", "a b c ", "abc", "abc"},
+        {"two\r\nlines", "two  lines", "two  lines", "two  lines", "two\r\nlines"},
+        {"tab\there", "tab\there", "tab here", "tab\\tab here", "tab\there"},
+        {"undefined \x81\x9D \x80", "undefined \x81\x9D \x80", "undefined \x81\x9D \x80",
+         "undefined \\'81\\'9d \\'80", "undefined  \x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Plain);
+        THuxContents doc;
+        doc.PrintTitle = c.Text;
+        doc.AddText(c.Text);
+        auto table = std::make_unique<THuxTable>(1, 2);
+        table->CaptionLines = {c.Text};
+        table->ReadCell(0, 0)->SetPlainLines({c.Text});
+        table->ReadCell(0, 1)->AppendLine(c.Text);
+        doc.AddObject(std::move(table));
+
+        const TStringList text = DocumentText(doc);
+        const TStringList expected = {c.Plain, c.Plain, "\t\t",
+                                      c.PlainInCell + "\t" + c.PlainInCell + "\t"};
+        EXPECT_EQ(text, expected);
+
+        const TStringList rtf = DocumentRTF(doc);
+        EXPECT_NE(std::find(rtf.begin(), rtf.end(), c.Rtf + " \\par"), rtf.end());
+        EXPECT_NE(std::find(rtf.begin(), rtf.end(), "\\qr " + c.Rtf + "\\cell"), rtf.end());
+        for (const char b : RTFClipboardText(rtf)) {
+            EXPECT_GE(static_cast<unsigned char>(b), 32) << "a raw control byte in the RTF";
+        }
+
+        const std::string html = DocumentHTML(doc);
+        EXPECT_NE(html.find("<TITLE>" + c.Html + "</TITLE>"), std::string::npos) << html;
+        EXPECT_NE(html.find(c.Html + " <br>"), std::string::npos) << html;
+        for (const char b : html) {
+            const auto u = static_cast<unsigned char>(b);
+            EXPECT_TRUE(u >= 32 || u == '\t' || u == '\n' || u == '\r') << int(u);
+        }
+    }
+}
+
 TEST(DocumentRtf, ObjectsWithoutRtfWriteNothing)
 {
     THuxContents doc;
