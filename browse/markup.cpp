@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace orna
@@ -371,7 +372,10 @@ void RegisterMarkupFonts(std::string_view Line, TRTFState& Rtf)
         });
 }
 
-std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf)
+namespace
+{
+/// The RTF of a line whose text is in InForce, font number InForceNumber.
+std::string LineRTF(std::string_view Line, TRTFState& Rtf, const TFont& InForce, int InForceNumber)
 {
     std::string out;
     // Every font number is followed by a space, which ends the control word, so the
@@ -387,7 +391,7 @@ std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf)
                        out += RTFFontCode(Font, false, Rtf);
                        out += ' ';
                        AppendRTFEscaped(out, Text);
-                       out += RTFFontCode(Rtf.CurrentFont, false, Rtf);
+                       out += RTFFontCode(InForce, false, Rtf);
                        out += ' ';
                        break;
                    case TMarkupPart::mpSub:
@@ -401,15 +405,33 @@ std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf)
                        // "?" stands in the current font: no table entry has an empty name,
                        // and a reader refuses the number -1.
                        const int font =
-                           Symbol ? Rtf.Fonts.FontIndex(Symbol->FontName) : Rtf.CurrentFontNumber;
+                           Symbol ? Rtf.Fonts.FontIndex(Symbol->FontName) : InForceNumber;
                        out += "\\f" + std::to_string(font) + ' ';
+                       if (Symbol && IsSymbolFont(Symbol->FontName)) {
+                           // The letter as Unicode too, for a reader whose Symbol font has
+                           // other glyphs; the Symbol code follows as the fallback.
+                           const auto unicode = static_cast<std::int16_t>(
+                               SymbolToUnicode(static_cast<unsigned char>(Text[0])));
+                           out += "\\u" + std::to_string(unicode) + ' ';
+                       }
                        AppendRTFEscaped(out, Text);
-                       out += "\\f" + std::to_string(Rtf.CurrentFontNumber) + ' ';
+                       out += "\\f" + std::to_string(InForceNumber) + ' ';
                        break;
                    }
                    }
                });
     return out;
+}
+} // namespace
+
+std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf)
+{
+    return LineRTF(Line, Rtf, Rtf.CurrentFont, Rtf.CurrentFontNumber);
+}
+
+std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf, const TFont& InForce)
+{
+    return LineRTF(Line, Rtf, InForce, Rtf.Fonts.FontIndex(InForce.Name));
 }
 
 void MarkupToHTML(THTMLWriter& F, std::string_view Line)

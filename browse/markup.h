@@ -73,6 +73,8 @@ double MarkupLinesPrintWidth(TReport& Report, const TStringList& Lines);
 /// Registers "Symbol", "Times New Roman" and the fonts and colours of Font tokens.
 void RegisterMarkupFonts(std::string_view Line, TRTFState& Rtf);
 std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf);
+/// The same for a line shown in InForce (a cell's own font), which every token returns to.
+std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf, const TFont& InForce);
 void MarkupToHTML(THTMLWriter& F, std::string_view Line);
 
 enum TFormatKind : std::uint8_t {

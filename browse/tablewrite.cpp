@@ -95,9 +95,11 @@ void THuxCell::WriteRTFDefinition(TRTFState& Rtf, int& RightEdge) const
     if (Width == 0) {
         return;
     }
-    std::string b = LineWidth > 0
-                        ? "\\brdrw" + std::to_string(RoundHalfEven(LineWidth * 0.1 * kTwipsPerCm))
-                        : std::string("\\brdrs");
+    // A width alone draws no line in every reader: the style comes with it.
+    std::string b = "\\brdrs";
+    if (LineWidth > 0) {
+        b += "\\brdrw" + std::to_string(RoundHalfEven(LineWidth * 0.1 * kTwipsPerCm));
+    }
     if (LineColor != 0) {
         b += " \\brdrcf" + std::to_string(Rtf.Colors.ColorIndex(LineColor));
     }
@@ -153,7 +155,8 @@ void THuxCell::WriteRTF(TRTFState& Rtf)
                 if (CellType == ctcText) {
                     AppendRTFEscaped(line, (*Lines)[i]);
                 } else {
-                    line += MarkupToRTF((*Lines)[i], Rtf);
+                    line +=
+                        Font ? MarkupToRTF((*Lines)[i], Rtf, *Font) : MarkupToRTF((*Lines)[i], Rtf);
                 }
             }
         }

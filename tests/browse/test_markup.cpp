@@ -337,12 +337,13 @@ TEST(Markup, RtfOfALine)
         const char* Line;
         const char* Rtf;
     } cases[] = {
-        {"Soil&alpha erosion", "Soil\\f1 a\\f0  erosion"},
+        {"Soil&alpha erosion", "Soil\\f1 \\u945 a\\f0  erosion"},
+        {"&leq&sqrt", "\\f1 \\u8804 \\'a3\\f0 \\f1 \\u8730 \\'d6\\f0 "},
         {"H&sub2;O", "H\\sub 2\\nosupersub O"},
         {"x&super2 y;z", "x\\super 2 \\nosupersub z"},
         {"m&sqr", "m\\f2 \\'b2\\f0 "},
         {"&pm5", "\\f0 ?\\f0 "},
-        {"&pm 5", "\\f1 \\'b1\\f0  5"},
+        {"&pm 5", "\\f1 \\u177 \\'b1\\f0  5"},
         {"a &Font%Arial%12%B%255%b; c", "a \\f3 \\b \\i0 \\ul0 \\strike0 \\fs24 \\cf1 b\\f0 \\b0 "
                                         "\\i0 \\ul0 \\strike0 \\fs20 \\cf0  c"},
         {"{x} \\ y", "\\{x\\} \\\\ y"},
@@ -350,6 +351,19 @@ TEST(Markup, RtfOfALine)
     for (const auto& c : cases) {
         EXPECT_EQ(MarkupToRTF(c.Line, rtf), c.Rtf) << c.Line;
     }
+
+    // In a cell with a font of its own, every token returns to the cell's font.
+    THuxCell cell;
+    cell.SetFont(TFont("Arial", 8, true));
+    cell.AppendLine("a &Font%Arial%12%B%255%b; c&alpha");
+    cell.Width = 50;
+    cell.CollectRTF(rtf);
+    cell.WriteRTF(rtf);
+    const std::string arial8 = "\\f3 \\b \\i0 \\ul0 \\strike0 \\fs16 \\cf0";
+    EXPECT_EQ(rtf.Lines.back(), arial8 + " \\qr a \\f3 \\b \\i0 \\ul0 \\strike0 \\fs24 \\cf1 b" +
+                                    arial8 +
+                                    "  c\\f1 \\u945 a\\f3 \\f0 \\b0 \\i0 \\ul0 \\strike0 "
+                                    "\\fs20 \\cf0\\cell");
 }
 
 TEST(Markup, HtmlOfALine)

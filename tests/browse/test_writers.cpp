@@ -146,6 +146,7 @@ TEST(DocumentRtf, TableRowsAndCells)
     table->HeadingCell(1)->Alignment = caCenter;
     table->HeadingCell(1)->AppendLine("ES");
     table->HeadingCell(2)->Width = 0;
+    table->ReadCell(0, 1)->LineWidth = 0.5;
     doc.AddObject(std::move(table));
     const TStringList rtf = DocumentRTF(doc);
     // Fonts: the document font, the cell's Arial, then Symbol and Times New Roman.
@@ -166,7 +167,10 @@ TEST(DocumentRtf, TableRowsAndCells)
         "}\\row",
         "\\trowd \\trgaph0",
         "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs\\cellx1140",
-        "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs\\cellx1815",
+        // With a line width the border style still comes first: a reader draws nothing
+        // for a width alone.
+        "\\clbrdrt\\brdrs\\brdrw28\\clbrdrl\\brdrs\\brdrw28\\clbrdrr\\brdrs\\brdrw28\\clbrdrb"
+        "\\brdrs\\brdrw28\\cellx1815",
         "\\intbl {",
         "\\qr A\\cell",
         "\\qr \\cell",
