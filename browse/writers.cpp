@@ -11,15 +11,15 @@ namespace orna
 namespace
 {
 /**
- * Control bytes other than white space, and the five bytes Windows-1252 leaves undefined,
- * which a browser reads as control characters too.
+ * Control bytes other than tab, CR and LF (form feed too, which XHTML readers refuse),
+ * and the five bytes Windows-1252 leaves undefined, which a browser reads as control
+ * characters.
  */
 bool ForbiddenInHTML(unsigned char B)
 {
     switch (B) {
     case '\t':
     case '\n':
-    case '\f':
     case '\r':
         return false;
     case 0x7F:

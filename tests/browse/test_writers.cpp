@@ -238,7 +238,7 @@ TEST(Writers, ControlBytesAreLeftOutOrShownAsSpaces)
         std::string Html;
     } cases[] = {
         {"Dam\0site"s, "Dam site", "Dam site", "Damsite", "Damsite"},
-        {"a\001b\037c\177", "a b c ", "a b c ", "abc", "abc"},
+        {"a\001b\037c\177\f", "a b c  ", "a b c  ", "abc", "abc"},
         {"two\r\nlines", "two  lines", "two  lines", "two  lines", "two\r\nlines"},
         {"tab\there", "tab\there", "tab here", "tab\\tab here", "tab\there"},
         {"undefined \x81\x9D \x80", "undefined \x81\x9D \x80", "undefined \x81\x9D \x80",
