@@ -106,19 +106,23 @@ std::unique_ptr<orna::THuxContents> Document(const std::string& Line)
 }
 } // namespace
 
+// Qt keeps the fontconfig patterns it looks up for characters a font lacks (control
+// bytes among them) until the process ends; the leak checker is told so.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
     using namespace orna;
-    static QGuiApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        }
-        static int argc = 1;
-        static char name[] = "fuzz_markup";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
+    // Fonts need a GUI application; it ends with the process, and frees the font cache.
+    static int argc = 1;
+    static char name[] = "fuzz_markup";
+    static char* argv[] = {name, nullptr};
+    static const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+    static QGuiApplication app(argc, argv);
+    (void)offscreen;
     // Long lines only make the run slower: the walk is linear.
     const std::string line(reinterpret_cast<const char*>(Data), std::min<std::size_t>(Size, 4096));
     for (bool pairs : {false, true}) {
