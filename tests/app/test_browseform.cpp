@@ -316,6 +316,19 @@ private slots:
         SystemPrinter().setOutputFileName(QString());
     }
 
+    void malformedFontTokenPaintsAsAnUnknownOne()
+    {
+        TScriptedPrompts prompts;
+        const TPromptGuard guard(&prompts);
+        auto document = std::make_unique<THuxContents>();
+        document->AddObject(std::make_unique<THuxFormatText>("Trip to &Fontainebleau"));
+        THuxBrowseForm* form = Open(std::move(document));
+        const QImage view = form->PaintBox->grab().toImage();
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.Asked, QStringList());
+        QVERIFY(!InkRows(view).isEmpty());
+    }
+
     void failuresInPaintingAndPrintingAreShownNotThrown()
     {
         TScriptedPrompts prompts;
