@@ -486,11 +486,18 @@ template <typename F> void THuxBrowseForm::RunPrinting(F&& Job)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SaveCursor();
-    const TRestore restore{this};
-    try {
-        Job(*m_document);
-    } catch (const std::exception& Error) {
-        Prompts().Error(this, QString::fromLocal8Bit(Error.what()));
+    QString failure;
+    {
+        const TRestore restore{this};
+        try {
+            Job(*m_document);
+        } catch (const std::exception& Error) {
+            failure = QString::fromLocal8Bit(Error.what());
+        }
+    }
+    // Shown once the window is back, not under the wait cursor.
+    if (!failure.isEmpty()) {
+        Prompts().Error(this, failure);
     }
 }
 
