@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -256,24 +257,29 @@ void THuxBrowseForm::PaintBoxPaint(QPainter& Painter)
         return;
     }
 
-    // The font in force at the first visible object is the one the formats above set.
-    for (const TFormatNode& node : FormatList) {
-        if (node.Position >= FirstVisibleIndex) {
-            break;
+    // An exception must not leave a paint handler: Qt cannot pass it on and aborts.
+    try {
+        // The font in force at the first visible object is the one the formats above set.
+        for (const TFormatNode& node : FormatList) {
+            if (node.Position >= FirstVisibleIndex) {
+                break;
+            }
+            node.Object->Draw(0, 0, canvas);
         }
-        node.Object->Draw(0, 0, canvas);
-    }
 
-    const int boxHeight = PaintBox->height();
-    double y = FirstVisibleTop;
-    THuxBrowseObject* object = FirstVisible;
-    for (int index = FirstVisibleIndex; object; ++index) {
-        object->Draw(RoundHalfEven(5 - xOffset), RoundHalfEven(y - yOffset + 5), canvas);
-        y += HeightAt(index);
-        if (y - yOffset > boxHeight) {
-            break;
+        const int boxHeight = PaintBox->height();
+        double y = FirstVisibleTop;
+        THuxBrowseObject* object = FirstVisible;
+        for (int index = FirstVisibleIndex; object; ++index) {
+            object->Draw(RoundHalfEven(5 - xOffset), RoundHalfEven(y - yOffset + 5), canvas);
+            y += HeightAt(index);
+            if (y - yOffset > boxHeight) {
+                break;
+            }
+            object = m_document->Next();
         }
-        object = m_document->Next();
+    } catch (const std::exception& Error) {
+        ReportPaintFailure(QString::fromLocal8Bit(Error.what()));
     }
 
     THuxBrowseObject* cursor = m_document->Current();
@@ -283,6 +289,17 @@ void THuxBrowseForm::PaintBoxPaint(QPainter& Painter)
     if (!cursor) {
         m_document->First();
     }
+}
+
+void THuxBrowseForm::ReportPaintFailure(const QString& Text)
+{
+    // Once per window, and after the paint: every repaint would fail the same way, and a
+    // message box cannot open inside a paint event.
+    if (m_paintFailed) {
+        return;
+    }
+    m_paintFailed = true;
+    QTimer::singleShot(0, this, [this, Text] { Prompts().Error(this, Text); });
 }
 
 int THuxBrowseForm::HeightAt(int Position) const
@@ -469,8 +486,19 @@ template <typename F> void THuxBrowseForm::RunPrinting(F&& Job)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SaveCursor();
-    const TRestore restore{this};
-    Job(*m_document);
+    QString failure;
+    {
+        const TRestore restore{this};
+        try {
+            Job(*m_document);
+        } catch (const std::exception& Error) {
+            failure = QString::fromLocal8Bit(Error.what());
+        }
+    }
+    // Shown once the window is back, not under the wait cursor.
+    if (!failure.isEmpty()) {
+        Prompts().Error(this, failure);
+    }
 }
 
 void THuxBrowseForm::PrintButtonClick()

@@ -102,11 +102,15 @@ private:
     /// Disables the window while the adaptor runs and restores everything after.
     template <typename F> void RunPrinting(F&& Job);
 
+    /// Shows what stopped a paint, once, when the paint is over.
+    void ReportPaintFailure(const QString& Text);
+
     /// Height of the object at a 1-based position, as measured when the document was shown.
     int HeightAt(int Position) const;
 
     std::unique_ptr<THuxContents> m_document;
     std::vector<int> m_heights;
+    bool m_paintFailed = false;
 };
 
 } // namespace orna

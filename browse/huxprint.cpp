@@ -3,6 +3,7 @@
 #include "browse/contents.h"
 #include "platform/devicesave.h"
 #include "platform/metrics.h"
+#include "platform/prompt.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -256,10 +257,22 @@ void THuxPrinter::PreviewContents(QWidget* Parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, Parent);
+    QString failure;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [this](QPrinter* P) { PrintOn(*P); });
+                     [this, &failure](QPrinter* P) {
+                         // An exception must not leave Qt's paint callback: the preview
+                         // stays empty and says why when it closes.
+                         try {
+                             PrintOn(*P);
+                         } catch (const std::exception& Error) {
+                             failure = QString::fromLocal8Bit(Error.what());
+                         }
+                     });
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
+    if (!failure.isEmpty()) {
+        Prompts().Error(Parent, failure);
+    }
 }
 
 } // namespace orna

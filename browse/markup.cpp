@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace orna
 {
@@ -89,10 +91,10 @@ template <class F> void WalkMarkup(std::string_view Line, bool PairAsAmpersand, 
             // A ";" that ends a token is dropped; a space or "&" belongs to what follows.
             pos = Line[end] == ';' ? end + 1 : end;
         }
-        if (token.starts_with("Font")) {
-            std::string text;
-            const TFont font = ParseFontSpec(token, &text);
-            OnPart(TMarkupPart::mpFont, std::string_view(text), font, nullptr);
+        std::string text;
+        std::optional<TFont> font;
+        if (token.starts_with("Font") && (font = ParseFontSpec(token, &text))) {
+            OnPart(TMarkupPart::mpFont, std::string_view(text), *font, nullptr);
         } else if (token.starts_with("sub")) {
             OnPart(TMarkupPart::mpSub, ShownScript(token.substr(3)), none, nullptr);
         } else if (token.starts_with("super")) {
@@ -124,7 +126,7 @@ std::string_view TakeField(std::string_view& Fields)
 
 } // namespace
 
-TFont ParseFontSpec(std::string_view Token, std::string* Text)
+std::optional<TFont> ParseFontSpec(std::string_view Token, std::string* Text)
 {
     std::string_view fields = Token.substr(std::min<std::size_t>(4, Token.size()));
     const std::size_t first = fields.find('%');
@@ -134,7 +136,11 @@ TFont ParseFontSpec(std::string_view Token, std::string* Text)
     const std::string_view size = TakeField(fields);
     const std::string_view styles = TakeField(fields);
     const std::string_view color = TakeField(fields);
-    font.Size = StrToInt(size);
+    int colorValue = 0;
+    if (!TryStrToInt(size, font.Size) || font.Size < 1 || font.Size > MaxMarkupFontSize ||
+        !TryStrToInt(color, colorValue)) {
+        return std::nullopt;
+    }
     for (char c : styles) {
         if (c == 'B') {
             font.Bold = true;
@@ -144,7 +150,7 @@ TFont ParseFontSpec(std::string_view Token, std::string* Text)
             font.Underline = true;
         }
     }
-    font.Color = static_cast<TColor>(StrToInt(color));
+    font.Color = static_cast<TColor>(colorValue);
     if (Text) {
         *Text = std::string(fields);
     }
@@ -356,18 +362,20 @@ void RegisterMarkupFonts(std::string_view Line, TRTFState& Rtf)
 {
     Rtf.Fonts.AddFont("Symbol");
     Rtf.Fonts.AddFont("Times New Roman");
-    std::size_t pos = 0;
-    while ((pos = Line.find("&Font", pos)) != std::string_view::npos) {
-        const std::size_t start = pos + 1;
-        const std::size_t end = Line.find(';', start);
-        const TFont font = ParseFontSpec(Line.substr(
-            start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        Rtf.AddFont(font);
-        pos = start;
-    }
+    // The fonts the conversion will select: a token the walk reads as "?" has none.
+    WalkMarkup(
+        Line, false,
+        [&](TMarkupPart::TKind Kind, std::string_view, const TFont& Font, const TMarkupSymbol*) {
+            if (Kind == TMarkupPart::mpFont) {
+                Rtf.AddFont(Font);
+            }
+        });
 }
 
-std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf)
+namespace
+{
+/// The RTF of a line whose text is in InForce, font number InForceNumber.
+std::string LineRTF(std::string_view Line, TRTFState& Rtf, const TFont& InForce, int InForceNumber)
 {
     std::string out;
     // Every font number is followed by a space, which ends the control word, so the
@@ -383,7 +391,7 @@ std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf)
                        out += RTFFontCode(Font, false, Rtf);
                        out += ' ';
                        AppendRTFEscaped(out, Text);
-                       out += RTFFontCode(Rtf.CurrentFont, false, Rtf);
+                       out += RTFFontCode(InForce, false, Rtf);
                        out += ' ';
                        break;
                    case TMarkupPart::mpSub:
@@ -397,15 +405,33 @@ std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf)
                        // "?" stands in the current font: no table entry has an empty name,
                        // and a reader refuses the number -1.
                        const int font =
-                           Symbol ? Rtf.Fonts.FontIndex(Symbol->FontName) : Rtf.CurrentFontNumber;
+                           Symbol ? Rtf.Fonts.FontIndex(Symbol->FontName) : InForceNumber;
                        out += "\\f" + std::to_string(font) + ' ';
+                       if (Symbol && IsSymbolFont(Symbol->FontName)) {
+                           // The letter as Unicode too, for a reader whose Symbol font has
+                           // other glyphs; the Symbol code follows as the fallback.
+                           const auto unicode = static_cast<std::int16_t>(
+                               SymbolToUnicode(static_cast<unsigned char>(Text[0])));
+                           out += "\\u" + std::to_string(unicode) + ' ';
+                       }
                        AppendRTFEscaped(out, Text);
-                       out += "\\f" + std::to_string(Rtf.CurrentFontNumber) + ' ';
+                       out += "\\f" + std::to_string(InForceNumber) + ' ';
                        break;
                    }
                    }
                });
     return out;
+}
+} // namespace
+
+std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf)
+{
+    return LineRTF(Line, Rtf, Rtf.CurrentFont, Rtf.CurrentFontNumber);
+}
+
+std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf, const TFont& InForce)
+{
+    return LineRTF(Line, Rtf, InForce, Rtf.Fonts.FontIndex(InForce.Name));
 }
 
 void MarkupToHTML(THTMLWriter& F, std::string_view Line)
@@ -418,11 +444,10 @@ void MarkupToHTML(THTMLWriter& F, std::string_view Line)
                        F.WriteEscaped(Text);
                        break;
                    case TMarkupPart::mpFont:
-                       F.Write("<FONT FACE=\"");
-                       F.WriteEscaped(Font.Name);
-                       F.Write("\">");
+                       // The whole font, as on screen: face, colour, size and styles.
+                       WriteFontStartTags(F, Font, true);
                        F.WriteEscaped(Text);
-                       F.Write("</FONT>");
+                       WriteFontEndTags(F, Font);
                        break;
                    case TMarkupPart::mpSub:
                    case TMarkupPart::mpSuper:
@@ -645,32 +670,30 @@ std::string HTMLFontSize(int S, int B)
     return {};
 }
 
-void OpenStyles(THTMLWriter& F, const TFont& New, const TFont* Old)
+bool Wants(const TFont& Font, const std::string& Tag)
 {
-    if (New.Bold && !(Old && Old->Bold)) {
-        F.Write("<B>");
+    for (const THTMLStyleTag& t : HTMLStyleTags) {
+        if (Tag == t.Name) {
+            return Font.*t.Style;
+        }
     }
-    if (New.Italic && !(Old && Old->Italic)) {
-        F.Write("<I>");
-    }
-    if (New.Underline && !(Old && Old->Underline)) {
-        F.Write("<U>");
-    }
-    if (New.StrikeOut && !(Old && Old->StrikeOut)) {
-        F.Write("<STRIKE>");
-    }
+    return false;
 }
 
-void OpenFont(THTMLWriter& F, const TFont& Font, bool WithColor)
+void OpenTag(THTMLWriter& F, std::string Name, std::string StartTag)
 {
-    F.Write("<FONT ");
+    F.Write(StartTag);
+    F.FontTags.emplace_back(std::move(Name), std::move(StartTag));
+}
+
+std::string FontStartTag(const THTMLWriter& F, const TFont& Font, bool WithColor)
+{
+    std::string tag = "<FONT ";
     if (WithColor) {
-        F.Write("COLOR=\"" + HTMLColor(Font.Color) + "\" ");
+        tag += "COLOR=\"" + HTMLColor(Font.Color) + "\" ";
     }
-    F.Write("FACE=\"");
-    F.WriteEscaped(Font.Name);
-    F.Write("\" " + HTMLFontSize(Font.Size, F.BaseFont.Size) + ">");
-    F.FontOpen = true;
+    return tag + "FACE=\"" + HTMLEscape(Font.Name) + "\" " +
+           HTMLFontSize(Font.Size, F.BaseFont.Size) + ">";
 }
 } // namespace
 
@@ -679,34 +702,43 @@ void THuxFormat::WriteHTML(THTMLWriter& F)
     if (Kind != fkFontSet) {
         return;
     }
-    if (F.CurrentFont) {
-        const TFont cur = *F.CurrentFont;
-        const bool same = cur.Color == Font.Color && cur.Name == Font.Name && cur.Size == Font.Size;
-        // The open FONT tag is kept when face, colour and size stay, so they still apply.
-        if (F.FontOpen && !same) {
-            F.Write("</FONT>");
-            F.FontOpen = false;
+    const std::optional<TFont> cur = F.CurrentFont;
+    // With face, colour and size unchanged the open FONT tag is kept, so they still apply.
+    const bool same =
+        cur && cur->Color == Font.Color && cur->Name == Font.Name && cur->Size == Font.Size;
+    if (cur) {
+        // Tags nest: a tag that must close takes with it those opened after it, and
+        // those still wanted open again.
+        std::size_t keep = 0;
+        while (keep < F.FontTags.size() &&
+               (F.FontTags[keep].first == "FONT" ? same : Wants(Font, F.FontTags[keep].first))) {
+            ++keep;
         }
-        if (cur.StrikeOut && !Font.StrikeOut) {
-            F.Write("</STRIKE>");
-        }
-        if (cur.Underline && !Font.Underline) {
-            F.Write("</U>");
-        }
-        if (cur.Italic && !Font.Italic) {
-            F.Write("</I>");
-        }
-        if (cur.Bold && !Font.Bold) {
-            F.Write("</B>");
+        std::vector<std::pair<std::string, std::string>> reopen;
+        while (F.FontTags.size() > keep) {
+            auto tag = std::move(F.FontTags.back());
+            F.FontTags.pop_back();
+            F.Write("</" + tag.first + ">");
+            if (tag.first == "FONT" ? same : Wants(Font, tag.first)) {
+                reopen.insert(reopen.begin(), std::move(tag));
+            }
         }
         F.WriteLn();
-        OpenStyles(F, Font, &cur);
-        if (!same) {
-            OpenFont(F, Font, cur.Color != Font.Color);
+        for (auto& tag : reopen) {
+            OpenTag(F, std::move(tag.first), std::move(tag.second));
         }
-    } else {
-        OpenStyles(F, Font, nullptr);
-        OpenFont(F, Font, false);
+    }
+    auto isOpen = [&](const char* Name) {
+        return std::any_of(F.FontTags.begin(), F.FontTags.end(),
+                           [&](const auto& Tag) { return Tag.first == Name; });
+    };
+    for (const THTMLStyleTag& t : HTMLStyleTags) {
+        if (Font.*t.Style && !isOpen(t.Name)) {
+            OpenTag(F, t.Name, std::string("<") + t.Name + ">");
+        }
+    }
+    if (!same) {
+        OpenTag(F, "FONT", FontStartTag(F, Font, cur && cur->Color != Font.Color));
     }
     F.WriteLn();
     F.CurrentFont = Font;

@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,12 +41,16 @@ struct TMarkupPart {
     TFont Font;
 };
 
+/// The largest point size a Font token may give (the largest word processors take).
+constexpr int MaxMarkupFontSize = 1638;
+
 /**
  * Reads a Font token's text ("Font" + ... + "%name%size%styles%colour%text"). Starts
  * from a new font object and sets name, size, styles and colour; Text gets the rest.
- * A size or colour that is not a whole number raises EConvertError.
+ * A size or colour that is not a whole number, or a size no font has, gives no font:
+ * the token is then read as any unknown one, a "?".
  */
-TFont ParseFontSpec(std::string_view Token, std::string* Text = nullptr);
+std::optional<TFont> ParseFontSpec(std::string_view Token, std::string* Text = nullptr);
 
 /**
  * The pieces of a line. PairAsAmpersand gives the reading MarkupPrintWidth uses,
@@ -68,6 +73,8 @@ double MarkupLinesPrintWidth(TReport& Report, const TStringList& Lines);
 /// Registers "Symbol", "Times New Roman" and the fonts and colours of Font tokens.
 void RegisterMarkupFonts(std::string_view Line, TRTFState& Rtf);
 std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf);
+/// The same for a line shown in InForce (a cell's own font), which every token returns to.
+std::string MarkupToRTF(std::string_view Line, TRTFState& Rtf, const TFont& InForce);
 void MarkupToHTML(THTMLWriter& F, std::string_view Line);
 
 enum TFormatKind : std::uint8_t {

@@ -45,8 +45,16 @@ void AppendRTFEscaped(std::string& Out, std::string_view Text)
         case '\t':
             Out += "\\tab ";
             break;
+        case '\r':
+        case '\n':
+            // A line break typed into a title: a reader ignores it raw, so it would join
+            // the words it separates.
+            Out += ' ';
+            break;
         default:
-            if (b > 127) {
+            if (b < 32 || b == 127) {
+                // Other control bytes have nothing to show and some readers stop at them.
+            } else if (b > 127) {
                 Out += "\\'";
                 Out += kHex[b >> 4];
                 Out += kHex[b & 0xF];
@@ -134,7 +142,7 @@ std::string RTFFontCode(const TFont& Font, bool MakeCurrent, TRTFState& State)
     s += Font.Italic ? " \\i" : " \\i0";
     s += Font.Underline ? " \\ul" : " \\ul0";
     s += Font.StrikeOut ? " \\strike" : " \\strike0";
-    s += " \\fs" + std::to_string(2 * Font.Size);
+    s += " \\fs" + std::to_string(2LL * Font.Size);
     s += " \\cf" + std::to_string(State.Colors.ColorIndex(Font.Color));
     if (MakeCurrent) {
         State.CurrentFont = Font;

@@ -74,7 +74,8 @@ std::string HTMLColor(TColor Color);
 
 /**
  * Text for an RTF body: backslash and braces escaped, bytes above 127 as \'hh, tab
- * as \tab, so any text gives a valid document that shows it as typed.
+ * as \tab, CR and LF as a space and other control bytes left out, so any text gives a
+ * valid document that shows it as typed.
  */
 std::string RTFEscape(std::string_view Text);
 void AppendRTFEscaped(std::string& Out, std::string_view Text);

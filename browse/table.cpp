@@ -93,6 +93,12 @@ void THuxCell::AppendLines(const TStringList& Strings)
     Lines->insert(Lines->end(), Strings.begin(), Strings.end());
 }
 
+void THuxCell::SetPlainLines(TStringList NewLines)
+{
+    CellType = ctcText;
+    Lines = std::move(NewLines);
+}
+
 void THuxCell::SetValue(double NewValue)
 {
     CellType = ctcNumber;
@@ -157,9 +163,10 @@ std::string THuxCell::DecimalPart() const
     }
     const std::string s = FormatValue(Value);
     if (s.find('E') == std::string::npos) {
-        const double fraction = std::fabs(Value - std::trunc(Value));
-        const std::string f = FormatValue(fraction);
-        return f.size() > 1 ? f.substr(1) : std::string();
+        // The number text's own decimals: the fraction formatted apart can round the
+        // other way (1.005 shows "1.01", its fraction 0.00499... "0.00").
+        const std::size_t p = s.rfind(sep);
+        return p == std::string::npos ? std::string() : s.substr(p);
     }
     // Scientific notation: from the first separator on, nothing when it has none.
     const std::size_t p = s.find_first_of(".,");
@@ -179,7 +186,9 @@ std::string THuxCell::IntegerPart() const
     if (CellType != ctcNumber) {
         return {};
     }
-    std::string s = Value > -1 && Value < 0 ? std::string("-0") : FormatValue(Value);
+    // The number text's own whole part: a value that rounds to -1 (-0.9996) shows "-1", one
+    // that rounds to zero (-0.00001) shows "0", as the unaligned text does; -0.25 keeps "-0".
+    std::string s = FormatValue(Value);
     // Cut at the decimal separator only, so thousands separators stay in the integer part.
     const std::size_t p = s.find('E') == std::string::npos ? s.rfind(sep) : s.find_first_of(".,");
     if (p != std::string::npos) {

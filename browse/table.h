@@ -45,6 +45,9 @@ public:
     /// Makes the cell a formatted-text cell and appends a line.
     void AppendLine(std::string Line);
     void AppendLines(const TStringList& Strings);
+    /// Makes the cell a plain-text cell of these lines: typed text shows as typed, where
+    /// markup would read an "&" as a token.
+    void SetPlainLines(TStringList NewLines);
     /// Makes the cell a number cell.
     void SetValue(double NewValue);
     /// Gives the cell its own copy of the font.

@@ -49,7 +49,7 @@ void THuxBaseTable::AppendTextRows(TStringList& Out) const
             std::string line;
             for (const TStringList& cell : cells) {
                 if (j < cell.size()) {
-                    line += cell[j];
+                    line += PlainText(cell[j], true);
                 }
                 line += '\t';
             }
@@ -60,10 +60,14 @@ void THuxBaseTable::AppendTextRows(TStringList& Out) const
 
 void THuxTable::AppendText(TStringList& Out) const
 {
-    Out.insert(Out.end(), CaptionLines.begin(), CaptionLines.end());
+    for (const std::string& line : CaptionLines) {
+        Out.push_back(PlainText(line, false));
+    }
     m_heading.AppendTextRows(Out);
     AppendTextRows(Out);
-    Out.insert(Out.end(), Notes.begin(), Notes.end());
+    for (const std::string& line : Notes) {
+        Out.push_back(PlainText(line, false));
+    }
 }
 
 // ---- RTF ----
@@ -91,9 +95,11 @@ void THuxCell::WriteRTFDefinition(TRTFState& Rtf, int& RightEdge) const
     if (Width == 0) {
         return;
     }
-    std::string b = LineWidth > 0
-                        ? "\\brdrw" + std::to_string(RoundHalfEven(LineWidth * 0.1 * kTwipsPerCm))
-                        : std::string("\\brdrs");
+    // A width alone draws no line in every reader: the style comes with it.
+    std::string b = "\\brdrs";
+    if (LineWidth > 0) {
+        b += "\\brdrw" + std::to_string(RoundHalfEven(LineWidth * 0.1 * kTwipsPerCm));
+    }
     if (LineColor != 0) {
         b += " \\brdrcf" + std::to_string(Rtf.Colors.ColorIndex(LineColor));
     }
@@ -149,7 +155,8 @@ void THuxCell::WriteRTF(TRTFState& Rtf)
                 if (CellType == ctcText) {
                     AppendRTFEscaped(line, (*Lines)[i]);
                 } else {
-                    line += MarkupToRTF((*Lines)[i], Rtf);
+                    line +=
+                        Font ? MarkupToRTF((*Lines)[i], Rtf, *Font) : MarkupToRTF((*Lines)[i], Rtf);
                 }
             }
         }
@@ -227,62 +234,6 @@ std::string Quoted(const std::string& Text)
     return "\"" + Text + "\"";
 }
 
-void FontStartTags(THTMLWriter& F, const TFont& Font)
-{
-    const TFont& base = F.BaseFont;
-    F.Write("<FONT ");
-    if (Font.Color != base.Color) {
-        F.Write("COLOR=" + Quoted(HTMLColor(Font.Color)) + " ");
-    }
-    if (Font.Name != base.Name) {
-        F.Write("FACE=\"");
-        F.WriteEscaped(Font.Name);
-        F.Write("\" ");
-    }
-    const int s = Font.Size;
-    const int b = base.Size;
-    if (s >= b + 4) {
-        F.Write("SIZE=\"+2\" ");
-    } else if (s >= b + 2) {
-        F.Write("SIZE=\"+1\" ");
-    } else if (s < b - 4) {
-        F.Write("SIZE=\"-2\" ");
-    } else if (s < b - 2) {
-        F.Write("SIZE=\"-1\" ");
-    }
-    F.Write(">");
-    if (Font.Bold) {
-        F.Write("<B>");
-    }
-    if (Font.Italic) {
-        F.Write("<I>");
-    }
-    if (Font.Underline) {
-        F.Write("<U>");
-    }
-    if (Font.StrikeOut) {
-        F.Write("<STRIKE>");
-    }
-    F.Write("  ");
-}
-
-void FontEndTags(THTMLWriter& F, const TFont& Font)
-{
-    // Closed in the reverse order of opening, so the tags nest.
-    if (Font.StrikeOut) {
-        F.Write("</STRIKE>");
-    }
-    if (Font.Underline) {
-        F.Write("</U>");
-    }
-    if (Font.Italic) {
-        F.Write("</I>");
-    }
-    if (Font.Bold) {
-        F.Write("</B>");
-    }
-    F.Write("</FONT>  ");
-}
 } // namespace
 
 void THuxCell::WriteHTML(THTMLWriter& F, int ZeroWidthAfter)
@@ -316,7 +267,8 @@ void THuxCell::WriteHTML(THTMLWriter& F, int ZeroWidthAfter)
     }
     F.Write(">");
     if (Font) {
-        FontStartTags(F, *Font);
+        WriteFontStartTags(F, *Font, false);
+        F.Write("  ");
     }
     switch (CellType) {
     case ctcText:
@@ -355,7 +307,8 @@ void THuxCell::WriteHTML(THTMLWriter& F, int ZeroWidthAfter)
         break;
     }
     if (Font) {
-        FontEndTags(F, *Font);
+        WriteFontEndTags(F, *Font);
+        F.Write("  ");
     }
     F.WriteLn("</TD> ");
 }

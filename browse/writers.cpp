@@ -8,6 +8,33 @@
 namespace orna
 {
 
+namespace
+{
+/**
+ * Control bytes other than tab, CR and LF (form feed too, which XHTML readers refuse),
+ * and the five bytes Windows-1252 leaves undefined, which a browser reads as control
+ * characters.
+ */
+bool ForbiddenInHTML(unsigned char B)
+{
+    switch (B) {
+    case '\t':
+    case '\n':
+    case '\r':
+        return false;
+    case 0x7F:
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D:
+        return true;
+    default:
+        return B < 32;
+    }
+}
+} // namespace
+
 std::string HTMLEscape(std::string_view Text)
 {
     std::string out;
@@ -27,8 +54,22 @@ std::string HTMLEscape(std::string_view Text)
             out += "&quot;";
             break;
         default:
-            out += c;
+            if (!ForbiddenInHTML(static_cast<unsigned char>(c))) {
+                out += c;
+            }
             break;
+        }
+    }
+    return out;
+}
+
+std::string PlainText(std::string_view Text, bool InCell)
+{
+    std::string out(Text);
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 32 && (b != '\t' || InCell)) || b == 127) {
+            c = ' ';
         }
     }
     return out;
@@ -37,6 +78,61 @@ std::string HTMLEscape(std::string_view Text)
 void THTMLWriter::WriteEscaped(std::string_view Text)
 {
     m_text += HTMLEscape(Text);
+}
+
+const std::array<THTMLStyleTag, 4> HTMLStyleTags = {{{"B", &TFont::Bold},
+                                                     {"I", &TFont::Italic},
+                                                     {"U", &TFont::Underline},
+                                                     {"STRIKE", &TFont::StrikeOut}}};
+
+void WriteFontStartTags(THTMLWriter& F, const TFont& Font, bool EveryAttribute)
+{
+    const TFont& base = F.BaseFont;
+    F.Write("<FONT ");
+    if (EveryAttribute || Font.Color != base.Color) {
+        F.Write("COLOR=\"" + HTMLColor(Font.Color) + "\" ");
+    }
+    if (EveryAttribute || Font.Name != base.Name) {
+        F.Write("FACE=\"");
+        F.WriteEscaped(Font.Name);
+        F.Write("\" ");
+    }
+    const int s = Font.Size;
+    const int b = base.Size;
+    if (s >= b + 4) {
+        F.Write("SIZE=\"+2\" ");
+    } else if (s >= b + 2) {
+        F.Write("SIZE=\"+1\" ");
+    } else if (s < b - 4) {
+        F.Write("SIZE=\"-2\" ");
+    } else if (s < b - 2) {
+        F.Write("SIZE=\"-1\" ");
+    }
+    F.Write(">");
+    for (const THTMLStyleTag& tag : HTMLStyleTags) {
+        if (Font.*tag.Style) {
+            F.Write(std::string("<") + tag.Name + ">");
+        }
+    }
+}
+
+void WriteFontEndTags(THTMLWriter& F, const TFont& Font)
+{
+    // Closed in the reverse order of opening, so the tags nest.
+    for (auto tag = HTMLStyleTags.rbegin(); tag != HTMLStyleTags.rend(); ++tag) {
+        if (Font.*tag->Style) {
+            F.Write(std::string("</") + tag->Name + ">");
+        }
+    }
+    F.Write("</FONT>");
+}
+
+void THTMLWriter::CloseFontTags()
+{
+    while (!FontTags.empty()) {
+        Write("</" + FontTags.back().first + ">");
+        FontTags.pop_back();
+    }
 }
 
 TStringList DocumentRTF(THuxContents& Contents)
@@ -82,7 +178,7 @@ TStringList DocumentText(THuxContents& Contents)
         } else if (auto* grid = dynamic_cast<THuxBaseTable*>(object)) {
             grid->AppendTextRows(lines);
         } else if (auto* text = dynamic_cast<THuxText*>(object)) {
-            lines.push_back(text->GetText());
+            lines.push_back(PlainText(text->GetText(), false));
         }
     }
     return lines;
@@ -136,8 +232,9 @@ void DocumentHTML(THuxContents& Contents, THTMLWriter& F)
     for (THuxBrowseObject* object = Contents.First(); object; object = Contents.Next()) {
         object->WriteHTML(F);
     }
-    if (F.FontOpen) {
-        F.WriteLn("</FONT>");
+    if (!F.FontTags.empty()) {
+        F.CloseFontTags();
+        F.WriteLn();
     }
     F.WriteLn("</BODY>");
     F.WriteLn("</HTML>");

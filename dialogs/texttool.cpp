@@ -351,9 +351,10 @@ DescriptionDocument(const std::string& TitleLabel, const std::string& TitleText,
     auto document = std::make_unique<THuxContents>();
     auto table = std::make_unique<THuxTable>(1, 2);
     table->HeadingCell(0)->AppendLine(TitleLabel + ":  ");
-    table->HeadingCell(1)->AppendLine(TitleText);
+    // The typed title and code show as typed: markup would read an "&" as a token.
+    table->HeadingCell(1)->SetPlainLines({TitleText});
     table->ReadCell(0, 0)->AppendLine(CodeLabel + ":  ");
-    table->ReadCell(0, 1)->AppendLine(CodeText);
+    table->ReadCell(0, 1)->SetPlainLines({CodeText});
     for (THuxCell* cell : {table->HeadingCell(0), table->HeadingCell(1), table->ReadCell(0, 0),
                            table->ReadCell(0, 1)}) {
         cell->Borders = 0;

@@ -233,11 +233,8 @@ std::string TodayShortDate()
     return FormatDate(FormatSettings().ShortDateFormat, d.year(), d.month(), d.day());
 }
 
-int StrToInt(std::string_view Text)
+bool TryStrToInt(std::string_view Text, int& Value)
 {
-    auto fail = [&]() -> int {
-        throw EConvertError("'" + std::string(Text) + "' is not a valid integer value");
-    };
     std::size_t i = 0;
     while (i < Text.size() && Text[i] == ' ') {
         ++i;
@@ -256,7 +253,7 @@ int StrToInt(std::string_view Text)
         i += 2;
     }
     if (i >= Text.size()) {
-        return fail();
+        return false;
     }
     long long value = 0;
     for (; i < Text.size(); ++i) {
@@ -267,19 +264,29 @@ int StrToInt(std::string_view Text)
         } else if (base == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
             digit = (c | 0x20) - 'a' + 10;
         } else {
-            return fail();
+            return false;
         }
         value = value * base + digit;
         if (value > 0xFFFFFFFFLL) {
-            return fail();
+            return false;
         }
     }
     if (base == 10 && value > (negative ? 2147483648LL : 2147483647LL)) {
-        return fail();
+        return false;
     }
     // Hexadecimal text gives the bit pattern, as colours are often written.
     const auto bits = static_cast<std::uint32_t>(negative ? -value : value);
-    return static_cast<int>(bits);
+    Value = static_cast<int>(bits);
+    return true;
+}
+
+int StrToInt(std::string_view Text)
+{
+    int value = 0;
+    if (!TryStrToInt(Text, value)) {
+        throw EConvertError("'" + std::string(Text) + "' is not a valid integer value");
+    }
+    return value;
 }
 
 } // namespace orna

@@ -51,5 +51,7 @@ public:
 
 /// Decimal (or "$" hexadecimal) integer with optional leading blanks and sign.
 int StrToInt(std::string_view Text);
+/// The same reading without the exception: false, and Value untouched, for a bad text.
+bool TryStrToInt(std::string_view Text, int& Value);
 
 } // namespace orna

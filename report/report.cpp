@@ -48,16 +48,6 @@ TCanvas& MeasuringCanvas()
     return *gMeasuring;
 }
 
-/**
- * Codes and titles are shown as typed: in markup an "&" starts a token, so "Flora &
- * fauna" would show a "?" in a formatted-text cell. They go into plain-text cells.
- */
-void SetPlainLines(THuxCell& Cell, TStringList Lines)
-{
-    Cell.CellType = ctcText;
-    Cell.Lines = std::move(Lines);
-}
-
 } // namespace
 
 void ClearTextWidthCache() { WidthCache().clear(); }
@@ -211,9 +201,10 @@ void TOptionReport::AddTypeTable(THuxContents& Document, int Type)
         }
         const int row = table->RowCount();
         table->SetRowCount(row + 1);
-        SetPlainLines(*table->ReadCell(row, 0), {c.Code.str()});
+        // Codes and titles show as typed ("Flora & fauna"), not as markup.
+        table->ReadCell(row, 0)->SetPlainLines({c.Code.str()});
         const TStringList title = WrapText(c.Title.str(), Document.DefaultFont, 7.8);
-        SetPlainLines(*table->ReadCell(row, 1), title);
+        table->ReadCell(row, 1)->SetPlainLines(title);
         // An empty title still takes one line.
         table->SetRowHeightCm(row,
                               static_cast<double>(std::max<std::size_t>(title.size(), 1)) * 0.6);

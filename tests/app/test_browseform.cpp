@@ -6,7 +6,9 @@
 #include "browse/contents.h"
 #include "browse/markup.h"
 #include "platform/clipboard.h"
+#include "platform/formats.h"
 #include "platform/metrics.h"
+#include "platform/prompt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -62,6 +64,20 @@ public:
     int GetHeight(TCanvas&) override { return Height = 40; }
     int GetWidth(TCanvas&) override { return 100; }
     void Draw(int, int, TCanvas&) override { Height = 3; }
+    bool FitsOnPage(TReport&, THuxContents&) override { return true; }
+};
+
+/// A line whose drawing and printing fail as a platform conversion error does.
+class TFailingLine : public THuxBrowseObject {
+public:
+    int GetHeight(TCanvas&) override { return Height = 20; }
+    int GetWidth(TCanvas&) override { return 100; }
+    void Draw(int, int, TCanvas&) override
+    {
+        throw EConvertError("'x' is not a valid integer value");
+    }
+    void Print(TReport&) override { throw EConvertError("'y' is not a valid integer value"); }
+    double GetPrintHeight(TReport&) override { return 0.5; }
     bool FitsOnPage(TReport&, THuxContents&) override { return true; }
 };
 
@@ -298,6 +314,45 @@ private slots:
         PaintView(*form);
         QCOMPARE(form->FirstVisible, first);
         SystemPrinter().setOutputFileName(QString());
+    }
+
+    void malformedFontTokenPaintsAsAnUnknownOne()
+    {
+        TScriptedPrompts prompts;
+        const TPromptGuard guard(&prompts);
+        auto document = std::make_unique<THuxContents>();
+        document->AddObject(std::make_unique<THuxFormatText>("Trip to &Fontainebleau"));
+        THuxBrowseForm* form = Open(std::move(document));
+        const QImage view = form->PaintBox->grab().toImage();
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.Asked, QStringList());
+        QVERIFY(!InkRows(view).isEmpty());
+    }
+
+    void failuresInPaintingAndPrintingAreShownNotThrown()
+    {
+        TScriptedPrompts prompts;
+        const TPromptGuard guard(&prompts);
+        auto document = LinesDocument(2);
+        document->AddObject(std::make_unique<TFailingLine>());
+        document->AddText("after");
+        THuxBrowseForm* form = Open(std::move(document), {400, 300}, true);
+        // Real paint events, twice: the failure is told once, after the paint.
+        form->PaintBox->grab();
+        form->PaintBox->grab();
+        QTRY_COMPARE(prompts.Asked, QStringList{"error: 'x' is not a valid integer value"});
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.Asked.size(), 1);
+        QCOMPARE(form->Document()->Current(), form->FirstVisible); // the cursor is back
+
+        QTemporaryDir dir;
+        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+        SystemPrinter().setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+        QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+        SystemPrinter().setOutputFileName(QString());
+        QCOMPARE(prompts.Asked.last(), QStringLiteral("error: 'y' is not a valid integer value"));
+        QVERIFY(form->isEnabled());
+        QVERIFY(form->PrintButton->isEnabled());
     }
 
     void closingDestroysTheDocument()

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QProcess>
 
 #include <memory>
 #include <string>
@@ -53,6 +54,47 @@ inline QImage WhiteImage(int W, int H, int Dpi = 96)
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);
     return image;
+}
+
+/**
+ * What a strict reading of HTML finds wrong with the nesting of its tags (Python's
+ * parser with a tag stack): one line per end tag that does not close the innermost open
+ * element and per element never closed; empty when the tags nest.
+ */
+inline std::string HtmlNestingProblems(const std::string& Html)
+{
+    static const char* script = R"(
+import sys
+from html.parser import HTMLParser
+VOID = {"br", "img", "meta", "hr", "input", "link"}
+class Page(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.stack, self.problems = [], []
+    def handle_starttag(self, tag, attrs):
+        if tag not in VOID:
+            self.stack.append(tag)
+    def handle_endtag(self, tag):
+        if self.stack and self.stack[-1] == tag:
+            self.stack.pop()
+            return
+        self.problems.append("</%s> inside <%s>" % (tag, self.stack[-1] if self.stack else ""))
+        if tag in self.stack:
+            while self.stack.pop() != tag:
+                pass
+page = Page()
+page.feed(sys.stdin.buffer.read().decode("cp1252", "replace"))
+page.close()
+print("\n".join(page.problems + ["<%s> never closed" % t for t in page.stack]), end="")
+)";
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script)});
+    p.write(Html.data(), static_cast<qint64>(Html.size()));
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        return "python3 failed: " + p.readAllStandardError().toStdString();
+    }
+    return p.readAllStandardOutput().toStdString();
 }
 
 } // namespace orna::test

@@ -91,15 +91,79 @@ TEST(Markup, WalkingALine)
     EXPECT_EQ(SymbolTable.size(), 36u);
 }
 
-TEST(Markup, ABadFontSpecRaisesTheConversionError)
+TEST(Markup, AMalformedFontTokenReadsAsAnUnknownOneEverywhere)
 {
-    QImage image = WhiteImage(50, 50);
+    // Each line shows as its "?" form on screen, on paper, in RTF and in HTML.
+    const struct {
+        const char* Line;
+        const char* Shown;
+    } cases[] = {
+        {"Trip to &Fontainebleau", "Trip to ?"},
+        {"&Font%Arial%big%B%0%x;y", "?y"},
+        {"&Font%Arial; y", "? y"},
+        {"a &Font%Arial%12%%red%x;", "a ?"},
+        {"&Font%Arial%%B%0%x;", "?"},
+        {"&Font%Arial%0%%0%x;", "?"},
+        {"&Font%Arial%1639%%0%x;", "?"},
+        {"&Font%Arial%-12%%0%x;", "?"},
+        {"&Font%Arial%12%%99999999999%x;", "?"},
+        {"&Font%Arial%99999999999%%0%x;", "?"},
+    };
+    QImage image = WhiteImage(400, 60);
     TCanvas canvas(image);
-    EXPECT_THROW(MarkupTextWidth(canvas, "&Font%Arial%big%B%0%x;"), EConvertError);
-    EXPECT_THROW(MarkupTextWidth(canvas, "&Font%Arial;"), EConvertError);
-    TRTFState rtf;
-    EXPECT_THROW(RegisterMarkupFonts("a &Font%Arial%12%%red%x;", rtf), EConvertError);
-    EXPECT_NO_THROW(MarkupTextWidth(canvas, "&Fon%Arial%big"));
+    canvas.SetFont(kBody);
+    TPdfReport pdf;
+    TReport& r = *pdf.Report;
+    r.SetFont(kBody);
+    r.BeginDoc();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        int width = 0;
+        for (const TMarkupPart& part : ParseMarkup(c.Line)) {
+            EXPECT_NE(part.Kind, K::mpFont);
+            width += canvas.TextWidth(part.Text);
+        }
+        EXPECT_EQ(MarkupTextWidth(canvas, c.Line), width);
+        EXPECT_EQ(MarkupTextHeight(canvas, c.Line), canvas.TextHeight(c.Line));
+        canvas.EnableTrace();
+        MarkupTextOut(canvas, 0, 0, c.Line);
+        std::string drawn;
+        for (const TCanvasTrace& t : Texts(canvas)) {
+            drawn += t.Text;
+        }
+        canvas.ClearTrace();
+        EXPECT_EQ(drawn, c.Shown);
+        double printWidth = 0;
+        for (const TMarkupPart& part : ParseMarkup(c.Line, true)) {
+            printWidth += r.TextWidth(part.Text);
+        }
+        EXPECT_NEAR(MarkupPrintWidth(r, c.Line), printWidth, 1e-9);
+        EXPECT_DOUBLE_EQ(MarkupPrintHeight(r, c.Line), r.LineHeight());
+        r.ClearTrace();
+        MarkupPrint(r, c.Line, 5.0, 2.0);
+        std::string printed;
+        for (const TReportTrace& t : Texts(r)) {
+            printed += t.Text;
+        }
+        EXPECT_EQ(printed, c.Shown);
+
+        TRTFState rtf;
+        const TFont document("TimesNewRoman", 10);
+        rtf.AddFont(document);
+        RegisterMarkupFonts(c.Line, rtf);
+        EXPECT_EQ(rtf.Fonts.Count(), 3) << "only Symbol and Times New Roman are added";
+        EXPECT_EQ(rtf.Colors.Count(), 1);
+        RTFFontCode(document, true, rtf);
+        std::string expected = c.Shown;
+        expected.replace(expected.find('?'), 1, "\\f0 ?\\f0 ");
+        EXPECT_EQ(MarkupToRTF(c.Line, rtf), expected);
+        THTMLWriter html;
+        MarkupToHTML(html, c.Line);
+        EXPECT_EQ(html.Text(), c.Shown);
+    }
+    r.EndDoc();
+    EXPECT_EQ(Describe(ParseMarkup("&Font%Arial%1638%%0%x;")), "[font:x|Arial,1638,0]")
+        << "the largest size is still a font";
 }
 
 TEST(Markup, MeasuredAndDrawnOnACanvas)
@@ -273,12 +337,13 @@ TEST(Markup, RtfOfALine)
         const char* Line;
         const char* Rtf;
     } cases[] = {
-        {"Soil&alpha erosion", "Soil\\f1 a\\f0  erosion"},
+        {"Soil&alpha erosion", "Soil\\f1 \\u945 a\\f0  erosion"},
+        {"&leq&sqrt", "\\f1 \\u8804 \\'a3\\f0 \\f1 \\u8730 \\'d6\\f0 "},
         {"H&sub2;O", "H\\sub 2\\nosupersub O"},
         {"x&super2 y;z", "x\\super 2 \\nosupersub z"},
         {"m&sqr", "m\\f2 \\'b2\\f0 "},
         {"&pm5", "\\f0 ?\\f0 "},
-        {"&pm 5", "\\f1 \\'b1\\f0  5"},
+        {"&pm 5", "\\f1 \\u177 \\'b1\\f0  5"},
         {"a &Font%Arial%12%B%255%b; c", "a \\f3 \\b \\i0 \\ul0 \\strike0 \\fs24 \\cf1 b\\f0 \\b0 "
                                         "\\i0 \\ul0 \\strike0 \\fs20 \\cf0  c"},
         {"{x} \\ y", "\\{x\\} \\\\ y"},
@@ -286,6 +351,19 @@ TEST(Markup, RtfOfALine)
     for (const auto& c : cases) {
         EXPECT_EQ(MarkupToRTF(c.Line, rtf), c.Rtf) << c.Line;
     }
+
+    // In a cell with a font of its own, every token returns to the cell's font.
+    THuxCell cell;
+    cell.SetFont(TFont("Arial", 8, true));
+    cell.AppendLine("a &Font%Arial%12%B%255%b; c&alpha");
+    cell.Width = 50;
+    cell.CollectRTF(rtf);
+    cell.WriteRTF(rtf);
+    const std::string arial8 = "\\f3 \\b \\i0 \\ul0 \\strike0 \\fs16 \\cf0";
+    EXPECT_EQ(rtf.Lines.back(), arial8 + " \\qr a \\f3 \\b \\i0 \\ul0 \\strike0 \\fs24 \\cf1 b" +
+                                    arial8 +
+                                    "  c\\f1 \\u945 a\\f3 \\f0 \\b0 \\i0 \\ul0 \\strike0 "
+                                    "\\fs20 \\cf0\\cell");
 }
 
 TEST(Markup, HtmlOfALine)
@@ -296,7 +374,9 @@ TEST(Markup, HtmlOfALine)
     } cases[] = {
         {"Soil&alpha erosion", "Soil<FONT FACE=\"Symbol\">&#945;</FONT> erosion"},
         {"H&sub2;O&super3", "H<sub>2</sub>O<sup>3</sup>"},
-        {"&Font%Arial%12%B%255%b&lt;;c", "<FONT FACE=\"Arial\">b</FONT>?"},
+        {"&Font%Arial%12%B%255%b&lt;;c", "<FONT COLOR=\"FF0000\" FACE=\"Arial\" ><B>b</B></FONT>?"},
+        {"&Font%Times New Roman%20%IUB%0%big;", "<FONT COLOR=\"000000\" FACE=\"Times New Roman\" "
+                                                "SIZE=\"+2\" ><B><I><U>big</U></I></B></FONT>"},
         {"a<b & \"c\"", "a&lt;b ? &quot;c&quot;"},
         {"&sqr", "<FONT FACE=\"Times New Roman\">\xB2</FONT>"},
     };
@@ -492,8 +572,44 @@ TEST(FormatRecord, HtmlFontChanges)
     c.Font.Color = clRed;
     c.WriteHTML(f);
     THuxFormat(fkPageBreak).WriteHTML(f);
+    // Bold goes while the face stays: the FONT tag opened inside <B> closes with it and
+    // opens again, so the tags nest.
     EXPECT_EQ(f.Text(),
               "<B><FONT FACE=\"Arial\" SIZE=\"+2\" >\n"
-              "</B>\n<I>\n"
-              "</FONT></I>\n<FONT COLOR=\"FF0000\" FACE=\"Times New Roman\" Size=\"Normal\">\n");
+              "</FONT></B>\n<FONT FACE=\"Arial\" SIZE=\"+2\" ><I>\n"
+              "</I></FONT>\n<FONT COLOR=\"FF0000\" FACE=\"Times New Roman\" Size=\"Normal\">\n");
+    f.CloseFontTags();
+    EXPECT_EQ(HtmlNestingProblems(f.Text()), "");
+}
+
+TEST(FormatRecord, HtmlOfADocumentNestsAndClosesEveryStyle)
+{
+    // Runs of font records that add and drop styles, keep or change the face, around
+    // text and a table whose cells have fonts and markup of their own.
+    THuxContents doc;
+    TFont bold("Arial", 12, true);
+    TFont boldItalic = bold;
+    boldItalic.Italic = true;
+    TFont italic("Arial", 12);
+    italic.Italic = true;
+    TFont struck("Courier New", 8);
+    struck.StrikeOut = true;
+    struck.Underline = true;
+    TFont underlinedBold("Courier New", 8, true);
+    underlinedBold.Underline = true;
+    for (const TFont& font : {bold, boldItalic, italic, struck, underlinedBold, bold}) {
+        doc.FontSet(font);
+        doc.AddText("text in " + font.Name);
+        auto table = std::make_unique<THuxTable>(1, 2);
+        table->HeadingCell(0)->AppendLine("a &Font%Arial%14%BI%255%b; c");
+        table->HeadingCell(0)->SetFont(italic);
+        table->ReadCell(0, 1)->SetFont(struck);
+        table->ReadCell(0, 1)->AppendLine("x&sub2;");
+        doc.AddObject(std::move(table));
+        doc.AddObject(std::make_unique<THuxFormatText>("&Font%Arial%9%U%0%u; &alpha"));
+    }
+    const std::string html = DocumentHTML(doc);
+    EXPECT_EQ(HtmlNestingProblems(html), "") << html;
+    EXPECT_NE(html.find("</FONT></B>\n</BODY>"), std::string::npos)
+        << "the last font's tags close at the end";
 }

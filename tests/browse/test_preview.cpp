@@ -1,7 +1,9 @@
 // The print preview opens maximised on the real dialog and shows the document's pages.
 #include "browse/contents.h"
 #include "browse/huxprint.h"
+#include "platform/formats.h"
 #include "platform/metrics.h"
+#include "platform/prompt.h"
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
@@ -39,6 +41,29 @@ private slots:
         QVERIFY(maximised);
         QVERIFY(printer.PrintedPages() >= 2);
         QCOMPARE(doc.Current(), doc.Last());
+    }
+
+    void aFailingPageIsShownAfterThePreviewNotThrown()
+    {
+        // An object whose printing fails as a platform conversion error does.
+        struct TFailing : THuxBrowseObject {
+            void Print(TReport&) override { throw EConvertError("'z' is not a valid integer value"); }
+            bool FitsOnPage(TReport&, THuxContents&) override { return true; }
+        };
+        TScriptedPrompts prompts;
+        const TPromptGuard guard(&prompts);
+        THuxContents doc;
+        doc.AddText("first");
+        doc.AddObject(std::make_unique<TFailing>());
+        THuxPrinter printer;
+        printer.Document = &doc;
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->close();
+            }
+        });
+        printer.PreviewContents();
+        QCOMPARE(prompts.Asked, QStringList{"error: 'z' is not a valid integer value"});
     }
 };
 

@@ -179,7 +179,16 @@ TEST(Cell, NumberTextAndDecimalHalves)
         {Number(12.5, 0), "13", "13", ""},
         {Number(-3, 0), "-3", "-3", ""},
         {Number(0.75, 0), "1", "1", ""},
-        {Number(-0.75, 0), "-1", "-0", ""},
+        // Halves of the number text: what rounds to -1 or to zero shows so when aligned too.
+        {Number(-0.75, 0), "-1", "-1", ""},
+        {Number(-0.9996, 3), "-1.000", "-1", ".000"},
+        {Number(-0.00001, 3), "0.000", "0", ".000"},
+        {Number(-0.25, 0), "0", "0", ""},
+        {Number(-0.004, 2), "0.00", "0", ".00"},
+        {Number(-1.25, 1), "-1.3", "-1", ".3"},
+        {Number(2.675, 2), "2.68", "2", ".68"},
+        {Number(1.005, 2), "1.01", "1", ".01"},
+        {Number(1000000.07, 1), "1000000.1", "1000000", ".1"},
         {Number(1234.5, 2, true), "1,234.50", "1,234", ".50"},
         {Number(72, 0), "72", "72", ""},
     };
@@ -187,6 +196,7 @@ TEST(Cell, NumberTextAndDecimalHalves)
         EXPECT_EQ(c.Cell.FormatValue(c.Cell.Value), c.Text) << c.Cell.Value;
         EXPECT_EQ(c.Cell.IntegerPart(), c.Integer) << c.Cell.Value;
         EXPECT_EQ(c.Cell.DecimalPart(), c.Decimal) << c.Cell.Value;
+        EXPECT_EQ(c.Cell.IntegerPart() + c.Cell.DecimalPart(), c.Text) << "aligned as unaligned";
     }
     THuxCell exponent = Number(123456789.0, 2);
     exponent.UseExponent = true;

@@ -146,6 +146,7 @@ TEST(DocumentRtf, TableRowsAndCells)
     table->HeadingCell(1)->Alignment = caCenter;
     table->HeadingCell(1)->AppendLine("ES");
     table->HeadingCell(2)->Width = 0;
+    table->ReadCell(0, 1)->LineWidth = 0.5;
     doc.AddObject(std::move(table));
     const TStringList rtf = DocumentRTF(doc);
     // Fonts: the document font, the cell's Arial, then Symbol and Times New Roman.
@@ -166,7 +167,10 @@ TEST(DocumentRtf, TableRowsAndCells)
         "}\\row",
         "\\trowd \\trgaph0",
         "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs\\cellx1140",
-        "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs\\cellx1815",
+        // With a line width the border style still comes first: a reader draws nothing
+        // for a width alone.
+        "\\clbrdrt\\brdrs\\brdrw28\\clbrdrl\\brdrs\\brdrw28\\clbrdrr\\brdrs\\brdrw28\\clbrdrb"
+        "\\brdrs\\brdrw28\\cellx1815",
         "\\intbl {",
         "\\qr A\\cell",
         "\\qr \\cell",
@@ -219,6 +223,58 @@ TEST(DocumentRtf, AnyTextGivesAValidDocumentShowingItAsTyped)
     EXPECT_EQ(text.find("invalid"), std::string::npos) << text;
     // unrtf writes Latin-1.
     EXPECT_NE(text.find("\xC6r\xF8 "), std::string::npos) << text;
+}
+
+TEST(Writers, ControlBytesAreLeftOutOrShownAsSpaces)
+{
+    using namespace std::string_literals;
+    // RTF leaves them out (a line break is a space), HTML leaves out what it forbids,
+    // the plain text shows a space; a tab is a separator in the text form of a row.
+    const struct {
+        std::string Text;
+        std::string Plain;
+        std::string PlainInCell;
+        std::string Rtf;
+        std::string Html;
+    } cases[] = {
+        {"Dam\0site"s, "Dam site", "Dam site", "Damsite", "Damsite"},
+        {"a\001b\037c\177\f", "a b c  ", "a b c  ", "abc", "abc"},
+        {"two\r\nlines", "two  lines", "two  lines", "two  lines", "two\r\nlines"},
+        {"tab\there", "tab\there", "tab here", "tab\\tab here", "tab\there"},
+        {"undefined \x81\x9D \x80", "undefined \x81\x9D \x80", "undefined \x81\x9D \x80",
+         "undefined \\'81\\'9d \\'80", "undefined  \x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Plain);
+        THuxContents doc;
+        doc.PrintTitle = c.Text;
+        doc.AddText(c.Text);
+        auto table = std::make_unique<THuxTable>(1, 2);
+        table->CaptionLines = {c.Text};
+        table->ReadCell(0, 0)->SetPlainLines({c.Text});
+        table->ReadCell(0, 1)->AppendLine(c.Text);
+        doc.AddObject(std::move(table));
+
+        const TStringList text = DocumentText(doc);
+        const TStringList expected = {c.Plain, c.Plain, "\t\t",
+                                      c.PlainInCell + "\t" + c.PlainInCell + "\t"};
+        EXPECT_EQ(text, expected);
+
+        const TStringList rtf = DocumentRTF(doc);
+        EXPECT_NE(std::find(rtf.begin(), rtf.end(), c.Rtf + " \\par"), rtf.end());
+        EXPECT_NE(std::find(rtf.begin(), rtf.end(), "\\qr " + c.Rtf + "\\cell"), rtf.end());
+        for (const char b : RTFClipboardText(rtf)) {
+            EXPECT_GE(static_cast<unsigned char>(b), 32) << "a raw control byte in the RTF";
+        }
+
+        const std::string html = DocumentHTML(doc);
+        EXPECT_NE(html.find("<TITLE>" + c.Html + "</TITLE>"), std::string::npos) << html;
+        EXPECT_NE(html.find(c.Html + " <br>"), std::string::npos) << html;
+        for (const char b : html) {
+            const auto u = static_cast<unsigned char>(b);
+            EXPECT_TRUE(u >= 32 || u == '\t' || u == '\n' || u == '\r') << int(u);
+        }
+    }
 }
 
 TEST(DocumentRtf, ObjectsWithoutRtfWriteNothing)

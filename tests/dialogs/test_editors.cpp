@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -84,6 +85,7 @@ private slots:
     void readTextFileRefusals_data();
     void readTextFileRefusals();
     void descriptionDocumentOfEmptyDescription();
+    void descriptionPrintShowsTypedTextAsTyped();
     void printButtonOpensPreview();
 
     // Options
@@ -449,6 +451,26 @@ void TestEditors::descriptionDocumentOfEmptyDescription()
     for (const TReportTrace& t : printer.Trace) {
         QVERIFY(t.Kind != TReportTrace::rtLine);
     }
+}
+
+void TestEditors::descriptionPrintShowsTypedTextAsTyped()
+{
+    // An "&" in a typed title or code is text, not markup, on the printed page.
+    const std::unique_ptr<THuxContents> document = DescriptionDocument(
+        "Title", "Flora & fauna", "Code", {"Trip to &Fontainebleau"}, "Description", "A&B");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("description.pdf"));
+    THuxPrinter printer;
+    printer.Document = document.get();
+    QVERIFY(printer.WritePdf(path));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* shown : {"Flora & fauna", "A&B", "Trip to &Fontainebleau"}) {
+        QVERIFY2(text.contains(QString::fromLatin1(shown)), qPrintable(text));
+    }
+    QVERIFY2(!text.contains(QLatin1Char('?')), qPrintable(text));
 }
 
 void TestEditors::printButtonOpensPreview()

@@ -64,7 +64,15 @@ TEST(Formats, StrToInt)
     EXPECT_EQ(StrToInt("16777215"), 16777215);
     for (const char* bad : {"", "12a", "1 2", "abc", "99999999999", "-"}) {
         EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
+        int value = 5;
+        EXPECT_FALSE(TryStrToInt(bad, value)) << bad;
+        EXPECT_EQ(value, 5) << "left as it was";
     }
+    int value = 0;
+    EXPECT_TRUE(TryStrToInt(" -2147483648", value));
+    EXPECT_EQ(value, -2147483648);
+    EXPECT_TRUE(TryStrToInt("$FFFFFFFF", value));
+    EXPECT_EQ(value, -1) << "the bit pattern";
     try {
         StrToInt("x1");
     } catch (const EConvertError& e) {
