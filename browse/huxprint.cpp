@@ -2,6 +2,7 @@
 
 #include "browse/contents.h"
 #include "platform/metrics.h"
+#include "platform/text.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -171,9 +172,11 @@ bool THuxPrinter::Run(QPagedPaintDevice& Device, int Total, int* PageCount)
     report.OnPrintFooter = [this](TReport& R) { OnPrintFooter(R); };
     OnBeforePrint(report);
     if (auto* pdf = dynamic_cast<QPdfWriter*>(&Device)) {
-        pdf->setTitle(QString::fromStdString(Title));
+        if (pdf->title().isEmpty()) {
+            pdf->setTitle(ToQString(Title));
+        }
     } else if (auto* printer = dynamic_cast<QPrinter*>(&Device)) {
-        printer->setDocName(QString::fromStdString(Title));
+        printer->setDocName(ToQString(Title));
     }
     // The body walks the document with its one cursor; the caller's place is kept.
     THuxBrowseObject* saved = Document->Current();
@@ -222,7 +225,7 @@ bool THuxPrinter::PrintOn(QPagedPaintDevice& Device)
     return Run(Device, total, nullptr);
 }
 
-bool THuxPrinter::WritePdf(const QString& FileName)
+bool THuxPrinter::WritePdf(const QString& FileName, const QString& Title)
 {
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -234,6 +237,7 @@ bool THuxPrinter::WritePdf(const QString& FileName)
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(600);
         pdf.setCreator(QStringLiteral("Orna"));
+        pdf.setTitle(Title);
         if (!PrintOn(pdf)) {
             file.cancelWriting();
             return false;

@@ -4,6 +4,7 @@
 #include "browse/huxprint.h"
 #include "browse/writers.h"
 #include "model/eiadef.h"
+#include "platform/text.h"
 #include "report/report.h"
 
 #include <QFile>
@@ -14,14 +15,6 @@
 
 namespace orna
 {
-
-namespace
-{
-QString LocalName(const std::string& Path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(Path));
-}
-} // namespace
 
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
                                                   int GraphType, TExportGraphs Graphs)
@@ -79,7 +72,7 @@ bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::str
         Error = e.what();
         return false;
     }
-    QSaveFile file(LocalName(HtmlPath));
+    QSaveFile file(FromFileName(HtmlPath));
     const std::string& bytes = html.Text();
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
@@ -96,7 +89,8 @@ bool WritePDFFile(THuxContents& Document, const std::string& PdfPath, std::strin
 {
     THuxPrinter printer;
     printer.Document = &Document;
-    if (!printer.WritePdf(LocalName(PdfPath))) {
+    // The file's title is the whole assessment title, not the print job's short one.
+    if (!printer.WritePdf(FromFileName(PdfPath), ToQString(Document.PrintTitle))) {
         Error = "Cannot write " + PdfPath + ": " + printer.ErrorString.toStdString();
         return false;
     }
