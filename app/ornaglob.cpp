@@ -125,6 +125,33 @@ QString UnreadableFileMessage(const QString& Path)
     return QStringLiteral("%1 cannot be read.").arg(shown);
 }
 
+/**
+ * The frame is known once the window manager has framed the window, by its first
+ * activation; a title bar above the screen then comes down onto it.
+ */
+class TTitleBarKeeper : public QObject
+{
+public:
+    explicit TTitleBarKeeper(QWidget& Window) : QObject(&Window), m_window(Window) {}
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == &m_window && Event->type() == QEvent::WindowActivate) {
+            const QScreen* screen = m_window.screen();
+            const QRect frame = m_window.frameGeometry();
+            if (screen && !m_window.isMaximized() &&
+                frame.top() < screen->availableGeometry().top()) {
+                m_window.move(frame.left(), screen->availableGeometry().top());
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
 } // namespace
 
 void SetupApplication()
@@ -232,6 +259,7 @@ void LoadSettings(QMainWindow& Window)
         const QRect saved(ReadSetting(ini, skMainLeft), ReadSetting(ini, skMainTop),
                           ReadSetting(ini, skMainWidth), ReadSetting(ini, skMainHeight));
         Window.setGeometry(PlaceOnScreens(saved, ScreenAreas()));
+        Window.installEventFilter(new TTitleBarKeeper(Window));
     }
     UseWizard = ReadSetting(ini, skUseWizard) != 0;
 }
