@@ -194,6 +194,8 @@ bool THelpWindow::ShowTopic(int Context)
     m_current = Context;
     Browser->setHtml(HelpTopicHtml(it->second));
     const QSignalBlocker block(TopicList);
+    // A topic the search has left out of the list leaves nothing selected.
+    TopicList->setCurrentRow(-1);
     for (int i = 0; i < TopicList->count(); ++i) {
         if (TopicList->item(i)->data(Qt::UserRole).toInt() == Context) {
             TopicList->setCurrentRow(i);
@@ -245,8 +247,20 @@ void THelpWindow::Present()
     Adopt(modal && modal != this ? modal : m_home.data());
     show();
     PlaceOnScreen();
+    m_fitWhenFramed = true;
     raise();
     activateWindow();
+}
+
+bool THelpWindow::event(QEvent* Event)
+{
+    // By its activation the window manager has framed the window: the frame, now known,
+    // goes on the screen too.
+    if (Event->type() == QEvent::WindowActivate && m_fitWhenFramed) {
+        m_fitWhenFramed = false;
+        PlaceOnScreen();
+    }
+    return QWidget::event(Event);
 }
 
 void THelpWindow::Adopt(QWidget* Owner)

@@ -60,6 +60,7 @@ public:
     QTextBrowser* Browser = nullptr;
 
 protected:
+    bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
 
@@ -74,6 +75,7 @@ private:
 
     QPointer<QWidget> m_home;
     bool m_placed = false;
+    bool m_fitWhenFramed = false;
     QString m_file;
     bool m_fileRead = false;
     std::map<int, THelpTopic> m_topics;
