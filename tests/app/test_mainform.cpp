@@ -7,6 +7,8 @@
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "dialogs/eiadesc.h"
+#include "dialogs/optdlg.h"
+#include "dialogs/optedit.h"
 #include "app/statbar.h"
 #include "browse/bform.h"
 #include "draw/drawobjects.h"
@@ -161,13 +163,13 @@ void Steps(const QStringList& Steps, QStringList* Boxes = nullptr)
     timer->start();
 }
 
-/// Runs Act once on the description dialog when it is up and shown.
-void OnDescriptionDialog(std::function<void(TEIADescDlg&)> Act)
+/// Runs Act once on the first modal dialog of type TDialog when it is up and shown.
+template <class TDialog> void OnDialog(std::function<void(TDialog&)> Act)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, Act] {
-        auto* dialog = qobject_cast<TEIADescDlg*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
         if (!dialog || !QTest::qWaitForWindowExposed(dialog)) {
             return;
         }
@@ -176,6 +178,19 @@ void OnDescriptionDialog(std::function<void(TEIADescDlg&)> Act)
         Act(*dialog);
     });
     timer->start();
+}
+
+/// Clicks an item of the help window's topic list through the window system, as a
+/// mouse would, so that a window blocked by a modal dialog does not get it.
+void ClickTopic(THelpWindow& Help, const QString& Title)
+{
+    const QList<QListWidgetItem*> items = Help.TopicList->findItems(Title, Qt::MatchExactly);
+    if (items.isEmpty()) {
+        return;
+    }
+    const QPoint at =
+        Help.TopicList->viewport()->mapTo(&Help, Help.TopicList->visualItemRect(items.first()).center());
+    QTest::mouseClick(Help.windowHandle(), Qt::LeftButton, {}, at);
 }
 
 /// The wizard's own Cancel question on the real message box; the rest from the script.
@@ -999,7 +1014,7 @@ private slots:
         TMainForm& form = Open({DamFile});
         QCOMPARE(ShownTitle(form), QStringLiteral("ORNA Basic - dam.orn"));
         QString dialogTitle;
-        OnDescriptionDialog([&](TEIADescDlg& Dialog) {
+        OnDialog<TEIADescDlg>([&](TEIADescDlg& Dialog) {
             dialogTitle = ShownTitle(Dialog);
             QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
         });
@@ -1022,22 +1037,15 @@ private slots:
         int context = -1;
         bool escaped = false;
         bool reopened = false;
-        OnDescriptionDialog([&](TEIADescDlg& Dialog) {
+        OnDialog<TEIADescDlg>([&](TEIADescDlg& Dialog) {
             QTest::keyClick(&Dialog, Qt::Key_F1);
             help = form.HelpWindow();
             if (help && QTest::qWaitForWindowExposed(help)) {
                 context = help->CurrentContext();
                 front = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == help->windowHandle(); });
                 onScreen = screen.contains(help->frameGeometry());
-                // A click through the window system, which a blocking dialog would swallow.
-                const QList<QListWidgetItem*> items =
-                    help->TopicList->findItems(QStringLiteral("The holistic approach"), Qt::MatchExactly);
-                if (!items.isEmpty()) {
-                    const QPoint at = help->TopicList->viewport()->mapTo(
-                        help, help->TopicList->visualItemRect(items.first()).center());
-                    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
-                    clicked = help->CurrentContext();
-                }
+                ClickTopic(*help, QStringLiteral("The holistic approach"));
+                clicked = help->CurrentContext();
                 QTest::keyClick(help, Qt::Key_Escape);
                 escaped = !help->isVisible();
                 // Open once more and leave it open while the dialog closes.
@@ -1057,6 +1065,39 @@ private slots:
         QVERIFY(help);
         QTRY_VERIFY(help->isVisible());
         QCOMPARE(help->parentWidget(), &form);
+    }
+
+    void helpPassesFromAClosingEditorToTheDialogUnderIt()
+    {
+        TMainForm& form = Open({DamFile});
+        QPointer<THelpWindow> help;
+        // The class of the window the help window belongs to, while each dialog is up.
+        QString ownerInEditor;
+        QString ownerAfterEditor;
+        int clicked = -1;
+        OnDialog<TOptionDlg>([&](TOptionDlg& List) {
+            OnDialog<TEditOptionDlg>([&](TEditOptionDlg& Editor) {
+                QTest::keyClick(&Editor, Qt::Key_F1);
+                help = form.HelpWindow();
+                ownerInEditor = help ? help->parentWidget()->metaObject()->className() : "";
+                QTest::mouseClick(Editor.findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+            });
+            QTest::mouseClick(List.findChild<QPushButton*>(QStringLiteral("btnEdit")), Qt::LeftButton);
+            // The editor has closed; the list dialog is modal again.
+            if (help && QTest::qWaitForWindowExposed(help)) {
+                ownerAfterEditor = help->parentWidget()->metaObject()->className();
+                ClickTopic(*help, QStringLiteral("The scoring matrix"));
+                clicked = help->CurrentContext();
+            }
+            QTest::mouseClick(List.findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        });
+        form.EIAOptions();
+        QVERIFY(help);
+        QCOMPARE(ownerInEditor, QStringLiteral("orna::TEditOptionDlg"));
+        QCOMPARE(ownerAfterEditor, QStringLiteral("orna::TOptionDlg"));
+        QCOMPARE(clicked, 700);
+        QCOMPARE(help->parentWidget(), &form);
+        QTRY_VERIFY(help->isVisible());
     }
 
     void helpKeysInTheMainAndGraphWindowsAndTheHelpWindow()
