@@ -1,13 +1,17 @@
 #include "app/help.h"
 
 #include "app/icons.h"
+#include "app/ornaglob.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -107,7 +111,8 @@ QString HelpTopicHtml(const THelpTopic& Topic)
     return html;
 }
 
-THelpWindow::THelpWindow(const QString& HelpFile, QWidget* Parent) : QWidget(Parent, Qt::Window), m_file(HelpFile)
+THelpWindow::THelpWindow(const QString& HelpFile, QWidget* Parent)
+    : QWidget(Parent, Qt::Window), m_home(Parent), m_file(HelpFile)
 {
     setWindowTitle(QStringLiteral("ORNA Help"));
     setWindowIcon(AppIcon());
@@ -141,6 +146,7 @@ THelpWindow::THelpWindow(const QString& HelpFile, QWidget* Parent) : QWidget(Par
     resize(820, 560);
 
     connect(SearchEdit, &QLineEdit::textChanged, this, &THelpWindow::Filter);
+    connect(SearchEdit, &QLineEdit::returnPressed, this, &THelpWindow::ShowFirstFound);
     connect(TopicList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* Item) {
         if (Item) {
             ShowTopic(Item->data(Qt::UserRole).toInt());
@@ -188,6 +194,8 @@ bool THelpWindow::ShowTopic(int Context)
     m_current = Context;
     Browser->setHtml(HelpTopicHtml(it->second));
     const QSignalBlocker block(TopicList);
+    // A topic the search has left out of the list leaves nothing selected.
+    TopicList->setCurrentRow(-1);
     for (int i = 0; i < TopicList->count(); ++i) {
         if (TopicList->item(i)->data(Qt::UserRole).toInt() == Context) {
             TopicList->setCurrentRow(i);
@@ -207,11 +215,115 @@ void THelpWindow::ShowSearch(const QString& Key)
 
 void THelpWindow::ShowHelpOnHelp() { ShowTopic(HelpOnHelpContext); }
 
+void THelpWindow::ShowFirstFound()
+{
+    // A topic named by the key before one that only mentions it.
+    QListWidgetItem* first = TopicList->count() > 0 ? TopicList->item(0) : nullptr;
+    const QString key = SearchEdit->text().trimmed();
+    for (int i = 0; i < TopicList->count() && !key.isEmpty(); ++i) {
+        if (TopicList->item(i)->text().contains(key, Qt::CaseInsensitive)) {
+            first = TopicList->item(i);
+            break;
+        }
+    }
+    if (first) {
+        ShowTopic(first->data(Qt::UserRole).toInt());
+    }
+}
+
+void THelpWindow::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(Event);
+}
+
 void THelpWindow::Present()
 {
+    // A modal dialog blocks every window but its own.
+    QWidget* modal = QApplication::activeModalWidget();
+    Adopt(modal && modal != this ? modal : m_home.data());
     show();
+    PlaceOnScreen();
+    m_fitWhenFramed = true;
     raise();
     activateWindow();
+}
+
+bool THelpWindow::event(QEvent* Event)
+{
+    // By its activation the window manager has framed the window: the frame, now known,
+    // goes on the screen too.
+    if (Event->type() == QEvent::WindowActivate && m_fitWhenFramed) {
+        m_fitWhenFramed = false;
+        PlaceOnScreen();
+    }
+    return QWidget::event(Event);
+}
+
+void THelpWindow::Adopt(QWidget* Owner)
+{
+    QWidget* old = parentWidget();
+    if (old == Owner) {
+        return;
+    }
+    if (old && old != m_home) {
+        old->removeEventFilter(this);
+    }
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(Owner, windowFlags());
+    if (m_placed) {
+        setGeometry(place);
+    }
+    if (Owner && Owner != m_home) {
+        Owner->installEventFilter(this);
+    }
+    if (shown) {
+        show();
+    }
+}
+
+bool THelpWindow::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == parentWidget() && Watched != m_home && Event->type() == QEvent::Hide) {
+        // The dialog goes: the window passes to the modal dialog under it, or home.
+        QWidget* next = m_home;
+        for (QWidget* w = parentWidget()->parentWidget(); w; w = w->window()->parentWidget()) {
+            if (w->window()->isModal() && w->window()->isVisible()) {
+                next = w->window();
+                break;
+            }
+        }
+        Adopt(next);
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void THelpWindow::PlaceOnScreen()
+{
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : this->screen();
+    if (!screen) {
+        return;
+    }
+    // The frame is known once the window manager has framed the window; until then
+    // the client area stands for it.
+    const QRect frame = frameGeometry();
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(),
+                           frame.bottom() - geometry().bottom());
+    QRect place = frame;
+    if (!m_placed && owner) {
+        place.moveCenter(owner->frameGeometry().center());
+    }
+    m_placed = true;
+    place = FitWithin(place, screen->availableGeometry());
+    if (place != frame) {
+        setGeometry(place.marginsRemoved(margins));
+    }
 }
 
 } // namespace orna

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -30,7 +31,10 @@ QString HelpTopicHtml(const THelpTopic& Topic);
 
 /**
  * The help window: the topics of "ORNA.HLP" with a search field and the list of topics
- * on the left and the topic on the right.
+ * on the left and the topic on the right. Enter in the search field shows the first
+ * topic found, one whose title holds the key before others; Escape closes the window. Opened while
+ * a modal dialog is up, it belongs to that dialog until the dialog closes, so that the dialog does
+ * not block it.
  */
 class THelpWindow : public QWidget {
     Q_OBJECT
@@ -55,10 +59,23 @@ public:
     QListWidget* TopicList = nullptr;
     QTextBrowser* Browser = nullptr;
 
+protected:
+    bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
 private:
     void Filter(const QString& Key);
+    void ShowFirstFound();
     void Present();
+    /// Makes Owner the window's parent, keeping its place and whether it is shown.
+    void Adopt(QWidget* Owner);
+    /// Wholly on the screen of the window it belongs to; centred on that window at first.
+    void PlaceOnScreen();
 
+    QPointer<QWidget> m_home;
+    bool m_placed = false;
+    bool m_fitWhenFramed = false;
     QString m_file;
     bool m_fileRead = false;
     std::map<int, THelpTopic> m_topics;

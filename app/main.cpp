@@ -1,6 +1,7 @@
 // The desktop program: one main window and the message loop.
 
 #include "app/mainform.h"
+#include "app/ornaglob.h"
 #include "platform/formats.h"
 #include "platform/metrics.h"
 
@@ -9,8 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orna"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orna"));
+    orna::SetupApplication();
     orna::InitScreenMetrics();
     orna::InitFormatSettingsFromLocale();
 

@@ -9,6 +9,7 @@
 #include "app/statbar.h"
 #include "app/wizard.h"
 #include "browse/bform.h"
+#include "dialogs/pagedlg.h"
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
 #include "platform/prompt.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -106,7 +108,7 @@ TMainForm::TMainForm(const QStringList& Arguments, bool Startup, QWidget* Parent
     if (Startup) {
         RunStartupSequence(this);
     }
-    setWindowTitle(QStringLiteral("ORNA Basic[*]"));
+    setWindowTitle(QStringLiteral("ORNA Basic"));
     LoadSettings(*this);
 
     CurrentEIA.reset();
@@ -314,7 +316,20 @@ void TMainForm::UpdateMenus()
     UpdateTitle();
 }
 
-void TMainForm::UpdateTitle() { setWindowModified(CurrentEIA && !EIASaved); }
+void TMainForm::UpdateTitle()
+{
+    // The unsaved mark is part of the text: a maximised child window sets and clears
+    // the frame's modified flag of its own accord.
+    QString title = QStringLiteral("ORNA Basic");
+    if (CurrentEIA) {
+        title += QStringLiteral(" - ") +
+                 (CurrentFileName.isEmpty() ? QStringLiteral("Untitled") : FileNamePart(CurrentFileName));
+        if (!EIASaved) {
+            title += QLatin1Char('*');
+        }
+    }
+    setWindowTitle(title);
+}
 
 bool TMainForm::event(QEvent* Event)
 {
@@ -330,6 +345,16 @@ bool TMainForm::event(QEvent* Event)
         break;
     }
     return QMainWindow::event(Event);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* Event)
+{
+    // F1 that no child window took: the main window's own topic.
+    if (Event->key() == Qt::Key_F1 && Event->modifiers() == Qt::NoModifier) {
+        HelpContents();
+        return;
+    }
+    QMainWindow::keyPressEvent(Event);
 }
 
 void TMainForm::showEvent(QShowEvent* Event)
@@ -348,14 +373,8 @@ void TMainForm::HandleFirstActivation()
     Guarded([this] {
         if (!m_arguments.isEmpty()) {
             const QString argument = m_arguments.constFirst();
-            if (!CurrentEIA) {
-                CurrentEIA = std::make_unique<TEIA>();
-            }
-            bool error = false;
-            CurrentEIA->LoadFromFile(argument.toStdString(), error);
-            if (error) {
-                CurrentEIA.reset();
-            } else {
+            if (std::unique_ptr<TEIA> eia = ReadAssessment(this, argument)) {
+                CurrentEIA = std::move(eia);
                 CurrentFileName = QFileInfo(argument).absoluteFilePath();
                 m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
             }
@@ -370,7 +389,8 @@ void TMainForm::HandleFirstActivation()
 void TMainForm::FileNew()
 {
     if (CurrentEIA && !EIASaved &&
-        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Do you want to continue making af new EIA ?"))) {
+        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Do you want to continue making af new EIA ?"),
+                           true)) {
         return;
     }
     CurrentFileName.clear();
@@ -386,25 +406,23 @@ void TMainForm::FileNew()
 void TMainForm::FileOpen()
 {
     if (CurrentEIA && !EIASaved &&
-        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Do you want to open a new EIA?"))) {
+        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Do you want to open a new EIA?"), true)) {
         return;
     }
     const QString folder = CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absolutePath();
     const QString path =
         Prompts().OpenFileName(this, QStringLiteral("Get EIA from disk"), QStringLiteral("Orna (*.orn)"), folder);
     if (!path.isEmpty()) {
+        // A file that cannot be read leaves the open assessment, its file and its
+        // unsaved state as they were.
         Guarded([&] {
-            CurrentEIA = std::make_unique<TEIA>();
-            bool error = false;
-            CurrentEIA->LoadFromFile(path.toStdString(), error);
-            if (error) {
-                CurrentFileName.clear();
-            } else {
+            if (std::unique_ptr<TEIA> eia = ReadAssessment(this, path)) {
+                CurrentEIA = std::move(eia);
                 CurrentFileName = QFileInfo(path).absoluteFilePath();
                 EIASaved = true;
+                m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
             }
         });
-        m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
     }
     UpdateMenus();
     if (UseWizard && !WizardRunning) {
@@ -425,7 +443,7 @@ void TMainForm::FileSave()
     }
     bool error = true;
     std::error_code reason;
-    Guarded([&] { CurrentEIA->SaveToFile(QFile::encodeName(path).toStdString(), error, &reason); });
+    Guarded([&] { CurrentEIA->SaveToFile(ToFileName(path), error, &reason); });
     if (!error) {
         EIASaved = true;
         CurrentFileName = QFileInfo(path).absoluteFilePath();
@@ -542,17 +560,18 @@ void TMainForm::FileExport(bool Html)
     select.exec();
     const int graphType = select.ItemIndex();
     std::string error;
+    std::string file;
     bool ok = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Guarded([&] {
-        const std::string file = QFile::encodeName(path).toStdString();
+        file = ToFileName(path);
         const std::string footer = FromQStringLossy(CurrentFileName);
         ok = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType, error)
                   : ExportReportPDF(*CurrentEIA, footer, file, graphType, error);
     });
     QGuiApplication::restoreOverrideCursor();
     if (!ok && !error.empty()) {
-        Prompts().Error(this, ToQString(error));
+        Prompts().Error(this, FileMessageToQString(error, file));
     }
 }
 
@@ -632,7 +651,17 @@ void TMainForm::EIAWizard()
         EIASaved = false;
         UpdateTitle();
     };
-    Guarded([&] { RunWizard(this, CurrentEIA, WizardRunning, shell); });
+    // Cancel puts back the assessment as it was, and with it its file and saved state,
+    // whatever "Open EIA" opened meanwhile.
+    const QString fileName = CurrentFileName;
+    const bool saved = EIASaved;
+    int result = resFinish;
+    Guarded([&] { result = RunWizard(this, CurrentEIA, WizardRunning, shell); });
+    if (result == resCancel) {
+        CurrentFileName = fileName;
+        EIASaved = saved;
+        m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
+    }
     UpdateMenus();
 }
 
@@ -769,7 +798,7 @@ void TMainForm::BringToFront(QWidget* Window)
 void TMainForm::closeEvent(QCloseEvent* Event)
 {
     if (CurrentEIA && !EIASaved &&
-        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Are you sure you want to exit?"))) {
+        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Are you sure you want to exit?"), true)) {
         Event->ignore();
         return;
     }

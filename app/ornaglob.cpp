@@ -4,6 +4,7 @@
 #include "model/eiadef.h"
 #include "model/safesave.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <vector>
 
 namespace orna {
 
@@ -79,7 +83,109 @@ TIniFile ReadIniFile(const QString& Path)
     return TIniFile(file.readAll().toStdString());
 }
 
+/// Keeps the reader's messages for the caller and passes progress on.
+class TReaderMessages : public TShellHooks
+{
+public:
+    TReaderMessages() : m_next(SetShellHooks(this)) {}
+    ~TReaderMessages() override { SetShellHooks(m_next); }
+    TReaderMessages(const TReaderMessages&) = delete;
+    TReaderMessages& operator=(const TReaderMessages&) = delete;
+
+    void ProgressStart(int Max) override { m_next->ProgressStart(Max); }
+    void ProgressStep() override { m_next->ProgressStep(); }
+    void ProgressEnd() override { m_next->ProgressEnd(); }
+    void ShowError(const std::string& Text) override { Errors.push_back(Text); }
+    void ShowInfo(const std::string& Text) override { m_next->ShowInfo(Text); }
+
+    std::vector<std::string> Errors;
+
+private:
+    TShellHooks* m_next;
+};
+
+/// Why Path cannot be read as an assessment file, when the reader does not say.
+QString UnreadableFileMessage(const QString& Path)
+{
+    const QFileInfo info(Path);
+    const QString shown = QDir::toNativeSeparators(Path);
+    if (!info.exists()) {
+        return QStringLiteral("%1 does not exist.").arg(shown);
+    }
+    if (info.isDir()) {
+        return QStringLiteral("%1 is a folder, not an ORNA file.").arg(shown);
+    }
+    if (!info.isFile()) {
+        return QStringLiteral("%1 is not a regular file.").arg(shown);
+    }
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("%1 cannot be read: %2.").arg(shown, file.errorString());
+    }
+    return QStringLiteral("%1 cannot be read.").arg(shown);
+}
+
+/**
+ * The frame is known once the window manager has framed the window, by its first
+ * activation; a title bar above the screen then comes down onto it.
+ */
+class TTitleBarKeeper : public QObject
+{
+public:
+    explicit TTitleBarKeeper(QWidget& Window) : QObject(&Window), m_window(Window) {}
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == &m_window && Event->type() == QEvent::WindowActivate) {
+            const QScreen* screen = m_window.screen();
+            const QRect frame = m_window.frameGeometry();
+            if (screen && !m_window.isMaximized() &&
+                frame.top() < screen->availableGeometry().top()) {
+                m_window.move(frame.left(), screen->availableGeometry().top());
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
 } // namespace
+
+void SetupApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Orna"));
+}
+
+std::unique_ptr<TEIA> ReadAssessment(QWidget* Parent, const QString& Path)
+{
+    // Only a regular file is given to the reader: opening a pipe would wait for a writer.
+    if (!QFileInfo(Path).isFile()) {
+        Prompts().Error(Parent, UnreadableFileMessage(Path));
+        return nullptr;
+    }
+    const std::string fileName = ToFileName(Path);
+    auto eia = std::make_unique<TEIA>();
+    bool error = true;
+    std::vector<std::string> errors;
+    {
+        TReaderMessages messages;
+        eia->LoadFromFile(fileName, error);
+        errors = std::move(messages.Errors);
+    }
+    if (!error) {
+        return eia;
+    }
+    if (errors.empty()) {
+        Prompts().Error(Parent, UnreadableFileMessage(Path));
+    }
+    for (const std::string& text : errors) {
+        Prompts().Error(Parent, FileMessageToQString(text, fileName));
+    }
+    return nullptr;
+}
 
 QString FileNamePart(const QString& Path) { return Path.isEmpty() ? QString() : QFileInfo(Path).fileName(); }
 
@@ -93,6 +199,52 @@ QString SettingsFilePath()
 
 void SetSettingsFilePath(const QString& Path) { gSettingsPath = Path; }
 
+QRect FitWithin(const QRect& Place, const QRect& Area)
+{
+    QRect fitted(Place.topLeft(), Place.size().boundedTo(Area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), Area.left(), Area.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), Area.top(), Area.bottom() - fitted.height() + 1));
+    return fitted;
+}
+
+QRect PlaceOnScreens(const QRect& Place, const QList<QRect>& Areas)
+{
+    if (Areas.isEmpty()) {
+        return Place;
+    }
+    // Enough of the top edge to take hold of the window with the mouse.
+    constexpr int MinGrip = 100;
+    const QRect topEdge(Place.left(), Place.top(), std::max(Place.width(), 1), 1);
+    const QRect* best = &Areas.first();
+    long long bestOverlap = 0;
+    for (const QRect& area : Areas) {
+        if (area.intersected(topEdge).width() >= std::min(topEdge.width(), MinGrip)) {
+            return Place;
+        }
+        const QRect overlap = area.intersected(Place);
+        const long long size = overlap.isEmpty() ? 0 : 1LL * overlap.width() * overlap.height();
+        if (size > bestOverlap) {
+            best = &area;
+            bestOverlap = size;
+        }
+    }
+    return FitWithin(Place, *best);
+}
+
+QList<QRect> ScreenAreas()
+{
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        areas << primary->availableGeometry();
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen()) {
+            areas << screen->availableGeometry();
+        }
+    }
+    return areas;
+}
+
 void LoadSettings(QMainWindow& Window)
 {
     const TIniFile ini = ReadIniFile(SettingsFilePath());
@@ -104,8 +256,10 @@ void LoadSettings(QMainWindow& Window)
         Window.setWindowState(Window.windowState() | Qt::WindowMaximized);
     } else {
         Window.setWindowState(Window.windowState() & ~Qt::WindowMaximized);
-        Window.move(ReadSetting(ini, skMainLeft), ReadSetting(ini, skMainTop));
-        Window.resize(ReadSetting(ini, skMainWidth), ReadSetting(ini, skMainHeight));
+        const QRect saved(ReadSetting(ini, skMainLeft), ReadSetting(ini, skMainTop),
+                          ReadSetting(ini, skMainWidth), ReadSetting(ini, skMainHeight));
+        Window.setGeometry(PlaceOnScreens(saved, ScreenAreas()));
+        Window.installEventFilter(new TTitleBarKeeper(Window));
     }
     UseWizard = ReadSetting(ini, skUseWizard) != 0;
 }
@@ -116,10 +270,11 @@ bool SaveSettings(const QMainWindow& Window)
     // Other keys and sections of the file stay as they are.
     TIniFile ini = ReadIniFile(path);
     if (!Window.isMaximized()) {
-        WriteSetting(ini, skMainLeft, Window.x());
-        WriteSetting(ini, skMainTop, Window.y());
-        WriteSetting(ini, skMainWidth, Window.width());
-        WriteSetting(ini, skMainHeight, Window.height());
+        const QRect place = Window.geometry();
+        WriteSetting(ini, skMainLeft, place.x());
+        WriteSetting(ini, skMainTop, place.y());
+        WriteSetting(ini, skMainWidth, place.width());
+        WriteSetting(ini, skMainHeight, place.height());
         WriteSetting(ini, skMaximized, 0);
     } else {
         WriteSetting(ini, skMaximized, 1);
@@ -128,7 +283,7 @@ bool SaveSettings(const QMainWindow& Window)
 
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (const std::error_code ec =
-            SaveFileAtomically(QFile::encodeName(path).toStdString(), ini.ToBytes())) {
+            SaveFileAtomically(ToFileName(path), ini.ToBytes())) {
         Prompts().Error(nullptr, QStringLiteral("Unable to write to %1: %2")
                                      .arg(QDir::toNativeSeparators(path),
                                           QString::fromStdString(ec.message())));

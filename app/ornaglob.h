@@ -10,11 +10,14 @@
 #include "browse/browser.h"
 #include "model/shell.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <memory>
 
 class QMainWindow;
+class QWidget;
 
 namespace orna {
 
@@ -31,15 +34,45 @@ extern QString ProgramDir;
 /// "Use EIA wizard as default".
 extern bool UseWizard;
 
+/**
+ * The program's name, "Orna", as message boxes carry it. No display name is set: Qt
+ * would add it to every window title, and the captions are the program's own.
+ */
+void SetupApplication();
+
 /// The file-name part of a path.
 QString FileNamePart(const QString& Path);
+
+/**
+ * Reads the assessment file Path into a new assessment. After a failure the result is
+ * none and an error box has told what is wrong, naming the file: what keeps it from
+ * being read (missing, a folder, not a regular file, no access) or the reader's message.
+ */
+std::unique_ptr<TEIA> ReadAssessment(QWidget* Parent, const QString& Path);
 
 /// The settings file: "ORNA.INI" in the user's configuration folder unless one was set.
 QString SettingsFilePath();
 /// Uses another settings file (tests); an empty path returns to the default.
 void SetSettingsFilePath(const QString& Path);
 
-/// The placement of Window and UseWizard from the settings file.
+/// Place moved, and shrunk where it is larger, to lie wholly within Area.
+QRect FitWithin(const QRect& Place, const QRect& Area);
+
+/**
+ * A saved window place as a start restores it: as it is while its top edge, where the
+ * title bar and the menus are, lies on one of the screen Areas; otherwise wholly on the
+ * area it overlaps most (the first when it overlaps none).
+ */
+QRect PlaceOnScreens(const QRect& Place, const QList<QRect>& Areas);
+
+/// The available areas of every screen, the primary one first.
+QList<QRect> ScreenAreas();
+
+/**
+ * The placement of Window and UseWizard from the settings file. The place is that of
+ * the client area: the frame is the window manager's and is not known before the
+ * window is shown, so a place with the frame would move the window by it every start.
+ */
 void LoadSettings(QMainWindow& Window);
 /// Writes the placement of Window and UseWizard; false (with the message shown) when
 /// the file cannot be written.

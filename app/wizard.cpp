@@ -117,8 +117,10 @@ int RunWizard(QWidget* Parent, std::unique_ptr<TEIA>& CurrentEIA, bool& WizardRu
                 }
             }
             if (last == resCancel) {
-                if (!Prompts().Confirm(Parent, QStringLiteral("Pressing cancel will discard you "
-                                                              "work. Do you want to continue ?"))) {
+                if (!Prompts().Confirm(Parent,
+                                       QStringLiteral("Pressing cancel will discard you "
+                                                      "work. Do you want to continue ?"),
+                                       true)) {
                     done = false;
                 }
             }

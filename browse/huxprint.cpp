@@ -4,6 +4,7 @@
 #include "platform/devicesave.h"
 #include "platform/metrics.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -173,9 +174,11 @@ bool THuxPrinter::Run(QPagedPaintDevice& Device, int Total, int* PageCount)
     report.OnPrintFooter = [this](TReport& R) { OnPrintFooter(R); };
     OnBeforePrint(report);
     if (auto* pdf = dynamic_cast<QPdfWriter*>(&Device)) {
-        pdf->setTitle(QString::fromStdString(Title));
+        if (pdf->title().isEmpty()) {
+            pdf->setTitle(ToQString(Title));
+        }
     } else if (auto* printer = dynamic_cast<QPrinter*>(&Device)) {
-        printer->setDocName(QString::fromStdString(Title));
+        printer->setDocName(ToQString(Title));
     }
     // The body walks the document with its one cursor; the caller's place is kept.
     THuxBrowseObject* saved = Document->Current();
@@ -224,16 +227,17 @@ bool THuxPrinter::PrintOn(QPagedPaintDevice& Device)
     return Run(Device, total, nullptr);
 }
 
-bool THuxPrinter::WritePdf(const QString& FileName)
+bool THuxPrinter::WritePdf(const QString& FileName, const QString& Title)
 {
     // Printing that fails has said why in ErrorString; the file system's reasons come back.
     bool printFailed = false;
     const std::error_code error =
-        SaveThroughDevice(QFile::encodeName(FileName).toStdString(), [&](QIODevice& Out) {
+        SaveThroughDevice(ToFileName(FileName), [&](QIODevice& Out) {
             QPdfWriter pdf(&Out);
             pdf.setPageSize(QPageSize(QPageSize::A4));
             pdf.setResolution(600);
             pdf.setCreator(QStringLiteral("Orna"));
+            pdf.setTitle(Title);
             printFailed = !PrintOn(pdf);
             return !printFailed;
         });

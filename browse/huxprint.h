@@ -35,8 +35,9 @@ public:
     bool PrintContents();
     /// Shows Document in a maximised print preview from which the user can print.
     void PreviewContents(QWidget* Parent = nullptr);
-    /// Writes Document as a PDF file; the previous file stays if writing fails.
-    bool WritePdf(const QString& FileName);
+    /// Writes Document as a PDF file; the previous file stays if writing fails. The
+    /// file's title is Title, or the print job's title without one.
+    bool WritePdf(const QString& FileName, const QString& Title = {});
     /// Prints Document on any paged device (a PDF writer, a printer).
     bool PrintOn(QPagedPaintDevice& Device);
 

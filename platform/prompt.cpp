@@ -40,10 +40,11 @@ void TPromptService::Information(QWidget* Parent, const QString& Text)
     QMessageBox::information(Parent, Caption(), Text, QMessageBox::Ok);
 }
 
-bool TPromptService::Confirm(QWidget* Parent, const QString& Text)
+bool TPromptService::Confirm(QWidget* Parent, const QString& Text, bool KeepByDefault)
 {
     return QMessageBox::question(Parent, Caption(), Text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+                                 KeepByDefault ? QMessageBox::No : QMessageBox::Yes) ==
+           QMessageBox::Yes;
 }
 
 int TPromptService::YesNoCancel(QWidget* Parent, const QString& Text)
@@ -83,7 +84,7 @@ void TScriptedPrompts::Information(QWidget*, const QString& Text)
     Asked << "info: " + Text;
 }
 
-bool TScriptedPrompts::Confirm(QWidget*, const QString& Text)
+bool TScriptedPrompts::Confirm(QWidget*, const QString& Text, bool)
 {
     Asked << "confirm: " + Text;
     if (Answers.empty()) {

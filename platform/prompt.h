@@ -23,8 +23,9 @@ public:
     virtual void Error(QWidget* Parent, const QString& Text);
     /// An information box with an OK button.
     virtual void Information(QWidget* Parent, const QString& Text);
-    /// A confirmation box with Yes and No; true for Yes.
-    virtual bool Confirm(QWidget* Parent, const QString& Text);
+    /// A confirmation box with Yes and No; true for Yes. Enter answers Yes unless
+    /// KeepByDefault: a question whose Yes throws work away has No as its default.
+    virtual bool Confirm(QWidget* Parent, const QString& Text, bool KeepByDefault = false);
     /// Yes, No and Cancel; returns 1, 0 or -1.
     virtual int YesNoCancel(QWidget* Parent, const QString& Text);
     /// An existing file to open, or an empty string when the user cancels.
@@ -49,7 +50,7 @@ class TScriptedPrompts : public TPromptService
 public:
     void Error(QWidget* Parent, const QString& Text) override;
     void Information(QWidget* Parent, const QString& Text) override;
-    bool Confirm(QWidget* Parent, const QString& Text) override;
+    bool Confirm(QWidget* Parent, const QString& Text, bool KeepByDefault = false) override;
     int YesNoCancel(QWidget* Parent, const QString& Text) override;
     QString OpenFileName(QWidget* Parent, const QString& Title, const QString& Filter,
                          const QString& Folder) override;

@@ -2,6 +2,8 @@
 
 #include "model/cp1252.h"
 
+#include <QFile>
+
 namespace orna
 {
 
@@ -42,6 +44,32 @@ std::string FromQStringLossy(const QString& Text)
         out += byte < 0 ? '?' : static_cast<char>(byte);
     }
     return out;
+}
+
+std::string ToFileName(const QString& Path)
+{
+    return QFile::encodeName(Path).toStdString();
+}
+
+QString FromFileName(std::string_view FileName)
+{
+    return QFile::decodeName(QByteArray(FileName.data(), static_cast<qsizetype>(FileName.size())));
+}
+
+QString FileMessageToQString(std::string_view Message, std::string_view FileName)
+{
+    if (FileName.empty()) {
+        return ToQString(Message);
+    }
+    QString out;
+    std::size_t from = 0;
+    for (std::size_t at = Message.find(FileName); at != std::string_view::npos;
+         at = Message.find(FileName, from)) {
+        out += ToQString(Message.substr(from, at - from));
+        out += FromFileName(FileName);
+        from = at + FileName.size();
+    }
+    return out + ToQString(Message.substr(from));
 }
 
 namespace

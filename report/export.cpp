@@ -5,6 +5,7 @@
 #include "browse/writers.h"
 #include "model/eiadef.h"
 #include "model/safesave.h"
+#include "platform/text.h"
 #include "report/report.h"
 
 #include <QFile>
@@ -14,14 +15,6 @@
 
 namespace orna
 {
-
-namespace
-{
-QString LocalName(const std::string& Path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(Path));
-}
-} // namespace
 
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
                                                   int GraphType, TExportGraphs Graphs)
@@ -96,7 +89,8 @@ bool WritePDFFile(THuxContents& Document, const std::string& PdfPath, std::strin
 {
     THuxPrinter printer;
     printer.Document = &Document;
-    if (!printer.WritePdf(LocalName(PdfPath))) {
+    // The file's title is the whole assessment title, not the print job's short one.
+    if (!printer.WritePdf(FromFileName(PdfPath), ToQString(Document.PrintTitle))) {
         Error = "Cannot write " + PdfPath + ": " + printer.ErrorString.toStdString();
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -105,6 +106,11 @@ bool TGraphForm::event(QEvent* Event)
     // On its own (without a client area) the form is a window and is activated as one.
     if (Event->type() == QEvent::WindowActivate && isWindow()) {
         FormActivate();
+    }
+    if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_F1 &&
+        static_cast<QKeyEvent*>(Event)->modifiers() == Qt::NoModifier) {
+        WindowListHooks().ShowHelp(HelpContext);
+        return true;
     }
     return QScrollArea::event(Event);
 }

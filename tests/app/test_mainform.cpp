@@ -9,6 +9,8 @@
 #include "app/statbar.h"
 #include "browse/bform.h"
 #include "dialogs/eiadesc.h"
+#include "dialogs/optdlg.h"
+#include "dialogs/optedit.h"
 #include "dialogs/texttool.h"
 #include "draw/drawobjects.h"
 #include "draw/grafcomp.h"
@@ -31,19 +33,26 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrinter>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orna;
 
@@ -110,6 +119,115 @@ void AnswerGraphType(int Index)
         QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
     });
     timer->start();
+}
+
+/**
+ * Works through modal windows as they come up, one step for each new one: a button's
+ * object name clicks it in a dialog; "enter" presses Enter in a message box and "yes"
+ * clicks its Yes button. Boxes gets each message box's text, with " (no)" after it when
+ * No is its default button.
+ */
+void Steps(const QStringList& Steps, QStringList* Boxes = nullptr)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    auto next = std::make_shared<int>(0);
+    auto last = std::make_shared<QPointer<QWidget>>();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, Steps, Boxes, next, last] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == *last || !modal->isVisible()) {
+            return;
+        }
+        const QString step = Steps[*next];
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box && (step == QLatin1String("enter") || step == QLatin1String("yes"))) {
+            if (Boxes) {
+                *Boxes << box->text() +
+                              (box->defaultButton() == box->button(QMessageBox::No) ? QStringLiteral(" (no)")
+                                                                                   : QString());
+            }
+            *last = modal;
+            if (step == QLatin1String("enter")) {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            }
+        } else if (auto* button = box ? nullptr : modal->findChild<QPushButton*>(step);
+                   button && button->isVisible()) {
+            *last = modal;
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            return;
+        }
+        if (++*next == Steps.size()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+/// Runs Act once on the first modal dialog of type TDialog when it is up and shown.
+template <class TDialog> void OnDialog(std::function<void(TDialog&)> Act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, Act] {
+        auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !QTest::qWaitForWindowExposed(dialog)) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        Act(*dialog);
+    });
+    timer->start();
+}
+
+/// Clicks an item of the help window's topic list through the window system, as a
+/// mouse would, so that a window blocked by a modal dialog does not get it.
+void ClickTopic(THelpWindow& Help, const QString& Title)
+{
+    const QList<QListWidgetItem*> items = Help.TopicList->findItems(Title, Qt::MatchExactly);
+    if (items.isEmpty()) {
+        return;
+    }
+    const QPoint at =
+        Help.TopicList->viewport()->mapTo(&Help, Help.TopicList->visualItemRect(items.first()).center());
+    QTest::mouseClick(Help.windowHandle(), Qt::LeftButton, {}, at);
+}
+
+/// The wizard's own Cancel question on the real message box; the rest from the script.
+class TRealWizardCancel : public TPromptService {
+public:
+    explicit TRealWizardCancel(TScriptedPrompts& Script) : m_script(Script) {}
+    bool Confirm(QWidget* Parent, const QString& Text, bool KeepByDefault) override
+    {
+        return Text.startsWith(QLatin1String("Pressing cancel"))
+                   ? TPromptService::Confirm(Parent, Text, KeepByDefault)
+                   : m_script.Confirm(Parent, Text, KeepByDefault);
+    }
+    QString OpenFileName(QWidget* Parent, const QString& Title, const QString& Filter,
+                         const QString& Folder) override
+    {
+        return m_script.OpenFileName(Parent, Title, Filter, Folder);
+    }
+
+private:
+    TScriptedPrompts& m_script;
+};
+
+/// The window's title as the X server has it, with whatever Qt added to it.
+QString ShownTitle(QWidget& Window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window.winId()),
+                                          QStringLiteral("_NET_WM_NAME")});
+    xprop.waitForFinished(10000);
+    // _NET_WM_NAME(UTF8_STRING) = "text"
+    const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const qsizetype quote = out.indexOf(QLatin1Char('"'));
+    return quote < 0 ? out : out.mid(quote + 1).chopped(1);
 }
 
 /// Clicks a named button of the next modal dialog once it is up; Seen gets its title.
@@ -229,7 +347,14 @@ private slots:
         QTest::newRow("invalid") << "bad" << false << false << false << "error: %1 is not a valid ORNA file.";
         QTest::newRow("invalid, wizard on") << "bad" << true << false << true
                                             << "error: %1 is not a valid ORNA file.";
-        QTest::newRow("missing") << "missing" << false << false << false << "";
+        QTest::newRow("invalid, letters beyond ASCII in the path")
+            << QString::fromUtf8("\u00e6\u00f8\u00e5/bad") << false << false << false
+            << "error: %1 is not a valid ORNA file.";
+        QTest::newRow("missing") << "missing" << false << false << false << "error: %1 does not exist.";
+        QTest::newRow("folder") << "folder" << false << false << false << "error: %1 is a folder, not an ORNA file.";
+        QTest::newRow("pipe") << "pipe" << false << false << false << "error: %1 is not a regular file.";
+        QTest::newRow("no access") << "locked" << false << false << false
+                                   << "error: %1 cannot be read: Permission denied.";
         QTest::newRow("none, wizard on") << "" << true << false << true << "";
     }
     void commandLine()
@@ -245,11 +370,25 @@ private slots:
         QString path;
         if (file == QLatin1String("dam")) {
             path = DamFile;
-        } else if (file == QLatin1String("bad")) {
-            path = m_dir->filePath(QStringLiteral("bad.orn"));
+        } else if (file.endsWith(QLatin1String("bad"))) {
+            path = m_dir->filePath(file + QStringLiteral(".orn"));
+            QDir().mkpath(QFileInfo(path).absolutePath());
             WriteAll(path, "this is not an assessment");
         } else if (file == QLatin1String("missing")) {
             path = m_dir->filePath(QStringLiteral("missing.orn"));
+        } else if (file == QLatin1String("folder")) {
+            path = m_dir->filePath(QStringLiteral("folder.orn"));
+            QVERIFY(QDir().mkpath(path));
+        } else if (file == QLatin1String("pipe")) {
+            path = m_dir->filePath(QStringLiteral("pipe.orn"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (file == QLatin1String("locked")) {
+            if (::geteuid() == 0) {
+                QSKIP("the superuser reads every file");
+            }
+            path = m_dir->filePath(QStringLiteral("locked.orn"));
+            QFile::copy(DamFile, path);
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         }
         TMainForm& form = Open(path.isEmpty() ? QStringList() : QStringList{path});
         QCOMPARE(CurrentEIA != nullptr, loaded || wizard);
@@ -326,20 +465,46 @@ private slots:
         QCOMPARE(CurrentEIA->Options.Count(), 3);
         QVERIFY(EIASaved);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("dam.orn"));
-        QVERIFY(!form.isWindowModified());
+        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn"));
     }
 
-    void openFailureKeepsAnEmptyAssessment()
+    void openFailureKeepsTheCurrentAssessment_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not an assessment") << "bad.orn" << QByteArray("OrnaFile_001 but not really")
+                                           << "error: %1 is not a valid ORNA file.";
+        QTest::newRow("cut short") << "short.orn" << ReadAll(DamFile).left(200) << "error: Error reading the file";
+        QTest::newRow("gone") << "gone.orn" << QByteArray() << "error: %1 does not exist.";
+        QTest::newRow("folder") << "folder.orn" << QByteArray() << "error: %1 is a folder, not an ORNA file.";
+    }
+    void openFailureKeepsTheCurrentAssessment()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
         TMainForm& form = Open({DamFile});
-        const QString bad = m_dir->filePath(QStringLiteral("bad.orn"));
-        WriteAll(bad, "OrnaFile_001 but not really");
-        m_prompts->FileNames = {bad};
+        CurrentEIA->Title = "Edited";
+        EIASaved = false;
+        form.UpdateMenus();
+        TEIA* before = CurrentEIA.get();
+        const QString path = m_dir->filePath(QString::fromUtf8("S\u00f8by ") + name);
+        if (name == QLatin1String("folder.orn")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (!bytes.isEmpty()) {
+            WriteAll(path, bytes);
+        }
+        m_prompts->Answers = {1};
+        m_prompts->FileNames = {path};
         form.FileOpen();
-        QVERIFY(CurrentEIA);
-        QVERIFY(CurrentFileName.isEmpty());
-        QCOMPARE(form.StatusBar()->PanelText(3), QString());
-        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: %1 is not a valid ORNA file.").arg(bad));
+        QCOMPARE(m_prompts->Asked.last(), message.arg(path));
+        QCOMPARE(CurrentEIA.get(), before);
+        QCOMPARE(CurrentEIA->Title.str(), std::string("Edited"));
+        QCOMPARE(CurrentFileName, QFileInfo(DamFile).absoluteFilePath());
+        QVERIFY(!EIASaved);
+        QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("dam.orn"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn*"));
     }
 
     void saveWritesTheFileAndFailureKeepsItUnsaved()
@@ -347,7 +512,7 @@ private slots:
         TMainForm& form = Open({DamFile});
         EIASaved = false;
         form.UpdateMenus();
-        QVERIFY(form.isWindowModified());
+        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn*"));
 
         const QString target = m_dir->filePath(QStringLiteral("copy.orn"));
         m_prompts->FileNames = {target};
@@ -357,7 +522,7 @@ private slots:
         QVERIFY(EIASaved);
         QCOMPARE(CurrentFileName, target);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("copy.orn"));
-        QVERIFY(!form.isWindowModified());
+        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - copy.orn"));
 
         EIASaved = false;
         m_prompts->FileNames = {m_dir->filePath(QStringLiteral("no/such/folder/x.orn"))};
@@ -617,15 +782,16 @@ private slots:
             form.showMaximized();
             QTRY_VERIFY(form.isMaximized());
         } else {
-            form.move(33, 44);
-            form.resize(900, 650);
+            form.setGeometry(33, 44, 900, 650);
         }
         UseWizard = true;
         QVERIFY(form.close());
         const TIniFile ini(ReadAll(Ini()).toStdString());
         QCOMPARE(ini.ReadInteger("Settings", "Maximized", -1), maximized ? 1 : 0);
         QCOMPARE(ini.ReadInteger("Settings", "UseWizard", -1), 1);
-        QCOMPARE(ini.ReadInteger("Settings", "MainLeft", -1), maximized ? 10 : form.x());
+        // The client area's place, which a start restores exactly.
+        QCOMPARE(ini.ReadInteger("Settings", "MainLeft", -1), maximized ? 10 : form.geometry().x());
+        QCOMPARE(ini.ReadInteger("Settings", "MainTop", -1), maximized ? 20 : form.geometry().y());
         QCOMPARE(ini.ReadInteger("Settings", "MainWidth", -1), maximized ? 1000 : 900);
         QCOMPARE(ini.ReadInteger("Settings", "MainHeight", -1), maximized ? 720 : 650);
         UseWizard = false;
@@ -760,7 +926,7 @@ private slots:
         form.Action(QStringLiteral("EIADescriptionItem"))->trigger();
         QCOMPARE(title, QStringLiteral("EIA"));
         QCOMPARE(EIASaved, saved);
-        QCOMPARE(form.isWindowModified(), !saved);
+        QCOMPARE(form.windowTitle().endsWith(QLatin1Char('*')), !saved);
         QCOMPARE(CurrentEIA->SaveToBytes(), before);
     }
 
@@ -814,6 +980,239 @@ private slots:
         QVERIFY(help->TopicList->count() > 0);
         QVERIFY(help->TopicList->count() < int(help->Topics().size()));
         QVERIFY(!help->ShowTopic(4242));
+    }
+
+    void unsavedWorkQuestionsKeepItOnEnter_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("new") << "FileNewItem" << "EIA is not saved. Do you want to continue making af new EIA ?";
+        QTest::newRow("open") << "FileOpenItem" << "EIA is not saved. Do you want to open a new EIA?";
+        QTest::newRow("exit") << "FileExitItem" << "EIA is not saved. Are you sure you want to exit?";
+    }
+    void unsavedWorkQuestionsKeepItOnEnter()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, question);
+        TMainForm& form = Open({DamFile});
+        EIASaved = false;
+        form.UpdateMenus();
+        TEIA* before = CurrentEIA.get();
+        // The real message boxes.
+        const TPromptGuard real(nullptr);
+        QStringList boxes;
+        Steps({QStringLiteral("enter")}, &boxes);
+        form.Action(command)->trigger();
+        QCOMPARE(boxes, QStringList{question + QStringLiteral(" (no)")});
+        QCOMPARE(CurrentEIA.get(), before);
+        QVERIFY(!EIASaved);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn*"));
+    }
+
+    void wizardCancelAsksWithNoAsDefaultAndPutsBackTheFileAndItsState()
+    {
+        TMainForm& form = Open({DamFile});
+        CurrentEIA->Title = "Edited";
+        EIASaved = false;
+        form.UpdateMenus();
+        const std::string before = CurrentEIA->SaveToBytes();
+        TEIA other;
+        other.Title = "Other";
+        const QString otherFile = m_dir->filePath(QStringLiteral("other.orn"));
+        bool error = true;
+        other.SaveToFile(ToFileName(otherFile), error);
+        QVERIFY(!error);
+
+        // "Open EIA" opens the other file (its unsaved question answered by the script);
+        // then Cancel, Enter on the real question (No: the page again), Cancel, Yes.
+        m_prompts->Answers = {1};
+        m_prompts->FileNames = {otherFile};
+        QStringList boxes;
+        QString titleAfterOpen;
+        connect(&form, &QWidget::windowTitleChanged, this, [&](const QString& Title) {
+            if (CurrentFileName == otherFile && titleAfterOpen.isEmpty()) {
+                titleAfterOpen = Title;
+            }
+        });
+        Steps({QStringLiteral("btnOpenEIA"), QStringLiteral("btnCancel"), QStringLiteral("enter"),
+               QStringLiteral("btnCancel"), QStringLiteral("yes")},
+              &boxes);
+        TRealWizardCancel prompts(*m_prompts);
+        {
+            const TPromptGuard guard(&prompts);
+            form.EIAWizard();
+        }
+        QCOMPARE(titleAfterOpen, QStringLiteral("ORNA Basic - other.orn"));
+        const QString cancel = QStringLiteral("Pressing cancel will discard you work. Do you want to continue ?");
+        QCOMPARE(boxes, (QStringList{cancel + " (no)", cancel + " (no)"}));
+        QCOMPARE(CurrentEIA->SaveToBytes(), before);
+        QCOMPARE(CurrentFileName, QFileInfo(DamFile).absoluteFilePath());
+        QVERIFY(!EIASaved);
+        QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("dam.orn"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn*"));
+    }
+
+    void titleNamesTheFileAndKeepsTheUnsavedMarkWithMaximisedChildren()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn"));
+        EIASaved = false;
+        form.UpdateMenus();
+        QMdiSubWindow* sub = SubWindows()[1];
+        sub->showMaximized();
+        QTRY_VERIFY(sub->isMaximized());
+        QVERIFY2(form.windowTitle().startsWith(QStringLiteral("ORNA Basic - dam.orn* - [")),
+                 qPrintable(form.windowTitle()));
+        sub->showNormal();
+        QTRY_VERIFY(!sub->isMaximized());
+        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn*"));
+
+        // Saved while a child is maximised: the mark goes and stays away.
+        sub->showMaximized();
+        QTRY_VERIFY(sub->isMaximized());
+        m_prompts->FileNames = {m_dir->filePath(QStringLiteral("copy.orn"))};
+        form.FileSave();
+        QVERIFY2(form.windowTitle().startsWith(QStringLiteral("ORNA Basic - copy.orn - [")),
+                 qPrintable(form.windowTitle()));
+        sub->showNormal();
+        QTRY_VERIFY(!sub->isMaximized());
+        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - copy.orn"));
+    }
+
+    void captionsAreTheProgramsOwn()
+    {
+        // Titles as shown exist on a real display only: on the offscreen platform the
+        // test runs itself again on the X display it was started on.
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+                QSKIP("needs an X display");
+            }
+            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty(),
+                     "xprop (Debian x11-utils) is missing");
+            QProcess self;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            self.setProcessEnvironment(env);
+            self.start(QCoreApplication::applicationFilePath(), {QStringLiteral("captionsAreTheProgramsOwn")});
+            QVERIFY(self.waitForFinished(60000));
+            QVERIFY2(self.exitCode() == 0, self.readAllStandardOutput().constData());
+            return;
+        }
+        SetupApplication();
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Orna"));
+        TMainForm& form = Open({DamFile});
+        QCOMPARE(ShownTitle(form), QStringLiteral("ORNA Basic - dam.orn"));
+        QString dialogTitle;
+        OnDialog<TEIADescDlg>([&](TEIADescDlg& Dialog) {
+            dialogTitle = ShownTitle(Dialog);
+            QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        });
+        form.EIADescription();
+        QCOMPARE(dialogTitle, QStringLiteral("EIA"));
+    }
+
+    void helpFromAModalDialogIsInFrontUsableAndOnTheScreen()
+    {
+        TMainForm& form = Open({DamFile});
+        // Near the right edge, so that windows centred on the dialog reach off the screen.
+        const QRect screen = form.screen()->availableGeometry();
+        form.setGeometry(screen.right() - 420, screen.top() + 40, 600, 500);
+        QTRY_COMPARE(form.geometry().width(), 600);
+
+        QPointer<THelpWindow> help;
+        bool front = false;
+        bool onScreen = false;
+        int clicked = -1;
+        int context = -1;
+        bool escaped = false;
+        bool reopened = false;
+        OnDialog<TEIADescDlg>([&](TEIADescDlg& Dialog) {
+            QTest::keyClick(&Dialog, Qt::Key_F1);
+            help = form.HelpWindow();
+            if (help && QTest::qWaitForWindowExposed(help)) {
+                context = help->CurrentContext();
+                front = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == help->windowHandle(); });
+                onScreen = screen.contains(help->frameGeometry());
+                ClickTopic(*help, QStringLiteral("The holistic approach"));
+                clicked = help->CurrentContext();
+                QTest::keyClick(help, Qt::Key_Escape);
+                escaped = !help->isVisible();
+                // Open once more and leave it open while the dialog closes.
+                QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("btnHelp")), Qt::LeftButton);
+                reopened = help && help->isVisible();
+            }
+            QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        });
+        form.EIADescription();
+        QCOMPARE(context, 200);
+        QVERIFY(front);
+        QVERIFY(onScreen);
+        QCOMPARE(clicked, 900);
+        QVERIFY(escaped);
+        QVERIFY(reopened);
+        // The window outlives the dialog it was opened from.
+        QVERIFY(help);
+        QTRY_VERIFY(help->isVisible());
+        QCOMPARE(help->parentWidget(), &form);
+    }
+
+    void helpPassesFromAClosingEditorToTheDialogUnderIt()
+    {
+        TMainForm& form = Open({DamFile});
+        QPointer<THelpWindow> help;
+        // The class of the window the help window belongs to, while each dialog is up.
+        QString ownerInEditor;
+        QString ownerAfterEditor;
+        int clicked = -1;
+        OnDialog<TOptionDlg>([&](TOptionDlg& List) {
+            OnDialog<TEditOptionDlg>([&](TEditOptionDlg& Editor) {
+                QTest::keyClick(&Editor, Qt::Key_F1);
+                help = form.HelpWindow();
+                ownerInEditor = help ? help->parentWidget()->metaObject()->className() : "";
+                QTest::mouseClick(Editor.findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+            });
+            QTest::mouseClick(List.findChild<QPushButton*>(QStringLiteral("btnEdit")), Qt::LeftButton);
+            // The editor has closed; the list dialog is modal again.
+            if (help && QTest::qWaitForWindowExposed(help)) {
+                ownerAfterEditor = help->parentWidget()->metaObject()->className();
+                ClickTopic(*help, QStringLiteral("The scoring matrix"));
+                clicked = help->CurrentContext();
+            }
+            QTest::mouseClick(List.findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        });
+        form.EIAOptions();
+        QVERIFY(help);
+        QCOMPARE(ownerInEditor, QStringLiteral("orna::TEditOptionDlg"));
+        QCOMPARE(ownerAfterEditor, QStringLiteral("orna::TOptionDlg"));
+        QCOMPARE(clicked, 700);
+        QCOMPARE(help->parentWidget(), &form);
+        QTRY_VERIFY(help->isVisible());
+    }
+
+    void helpKeysInTheMainAndGraphWindowsAndTheHelpWindow()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        QTest::keyClick(form.lbWindows, Qt::Key_F1);
+        THelpWindow* help = form.HelpWindow();
+        QVERIFY(help);
+        QCOMPARE(help->CurrentContext(), 100);
+
+        auto* graph = qobject_cast<TGraphForm*>(SubWindows()[1]->widget());
+        QVERIFY(graph);
+        form.ClientArea()->setActiveSubWindow(SubWindows()[1]);
+        QTest::keyClick(graph->GraphWnd, Qt::Key_F1);
+        QCOMPARE(help->CurrentContext(), TGraphForm::HelpContext);
+
+        // Enter in the search field shows the first topic found.
+        help->SearchEdit->clear();
+        QTest::keyClicks(help->SearchEdit, QStringLiteral("holistic"));
+        QTest::keyClick(help->SearchEdit, Qt::Key_Return);
+        QCOMPARE(help->CurrentContext(), 900);
+        QTest::keyClick(help->SearchEdit, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
     }
 
     void exportWritesHtmlWithGifsAndPdf()

@@ -114,10 +114,68 @@ private slots:
         QMainWindow window;
         LoadSettings(window);
         QVERIFY(!(window.windowState() & Qt::WindowMaximized));
-        QCOMPARE(window.pos(), QPoint(32, 40));
-        QCOMPARE(window.size(), QSize(640, 480));
+        QCOMPARE(window.geometry(), QRect(32, 40, 640, 480));
         QVERIFY(!UseWizard);
         SetSettingsFilePath({});
+    }
+
+    void placeRoundTripsOverStarts()
+    {
+        // Each start restores the window where the last one left it; the frame (which a
+        // window manager adds) does not creep into the place.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ORNA.INI"));
+        WriteAll(
+            path,
+            "[Settings]\nMainLeft=60\nMainTop=60\nMainWidth=700\nMainHeight=500\nMaximized=0\n");
+        SetSettingsFilePath(path);
+        QRect first;
+        for (int start = 0; start < 4; ++start) {
+            QMainWindow window;
+            LoadSettings(window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (start == 0) {
+                first = window.geometry();
+                QCOMPARE(first, QRect(60, 60, 700, 500));
+            }
+            QCOMPARE(window.geometry(), first);
+            QVERIFY(SaveSettings(window));
+        }
+        const TIniFile ini(ReadAll(path).toStdString());
+        QCOMPARE(ini.ReadInteger("Settings", "MainTop", -1), 60);
+        SetSettingsFilePath({});
+    }
+
+    void placeOffEveryScreenIsBroughtBack_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("restored");
+        const QRect left(0, 0, 1600, 1000);
+        QTest::newRow("on the screen") << QRect(60, 40, 800, 600) << QRect(60, 40, 800, 600);
+        QTest::newRow("partly off to the right")
+            << QRect(1400, 40, 800, 600) << QRect(1400, 40, 800, 600);
+        QTest::newRow("on the second screen")
+            << QRect(1700, 100, 800, 600) << QRect(1700, 100, 800, 600);
+        QTest::newRow("title bar above the screen")
+            << QRect(60, -40, 800, 600) << QRect(60, 0, 800, 600);
+        QTest::newRow("far below") << QRect(100, 5000, 800, 600) << QRect(100, 400, 800, 600);
+        QTest::newRow("far left") << QRect(-3000, 100, 800, 600) << QRect(0, 100, 800, 600);
+        QTest::newRow("only a sliver of the top edge")
+            << QRect(-750, 100, 800, 600) << QRect(0, 100, 800, 600);
+        QTest::newRow("larger than the screen") << QRect(-10, -10, 5000, 3000) << left;
+        QTest::newRow("above the second screen")
+            << QRect(1700, -200, 600, 400) << QRect(1700, 0, 600, 400);
+        QTest::newRow("off both: onto the first")
+            << QRect(2000, 1300, 600, 400) << QRect(1000, 600, 600, 400);
+    }
+    void placeOffEveryScreenIsBroughtBack()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(QRect, restored);
+        // A 1600 x 1000 screen and a 1280 x 1200 one to its right.
+        const QList<QRect> screens{QRect(0, 0, 1600, 1000), QRect(1600, 0, 1280, 1200)};
+        QCOMPARE(PlaceOnScreens(saved, screens), restored);
     }
 
     void savingMaximisedKeepsThePlacementKeys()

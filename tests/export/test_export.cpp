@@ -348,6 +348,30 @@ TEST_F(Export, PdfHasTheTablesThenTheHistogramOfEachOptionThenTheSummary)
     EXPECT_FALSE(last.Out.contains("Summary of scores"));
 }
 
+TEST_F(Export, PdfTitleIsTheWholeAssessmentTitleInAFolderWithLettersBeyondAscii)
+{
+    // Model text is Windows-1252 (0xF8 is the letter o-slash, 0x96 a dash); the path is
+    // the system's UTF-8.
+    Eia.Title = "Harbour extension at S\xF8"
+                "by \x96 phase two of the quay works";
+    const fs::path folder = Folder / fs::u8path("\xC3\xA6\xC3\xB8\xC3\xA5");
+    fs::create_directory(folder);
+    const fs::path pdf = folder / "report.pdf";
+    std::string error;
+    ASSERT_TRUE(ExportReportPDF(Eia, "/data/dam.orn", pdf.string(), gtColor, error)) << error;
+    const TRun info =
+        RunProgram("pdfinfo", {QFile::decodeName(QByteArray::fromStdString(pdf.string()))});
+    ASSERT_EQ(info.Code, 0) << info.Err.toStdString();
+    QString title;
+    for (const QString& line : QString::fromUtf8(info.Out).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Title:"))) {
+            title = line.mid(6).trimmed();
+        }
+    }
+    EXPECT_EQ(title.toStdString(),
+              "Harbour extension at S\u00f8by \u2013 phase two of the quay works");
+}
+
 #ifdef ORNA_CLI
 TEST_F(Export, CliWritesTheSameHtmlAndPdf)
 {

@@ -30,6 +30,34 @@ TEST(Text, CharacterOutsideWindows1252IsRefusedWithItsPlace)
     EXPECT_EQ(FromQStringLossy(QString::fromUtf8("a\u03B1")), "a?");
 }
 
+TEST(Text, FileNamesAreTheSystemsAndMessagesKeepThemApartFromModelText)
+{
+    const QString path = QString::fromUtf8("/tmp/æøå Søby/bad.orn");
+    const std::string name = ToFileName(path);
+    EXPECT_EQ(name, "/tmp/\xC3\xA6\xC3\xB8\xC3\xA5 S\xC3\xB8"
+                    "by/bad.orn");
+    EXPECT_EQ(FromFileName(name), path);
+
+    const struct {
+        std::string Message;
+        std::string FileName;
+        QString Shown;
+    } cases[] = {
+        {name + " is not a valid ORNA file.", name,
+         path + QStringLiteral(" is not a valid ORNA file.")},
+        // Model text around the path is Windows-1252: 0xF8 is the letter ø there.
+        {"S\xF8"
+         "by: " +
+             name + " or " + name,
+         name, QString::fromUtf8("Søby: ") + path + " or " + path},
+        {"Error reading the file", name, QStringLiteral("Error reading the file")},
+        {"Caf\xE9", "", QString::fromUtf8("Café")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileMessageToQString(c.Message, c.FileName), c.Shown) << c.Message;
+    }
+}
+
 TEST(Text, SymbolFontCodesShowAsUnicode)
 {
     const struct {
