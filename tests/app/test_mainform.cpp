@@ -579,6 +579,20 @@ private slots:
         data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data->hasFormat(QStringLiteral("image/svg+xml")));
         QVERIFY(data->hasImage());
+
+        // After a print the copy is still the picture the screen shows, not the printer's.
+        const QSize shown = qvariant_cast<QImage>(data->imageData()).size();
+        const QString pdf = m_dir->filePath(QStringLiteral("graph.pdf"));
+        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+        SystemPrinter().setOutputFileName(pdf);
+        form.FilePrint();
+        QVERIFY(QFileInfo(pdf).size() > 500);
+        form.FileCopy();
+        data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), shown);
+        const QString viewBox =
+            QStringLiteral(R"(viewBox="0 0 %1 %2")").arg(shown.width()).arg(shown.height());
+        QVERIFY(data->data(QStringLiteral("image/svg+xml")).contains(viewBox.toLatin1()));
     }
 
     void settingsAreWrittenOnClose_data()
