@@ -920,8 +920,9 @@ void TRectangle::Draw(QPainter& Canvas, double OffsetX, double OffsetY, double D
         DrawHatch(Canvas, box, BrushStyle, *color, Owner->OutputPixelsPerInch(Canvas));
     }
     Canvas.setPen(MakePen(*color, LineWidthPixels(*Owner, LineWidth, DefaultWidth), PenStyle));
-    // Brush styles past the list fill solid.
-    Canvas.setBrush(Filled && !hatched ? QBrush(*color) : QBrush(Qt::NoBrush));
+    // A clear brush fills nothing; styles past the list fill solid.
+    const bool solid = Filled && !hatched && BrushStyle != bsClear;
+    Canvas.setBrush(solid ? QBrush(*color) : QBrush(Qt::NoBrush));
     DeviceShape(Canvas, box, false);
 }
 

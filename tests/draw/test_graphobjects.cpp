@@ -364,6 +364,14 @@ private slots:
         QCOMPARE(image.pixelColor(50, 10), QColor(Qt::red));
         QCOMPARE(image.pixelColor(69, 29), QColor(Qt::red));
         QCOMPARE(image.pixelColor(60, 20), QColor(Qt::white)); // unfilled
+
+        // Filled with the clear brush: the outline alone.
+        auto clear = WindowAt(10);
+        clear->AddPatternRectangle(true, Qt::red, 1, 1, 2, 2, bsClear);
+        QImage outline = Canvas(50, 50);
+        DrawAll(*clear, outline);
+        QCOMPARE(outline.pixelColor(10, 10), QColor(Qt::red));
+        QCOMPARE(outline.pixelColor(20, 20), QColor(Qt::white));
     }
 
     void hatchStyles_data()
