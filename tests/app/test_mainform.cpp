@@ -595,6 +595,29 @@ private slots:
         QVERIFY(data->data(QStringLiteral("image/svg+xml")).contains(viewBox.toLatin1()));
     }
 
+    void aGraphThatCannotBeDrawnIsReportedNotFatal()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        const QList<QMdiSubWindow*> subs = SubWindows();
+        auto* graph = qobject_cast<TGraphForm*>(subs[1]->widget());
+        QVERIFY(graph);
+        form.ClientArea()->setActiveSubWindow(subs[1]);
+        m_prompts->Asked.clear();
+        // A thick inside-frame line raises as it is drawn, on the screen and on paper.
+        graph->GraphWnd->AddLine(psInsideFrame, Qt::black, 1, 1, 5, 1, 0.3);
+        graph->GraphWnd->repaint();
+        graph->GraphWnd->repaint();
+        QTRY_COMPARE(m_prompts->Asked, QStringList{"error: Wrong PenStyle in LineThick"});
+        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+        SystemPrinter().setOutputFileName(m_dir->filePath(QStringLiteral("graph.pdf")));
+        form.FilePrint();
+        QCOMPARE(m_prompts->Asked.size(), 2);
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: Wrong PenStyle in LineThick"));
+        QCOMPARE(form.StatusBar()->PanelText(1), QString());
+        QVERIFY(graph->isVisible());
+    }
+
     void settingsAreWrittenOnClose_data()
     {
         QTest::addColumn<bool>("maximized");
