@@ -2,6 +2,7 @@
 
 #include "draw/drawobjects.h"
 #include "model/safesave.h"
+#include "platform/prompt.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSvgGenerator>
 
@@ -174,6 +176,7 @@ int TDrawWindow::CmToPixelY(double Cm) const
 
 TGraphObject* TDrawWindow::AddObject(std::unique_ptr<TGraphObject> Object)
 {
+    DrawingChanged();
     m_objects.push_back(std::move(Object));
     return m_objects.back().get();
 }
@@ -182,12 +185,14 @@ template <typename T, typename... A> T* TDrawWindow::Append(A&&... Args)
 {
     auto object = std::make_unique<T>(this, std::forward<A>(Args)...);
     T* raw = object.get();
+    DrawingChanged();
     m_objects.push_back(std::move(object));
     return raw;
 }
 
 void TDrawWindow::ClearObjects()
 {
+    DrawingChanged();
     // Last to first, as lists free their items.
     while (!m_objects.empty()) {
         m_objects.pop_back();
@@ -203,6 +208,7 @@ void TDrawWindow::DeleteObjects(int First, int Last)
         throw std::out_of_range("List index out of bounds (" +
                                 std::to_string(First < 0 ? First : Last) + ")");
     }
+    DrawingChanged();
     m_objects.erase(m_objects.begin() + First, m_objects.begin() + Last + 1);
 }
 
@@ -317,6 +323,11 @@ void TDrawWindow::DrawObjects(QPainter& Canvas, double OffsetX, double OffsetY)
     }
 }
 
+double TDrawWindow::OutputPixelsPerInch(const QPainter& Canvas) const
+{
+    return m_recordingPpi > 0 ? m_recordingPpi : Canvas.device()->logicalDpiX();
+}
+
 void TDrawWindow::Paint(QPainter& Canvas)
 {
     Canvas.setFont(m_font);
@@ -324,6 +335,7 @@ void TDrawWindow::Paint(QPainter& Canvas)
     Canvas.setBrush(m_backgroundColor);
     Canvas.fillRect(QRect(0, 0, width(), height()), m_backgroundColor);
     CalcDimensions(width(), height(), this);
+    m_screenScale = TScale{m_scaleFactor, m_pixelsPerCm, FontScale};
     DrawObjects(Canvas, 0, 0);
     m_viewPorts.Clear();
 }
@@ -332,27 +344,29 @@ void TDrawWindow::paintEvent(QPaintEvent*)
 {
     QPainter canvas(this);
     canvas.setRenderHint(QPainter::TextAntialiasing);
-    Paint(canvas);
+    // Nothing may leave a paint event: Qt cannot go on after it.
+    try {
+        Paint(canvas);
+    } catch (const std::exception& error) {
+        m_viewPorts.Clear();
+        ShowPaintFailure(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        m_viewPorts.Clear();
+        ShowPaintFailure(QStringLiteral("The drawing could not be painted"));
+    }
 }
 
-namespace
+void TDrawWindow::ShowPaintFailure(const QString& Message)
 {
-
-/// Sets the font pixels per inch for the duration of a print, also when it fails.
-class TFontPpiScope
-{
-public:
-    TFontPpiScope(double& Ppi, double Value) : m_ppi(Ppi), m_saved(Ppi) { m_ppi = Value; }
-    ~TFontPpiScope() { m_ppi = m_saved; }
-    TFontPpiScope(const TFontPpiScope&) = delete;
-    TFontPpiScope& operator=(const TFontPpiScope&) = delete;
-
-private:
-    double& m_ppi;
-    double m_saved;
-};
-
-} // namespace
+    // Every paint of the same drawing fails alike, and the box itself makes the window
+    // paint again: one message per drawing, given once the paint is over.
+    if (m_paintFailureShown) {
+        return;
+    }
+    m_paintFailureShown = true;
+    QMetaObject::invokeMethod(
+        this, [this, Message] { Prompts().Error(this, Message); }, Qt::QueuedConnection);
+}
 
 void TDrawWindow::PrintDrawing(QPaintDevice& Printer, QPainter* Job)
 {
@@ -367,16 +381,16 @@ void TDrawWindow::PrintDrawing(QPaintDevice& Printer, QPainter* Job)
     // The job we began ends with `own` when this returns or throws.
 
     const double L = Printer.logicalDpiX();
-    const double savedFontScale = FontScale;
-    TFontPpiScope fontPpi(m_printFontPpi, Printer.logicalDpiY());
-
     canvas->setFont(m_font);
     canvas->setPen(m_backgroundColor);
     canvas->setBrush(m_backgroundColor);
 
-    m_scaleFactor = 1;
-    m_pixelsPerCm = L / 2.54;
-    FontScale = 1;
+    // The printer's scale holds for the print alone; afterwards the window measures as it
+    // did on the screen again (the clipboard and the mouse depend on it).
+    const QScopedValueRollback scaleFactor(m_scaleFactor, 1.0);
+    const QScopedValueRollback pixelsPerCm(m_pixelsPerCm, L / 2.54);
+    const QScopedValueRollback fontScale(FontScale, 1.0);
+    const QScopedValueRollback fontPpi(m_printFontPpi, double(Printer.logicalDpiY()));
 
     canvas->fillRect(QRect(0, 0, Printer.width(), Printer.height()), m_backgroundColor);
 
@@ -390,12 +404,21 @@ void TDrawWindow::PrintDrawing(QPaintDevice& Printer, QPainter* Job)
         }
     }
     DrawObjects(*canvas, -ox, -oy);
-    FontScale = savedFontScale;
 }
 
-void TDrawWindow::BeginRecording(QPainter& Canvas, QPaintDevice* Device, int Width, int Height)
+void TDrawWindow::UseScreenScale()
 {
-    CalcDimensions(Width, Height, Device);
+    if (!m_screenScale) {
+        CalcDimensions(width(), height(), this);
+        return;
+    }
+    m_scaleFactor = m_screenScale->ScaleFactor;
+    m_pixelsPerCm = m_screenScale->PixelsPerCm;
+    FontScale = m_screenScale->FontScale;
+}
+
+void TDrawWindow::BeginRecording(QPainter& Canvas)
+{
     Canvas.setFont(m_font);
     Canvas.setPen(Qt::black);
     Canvas.setBrush(m_backgroundColor);
@@ -404,6 +427,7 @@ void TDrawWindow::BeginRecording(QPainter& Canvas, QPaintDevice* Device, int Wid
 
 QByteArray TDrawWindow::MakeSvg()
 {
+    UseScreenScale();
     const QSize size(CmToPixelX(ExtentWidth()), CmToPixelY(ExtentHeight()));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -411,34 +435,34 @@ QByteArray TDrawWindow::MakeSvg()
     generator.setOutputDevice(&buffer);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setResolution(static_cast<int>(std::lround(ScreenPixelsPerInch())));
+    // The picture's own size is the drawing's, whatever the window's size on the screen.
+    generator.setResolution(std::max(1, static_cast<int>(RoundEven(m_pixelsPerCm * 2.54))));
     generator.setTitle(windowTitle());
     {
         QPainter canvas(&generator);
-        BeginRecording(canvas, &generator, width(), height());
+        BeginRecording(canvas);
         DrawObjects(canvas, 0, 0);
     }
     m_viewPorts.Clear();
-    // Viewers match font names exactly; name the faces the drawing's names stand for too.
-    bytes.replace(R"(font-family="TimesNewRoman")",
-                  R"(font-family="TimesNewRoman, 'Times New Roman', 'Liberation Serif', serif")");
-    bytes.replace(R"(font-family="Arial")",
-                  R"(font-family="Arial, 'Liberation Sans', sans-serif")");
+    // Qt's renderer takes the whole attribute as one family, so no list of fallbacks: the
+    // face a name stands for, under the name every system's font matching knows.
+    bytes.replace(R"(font-family="TimesNewRoman")", R"(font-family="Times New Roman")");
     return bytes;
 }
 
 QImage TDrawWindow::MakeClipboardImage()
 {
+    UseScreenScale();
     QImage image(std::max(1, CmToPixelX(ExtentWidth())), std::max(1, CmToPixelY(ExtentHeight())),
-                 QImage::Format_ARGB32_Premultiplied);
-    const int dpm = static_cast<int>(std::lround(ScreenPixelsPerInch() / 0.0254));
+                 QImage::Format_RGB32);
+    const int dpm = std::max(1, static_cast<int>(RoundEven(m_pixelsPerCm * 100)));
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);
-    // The background is left out, as the recorded picture has none.
-    image.fill(Qt::transparent);
+    // Programs that paste a picture without transparency would show its clear parts black.
+    image.fill(m_backgroundColor);
     {
         QPainter canvas(&image);
-        BeginRecording(canvas, &image, width(), height());
+        BeginRecording(canvas);
         DrawObjects(canvas, 0, 0);
     }
     m_viewPorts.Clear();
@@ -477,8 +501,10 @@ std::unique_ptr<QPicture> TDrawWindow::MakeMetafile(bool PrinterResolution)
                        static_cast<int>(std::lround(heightMm100 / 2540.0 * recordingDpi)));
     {
         QPainter canvas(picture.get());
-        BeginRecording(canvas, picture.get(), static_cast<int>(RoundEven(k * width())),
-                       static_cast<int>(RoundEven(k * height())));
+        CalcDimensions(static_cast<int>(RoundEven(k * width())),
+                       static_cast<int>(RoundEven(k * height())), picture.get());
+        BeginRecording(canvas);
+        const QScopedValueRollback ppi(m_recordingPpi, k * recordingDpi);
         DrawObjects(canvas, 0, 0);
     }
     picture->setBoundingRect(bounds);

@@ -203,6 +203,9 @@ public:
     {
         return m_printFontPpi > 0 ? m_printFontPpi : ScreenPixelsPerInch();
     }
+    /// Pixels per inch of what Canvas makes: its device's, or the printer's for a picture
+    /// recorded at printer resolution.
+    double OutputPixelsPerInch(const QPainter& Canvas) const;
 
     // Objects.
     int ObjectCount() const { return static_cast<int>(m_objects.size()); }
@@ -277,9 +280,24 @@ protected:
     void DrawObjects(QPainter& Canvas, double OffsetX, double OffsetY);
 
 private:
+    /// What CalcDimensions computes and a paint draws with.
+    struct TScale {
+        double ScaleFactor, PixelsPerCm, FontScale;
+    };
+
     template <typename T, typename... A> T* Append(A&&... Args);
-    /// Starts a recording canvas: CalcDimensions for the control, then font, pen, brush.
-    void BeginRecording(QPainter& Canvas, QPaintDevice* Device, int Width, int Height);
+    /// The drawing has changed: a failure to paint it is worth telling again.
+    void DrawingChanged() { m_paintFailureShown = false; }
+    /// Tells the user, once per drawing and after the paint, why it could not be painted.
+    void ShowPaintFailure(const QString& Message);
+    /**
+     * Puts the scale of the last screen paint in force (or of a paint at the control's
+     * size now, when it has not been painted), so the clipboard pictures show what the
+     * screen showed, whatever has been printed or resized since.
+     */
+    void UseScreenScale();
+    /// Starts a recording canvas: font, pen and brush.
+    void BeginRecording(QPainter& Canvas);
 
     double m_xInCm = 20;
     double m_yInCm = 16;
@@ -298,6 +316,9 @@ private:
     QColor m_backgroundColor = Qt::white;
     double m_defaultLineWidth = -1;
     double m_printFontPpi = 0;
+    double m_recordingPpi = 0;
+    std::optional<TScale> m_screenScale;
+    bool m_paintFailureShown = false;
     TFontDescriptor m_textFont;
     std::vector<std::unique_ptr<TGraphObject>> m_objects;
     TViewPortStack m_viewPorts;

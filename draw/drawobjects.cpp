@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace orna
 {
@@ -17,28 +18,6 @@ namespace
 {
 
 constexpr double Degree = std::numbers::pi / 180.0;
-
-Qt::BrushStyle QtBrushStyle(int Style)
-{
-    switch (Style) {
-    case bsClear:
-        return Qt::NoBrush;
-    case bsHorizontal:
-        return Qt::HorPattern;
-    case bsVertical:
-        return Qt::VerPattern;
-    case bsFDiagonal:
-        return Qt::FDiagPattern;
-    case bsBDiagonal:
-        return Qt::BDiagPattern;
-    case bsCross:
-        return Qt::CrossPattern;
-    case bsDiagCross:
-        return Qt::DiagCrossPattern;
-    default:
-        return Qt::SolidPattern;
-    }
-}
 
 /// The raster operations of the pen modes, where the device has them.
 void ApplyPenMode(QPainter& Canvas, int Mode)
@@ -55,13 +34,13 @@ void ApplyPenMode(QPainter& Canvas, int Mode)
         op = QPainter::RasterOp_SourceOrDestination;
         break;
     case pmNotMerge:
-        op = QPainter::RasterOp_NotSourceOrDestination;
+        op = QPainter::RasterOp_NotSourceAndNotDestination;
         break;
     case pmMask:
         op = QPainter::RasterOp_SourceAndDestination;
         break;
     case pmNotMask:
-        op = QPainter::RasterOp_NotSourceAndDestination;
+        op = QPainter::RasterOp_NotSourceOrNotDestination;
         break;
     case pmXor:
         op = QPainter::RasterOp_SourceXorDestination;
@@ -89,6 +68,30 @@ void ApplyPenMode(QPainter& Canvas, int Mode)
         op = QPainter::CompositionMode_SourceOver;
     }
     Canvas.setCompositionMode(op);
+}
+
+/**
+ * The colour a pen mode paints with. Black and white leave their colour whatever the
+ * pen's, on every device; pmNop leaves the canvas alone (none); the others paint Color
+ * through their raster operation.
+ */
+std::optional<QColor> PenModeColor(int Mode, const QColor& Color)
+{
+    switch (Mode) {
+    case pmBlack:
+        return QColor(Qt::black);
+    case pmWhite:
+        return QColor(Qt::white);
+    case pmNop:
+        return std::nullopt;
+    default:
+        return Color;
+    }
+}
+
+bool IsHatch(int BrushStyle)
+{
+    return BrushStyle >= bsHorizontal && BrushStyle <= bsDiagCross;
 }
 
 /// Keeps the pen, brush and pen mode of a canvas and puts them back.
@@ -382,9 +385,11 @@ std::vector<TLinePiece> PatternedLinePieces(const TDrawWindow& Owner, int PenSty
 void TLine::Draw(QPainter& Canvas, double OffsetX, double OffsetY, double DefaultWidth)
 {
     TPenBrushKeeper keep(Canvas);
-    const int p = LineWidthPixels(*Owner, Width, DefaultWidth);
+    // A width that rounds to nothing still draws one pixel, in its style.
+    const int p = std::max(1, LineWidthPixels(*Owner, Width, DefaultWidth));
     ApplyPenMode(Canvas, PenMode);
-    if (!Visible()) {
+    const std::optional<QColor> color = PenModeColor(PenMode, Color);
+    if (!Visible() || !color) {
         return;
     }
     const int x1 = Owner->CmToPixelX(X1 + OffsetX);
@@ -392,8 +397,8 @@ void TLine::Draw(QPainter& Canvas, double OffsetX, double OffsetY, double Defaul
     const int x2 = Owner->CmToPixelX(X2 + OffsetX);
     const int y2 = Owner->CmToPixelY(Y2 + OffsetY);
     if (p != 1 && PenStyle != psSolid) {
-        Canvas.setPen(MakePen(Color, 1, psSolid));
-        Canvas.setBrush(QBrush(Color));
+        Canvas.setPen(MakePen(*color, 1, psSolid));
+        Canvas.setBrush(QBrush(*color));
         const auto pieces = PatternedLinePieces(*Owner, PenStyle, p, x1, y1, x2, y2);
         // Pieces are filled without an outline, so a 5-pixel dash covers 5 pixels.
         Canvas.save();
@@ -404,7 +409,7 @@ void TLine::Draw(QPainter& Canvas, double OffsetX, double OffsetY, double Defaul
         Canvas.restore();
         return;
     }
-    Canvas.setPen(MakePen(Color, p, PenStyle));
+    Canvas.setPen(MakePen(*color, p, PenStyle));
     Canvas.drawLine(x1, y1, x2, y2);
 }
 
@@ -561,8 +566,12 @@ void TCircle::Draw(QPainter& Canvas, double OffsetX, double OffsetY, double Defa
 {
     TPenBrushKeeper keep(Canvas);
     ApplyPenMode(Canvas, PenMode);
-    Canvas.setPen(MakePen(Color, LineWidthPixels(*Owner, -1, DefaultWidth), psSolid));
-    Canvas.setBrush(Filled ? QBrush(Color) : QBrush(Qt::NoBrush));
+    const std::optional<QColor> color = PenModeColor(PenMode, Color);
+    if (!color) {
+        return;
+    }
+    Canvas.setPen(MakePen(*color, LineWidthPixels(*Owner, -1, DefaultWidth), psSolid));
+    Canvas.setBrush(Filled ? QBrush(*color) : QBrush(Qt::NoBrush));
     const int cx = Owner->CmToPixelX(X + OffsetX);
     const int cy = Owner->CmToPixelY(Y + OffsetY);
     const int rx = Owner->CmToPixelX(Diameter / 2.0);
@@ -760,6 +769,104 @@ void THexagon::GetExtent(double& MinX, double& MinY, double& MaxX, double& MaxY)
     MaxY = Y + Radius;
 }
 
+// ---------------------------------------------------------------------------- hatches
+
+double HatchSpacingPixels(double PixelsPerInch)
+{
+    return std::max(2.0, RoundEven(HatchScreenSpacing * PixelsPerInch / ScreenPixelsPerInch()));
+}
+
+std::vector<QLineF> HatchLines(const QRectF& Area, int BrushStyle, double Spacing)
+{
+    std::vector<QLineF> lines;
+    if (Spacing <= 0 || Area.width() < 0 || Area.height() < 0) {
+        return lines;
+    }
+    const double l = Area.left(), t = Area.top(), r = Area.right(), b = Area.bottom();
+    // The lines c = k * Spacing of one family, k over the range that meets the area.
+    auto family = [&](double CMin, double CMax, const auto& Segment) {
+        constexpr double slack = 1e-9;
+        for (double k = std::ceil(CMin / Spacing - slack); k * Spacing <= CMax + slack; ++k) {
+            const double c = k * Spacing;
+            const std::optional<QLineF> line = Segment(c);
+            if (line && line->p1() != line->p2()) {
+                lines.push_back(*line);
+            }
+        }
+    };
+    auto horizontal = [&] {
+        family(t, b, [&](double c) { return std::optional(QLineF(l, c, r, c)); });
+    };
+    auto vertical = [&] {
+        family(l, r, [&](double c) { return std::optional(QLineF(c, t, c, b)); });
+    };
+    // "\": x - y = c, running down to the right.
+    auto forward = [&] {
+        family(l - b, r - t, [&](double c) -> std::optional<QLineF> {
+            const double y1 = std::max(t, l - c), y2 = std::min(b, r - c);
+            if (y1 > y2)
+                return std::nullopt;
+            return QLineF(c + y1, y1, c + y2, y2);
+        });
+    };
+    // "/": x + y = c, running up to the right.
+    auto backward = [&] {
+        family(l + t, r + b, [&](double c) -> std::optional<QLineF> {
+            const double y1 = std::max(t, c - r), y2 = std::min(b, c - l);
+            if (y1 > y2)
+                return std::nullopt;
+            return QLineF(c - y2, y2, c - y1, y1);
+        });
+    };
+    switch (BrushStyle) {
+    case bsHorizontal:
+        horizontal();
+        break;
+    case bsVertical:
+        vertical();
+        break;
+    case bsFDiagonal:
+        forward();
+        break;
+    case bsBDiagonal:
+        backward();
+        break;
+    case bsCross:
+        horizontal();
+        vertical();
+        break;
+    case bsDiagCross:
+        forward();
+        backward();
+        break;
+    default:
+        break;
+    }
+    return lines;
+}
+
+void DrawHatch(QPainter& Canvas, const QRect& Box, int BrushStyle, const QColor& Color,
+               double PixelsPerInch)
+{
+    if (Box.isEmpty()) {
+        return;
+    }
+    const double spacing = HatchSpacingPixels(PixelsPerInch);
+    // One screen pixel wide too, so paper shows the grey the screen shows.
+    const double width = std::max(1.0, spacing / HatchScreenSpacing);
+    const double inset = width > 1 ? width / 2 : 0;
+    // Lines stay inside the box: no pattern fill, which not every reader of a picture draws.
+    const QRectF area(QPointF(Box.left() + inset, Box.top() + inset),
+                      QPointF(Box.right() - inset, Box.bottom() - inset));
+    QPen pen(Color);
+    pen.setWidthF(width);
+    pen.setCapStyle(Qt::FlatCap);
+    Canvas.setPen(pen);
+    for (const QLineF& line : HatchLines(area, BrushStyle, spacing)) {
+        Canvas.drawLine(line);
+    }
+}
+
 // ---------------------------------------------------------------------------- TRectangle
 
 TRectangle::TRectangle(TDrawWindow* Owner, double X, double Y, double W, double H, bool Filled,
@@ -799,13 +906,24 @@ void TRectangle::Draw(QPainter& Canvas, double OffsetX, double OffsetY, double D
 {
     TPenBrushKeeper keep(Canvas);
     ApplyPenMode(Canvas, PenMode);
-    Canvas.setPen(MakePen(Color, LineWidthPixels(*Owner, LineWidth, DefaultWidth), PenStyle));
-    Canvas.setBrush(Filled ? QBrush(Color, QtBrushStyle(BrushStyle)) : QBrush(Qt::NoBrush));
+    const std::optional<QColor> color = PenModeColor(PenMode, Color);
+    if (!color) {
+        return;
+    }
     const int x1 = Owner->CmToPixelX(X + OffsetX);
     const int y1 = Owner->CmToPixelY(Y + OffsetY);
     const int x2 = Owner->CmToPixelX(X + OffsetX + W);
     const int y2 = Owner->CmToPixelY(Y + OffsetY + H);
-    DeviceShape(Canvas, DeviceRect(x1, y1, x2, y2), false);
+    const QRect box = DeviceRect(x1, y1, x2, y2);
+    const bool hatched = Filled && IsHatch(BrushStyle);
+    if (hatched) {
+        DrawHatch(Canvas, box, BrushStyle, *color, Owner->OutputPixelsPerInch(Canvas));
+    }
+    Canvas.setPen(MakePen(*color, LineWidthPixels(*Owner, LineWidth, DefaultWidth), PenStyle));
+    // A clear brush fills nothing; styles past the list fill solid.
+    const bool solid = Filled && !hatched && BrushStyle != bsClear;
+    Canvas.setBrush(solid ? QBrush(*color) : QBrush(Qt::NoBrush));
+    DeviceShape(Canvas, box, false);
 }
 
 void TRectangle::GetExtent(double& MinX, double& MinY, double& MaxX, double& MaxY) const

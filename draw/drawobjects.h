@@ -3,6 +3,7 @@
 #include "draw/drawcomp.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QPointF>
 #include <QString>
 
@@ -24,6 +25,23 @@ using TLinePiece = std::array<QPointF, 4>;
  */
 std::vector<TLinePiece> PatternedLinePieces(const TDrawWindow& Owner, int PenStyle, double P,
                                             int x1, int y1, int x2, int y2);
+
+/// Pixels between hatch lines on the screen; other devices keep that spacing in inches.
+constexpr double HatchScreenSpacing = 8;
+
+/// Device pixels between hatch lines on a device of PixelsPerInch, whole and at least 2.
+double HatchSpacingPixels(double PixelsPerInch);
+
+/**
+ * The lines of a hatch brush style (bsHorizontal .. bsDiagCross) within Area (edges
+ * included), Spacing apart on a grid fixed to the device origin, so that neighbouring
+ * shapes' hatches meet. Other styles have none.
+ */
+std::vector<QLineF> HatchLines(const QRectF& Area, int BrushStyle, double Spacing);
+
+/// Hatches the device rectangle Box (right and bottom edges outside) in Color.
+void DrawHatch(QPainter& Canvas, const QRect& Box, int BrushStyle, const QColor& Color,
+               double PixelsPerInch);
 
 class TLine : public TGraphObject
 {

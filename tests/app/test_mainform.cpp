@@ -766,6 +766,43 @@ private slots:
         data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data->hasFormat(QStringLiteral("image/svg+xml")));
         QVERIFY(data->hasImage());
+
+        // After a print the copy is still the picture the screen shows, not the printer's.
+        const QSize shown = qvariant_cast<QImage>(data->imageData()).size();
+        const QString pdf = m_dir->filePath(QStringLiteral("graph.pdf"));
+        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+        SystemPrinter().setOutputFileName(pdf);
+        form.FilePrint();
+        QVERIFY(QFileInfo(pdf).size() > 500);
+        form.FileCopy();
+        data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), shown);
+        const QString viewBox =
+            QStringLiteral(R"(viewBox="0 0 %1 %2")").arg(shown.width()).arg(shown.height());
+        QVERIFY(data->data(QStringLiteral("image/svg+xml")).contains(viewBox.toLatin1()));
+    }
+
+    void aGraphThatCannotBeDrawnIsReportedNotFatal()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        const QList<QMdiSubWindow*> subs = SubWindows();
+        auto* graph = qobject_cast<TGraphForm*>(subs[1]->widget());
+        QVERIFY(graph);
+        form.ClientArea()->setActiveSubWindow(subs[1]);
+        m_prompts->Asked.clear();
+        // A thick inside-frame line raises as it is drawn, on the screen and on paper.
+        graph->GraphWnd->AddLine(psInsideFrame, Qt::black, 1, 1, 5, 1, 0.3);
+        graph->GraphWnd->repaint();
+        graph->GraphWnd->repaint();
+        QTRY_COMPARE(m_prompts->Asked, QStringList{"error: Wrong PenStyle in LineThick"});
+        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+        SystemPrinter().setOutputFileName(m_dir->filePath(QStringLiteral("graph.pdf")));
+        form.FilePrint();
+        QCOMPARE(m_prompts->Asked.size(), 2);
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: Wrong PenStyle in LineThick"));
+        QCOMPARE(form.StatusBar()->PanelText(1), QString());
+        QVERIFY(graph->isVisible());
     }
 
     void settingsAreWrittenOnClose_data()

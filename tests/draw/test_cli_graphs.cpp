@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -82,10 +83,8 @@ private slots:
         QFETCH(QString, format);
         QTemporaryDir dir;
         const QString out = dir.filePath("graphs");
-        // Qt's own SVG reader has no patterns, so the SVG case reads a coloured drawing.
-        const QString type = format == "svg" ? "color" : "patch";
         const TRun run =
-            RunCli({"graphs", Example(), "--out", out, "--format", format, "--type", type});
+            RunCli({"graphs", Example(), "--out", out, "--format", format, "--type", "patch"});
         QVERIFY2(run.Code == 0, qPrintable(run.Err));
         const QStringList names{"OP1", "OP2", "OP3", "summary-1"};
         QStringList listed;
@@ -126,8 +125,32 @@ private slots:
                 QFile f(file);
                 QVERIFY(f.open(QIODevice::ReadOnly));
                 const QByteArray text = f.readAll();
-                QVERIFY(text.contains("Liberation Serif"));
+                // One face per text, named as every reader's font matching knows it.
+                QVERIFY(text.contains(R"(font-family="Times New Roman")"));
+                QVERIFY(!text.contains("pattern"));
                 QVERIFY(text.contains(file.contains("summary") ? "Option summary" : "-E"));
+                if (file.contains("summary")) {
+                    // Qt's renderer draws the legend's hatched squares hatched, not empty.
+                    QImage image(svg.viewBox().size(), QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    QPainter p(&image);
+                    svg.render(&p);
+                    p.end();
+                    const double perCm = svg.viewBox().width() / 26.0;
+                    for (const int row : {2, 3, 4}) { // BE, SC, EO
+                        const QRect square(
+                            QPoint(qRound(18.1 * perCm), qRound((1.1 + 0.8 * row) * perCm)),
+                            QPoint(qRound(18.4 * perCm), qRound((1.4 + 0.8 * row) * perCm)));
+                        int dark = 0;
+                        for (int y = square.top(); y <= square.bottom(); ++y)
+                            for (int x = square.left(); x <= square.right(); ++x)
+                                dark += qGray(image.pixel(x, y)) < 128;
+                        const int area = square.width() * square.height();
+                        QVERIFY2(
+                            dark > area / 20 && dark < area / 2,
+                            qPrintable(QString("row %1: %2 of %3").arg(row).arg(dark).arg(area)));
+                    }
+                }
             } else {
                 QProcess info;
                 info.start("pdfinfo", {file});

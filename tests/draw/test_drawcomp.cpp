@@ -3,6 +3,7 @@
 #include "draw/drawcomp.h"
 #include "draw/drawobjects.h"
 #include "draw/grafcomp.h"
+#include "platform/prompt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -380,6 +381,10 @@ private slots:
         w.resize(300, 400);
         auto* probe = static_cast<TProbe*>(w.AddObject(std::make_unique<TProbe>(&w)));
         w.AddLine(psSolid, Qt::black, 2, 0.5, 2, 1.5, -1);
+        QImage screen = ScreenImage(1, 1);
+        w.CalcDimensions(300, 400, &screen);
+        const double scale = w.ScaleFactor();
+        const double pixelsPerCm = w.PixelsPerCm();
         TDrawWindow::FontScale = 0.3;
         QImage page = ImageAtDpi(600, 600, 600);
         page.fill(Qt::red); // the page is filled with the background first
@@ -388,14 +393,49 @@ private slots:
         QCOMPARE(page.pixelColor(10, 10), QColor(Qt::white));
         QCOMPARE(probe->SeenFontScale, 1.0);
         QCOMPARE(probe->SeenDefault, -1.0);
-        QCOMPARE(TDrawWindow::FontScale, 0.3); // restored
-        QCOMPARE(w.ScaleFactor(), 1.0);        // stays at the printer's values
-        QVERIFY(qAbs(w.PixelsPerCm() - 600 / 2.54) < 1e-9);
+        // The printer's scale held for the print alone.
+        QCOMPARE(TDrawWindow::FontScale, 0.3);
+        QCOMPARE(w.ScaleFactor(), scale);
+        QCOMPARE(w.PixelsPerCm(), pixelsPerCm);
 
         // A failing object ends the job we began and leaves the device free.
         probe->Fail = true;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, w.PrintDrawing(page));
         QVERIFY(!page.paintingActive());
+        QCOMPARE(w.PixelsPerCm(), pixelsPerCm);
+        QCOMPARE(TDrawWindow::FontScale, 0.3);
+    }
+
+    void paintFailureIsShownOnceAfterThePaint()
+    {
+        TScriptedPrompts prompts;
+        TPromptGuard guard(&prompts);
+        TDrawWindow w;
+        w.resize(300, 300);
+        w.AddRectangle(true, Qt::blue, 1, 1, 2, 2);
+        w.AddLine(psInsideFrame, Qt::black, 1, 5, 6, 5, 0.3); // thick: raises when drawn
+        w.PushViewPort(0, 0, 1, 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage shot = w.grab().toImage();
+        w.grab();
+        // The objects before the failing one are painted; the message comes after.
+        QCOMPARE(shot.pixelColor(static_cast<int>(2 * w.PixelsPerCm()),
+                                 static_cast<int>(2 * w.PixelsPerCm())),
+                 QColor(Qt::blue));
+        QCOMPARE(w.ViewPorts().Count(), 0);
+        QTRY_COMPARE(prompts.Asked, QStringList{"error: Wrong PenStyle in LineThick"});
+        w.repaint();
+        QTest::qWait(20);
+        QCOMPARE(prompts.Asked.size(), 1);
+        // A changed drawing that still fails is worth telling again.
+        w.AddLine(psSolid, Qt::black, 0, 0, 1, 1, -1);
+        w.repaint();
+        QTRY_COMPARE(prompts.Asked.size(), 2);
+        w.ClearObjects();
+        w.repaint();
+        QTest::qWait(20);
+        QCOMPARE(prompts.Asked.size(), 2);
     }
 
     void printingOntoAnOpenJobAndWithPhysicalOffset()
@@ -441,7 +481,7 @@ private slots:
         QVERIFY(qAbs(dark[1] - 4 * 100 / 2.54) <= 2);
     }
 
-    void clipboardHoldsSvgAndTransparentPng()
+    void clipboardHoldsSvgAndPng()
     {
         TDrawWindow w;
         w.resize(400, 560);
@@ -462,9 +502,177 @@ private slots:
         QCOMPARE(svg.viewBox().width(), width);
         const QImage png = qvariant_cast<QImage>(data->imageData());
         QCOMPARE(png.width(), width);
-        QCOMPARE(png.pixelColor(1, 1).alpha(), 0); // no background
+        // Opaque, on the window's background: pasted where transparency is not shown, the
+        // clear parts would turn black.
+        QCOMPARE(png.pixelColor(1, 1), QColor(Qt::white));
         const int inside = static_cast<int>(2 * w.PixelsPerCm());
         QCOMPARE(png.pixelColor(inside, inside), QColor(Qt::red));
+    }
+
+    void clipboardPictureIsTheLastScreenPaint()
+    {
+        QTemporaryDir dir;
+        TGraphWindow w;
+        w.SetXinCm(26);
+        w.SetYinCm(25);
+        w.AddRectangle(true, Qt::red, 1, 1, 2, 2);
+        for (const int width : {500, 800}) {
+            w.resize(width, width * 7 / 5);
+            w.grab();
+            const double screen = w.PixelsPerCm();
+            // A print on a 1200 dpi page, then a resize that has not been painted yet.
+            {
+                QPdfWriter writer(dir.filePath("p.pdf"));
+                writer.setResolution(1200);
+                w.PrintDrawing(writer);
+            }
+            w.resize(200, 900);
+            w.CopyToClipboard();
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            QVERIFY(data);
+            const QByteArray svg = data->data("image/svg+xml");
+            QSvgRenderer renderer(svg);
+            QVERIFY(renderer.isValid());
+            QCOMPARE(renderer.viewBox().size(), QSize(qRound(26 * screen), qRound(25 * screen)));
+            // The picture's own size is the drawing's, 26 x 25 cm, at any window size.
+            const QRegularExpressionMatch size =
+                QRegularExpression(R"(<svg width="([\d.]+)mm" height="([\d.]+)mm")")
+                    .match(QString::fromUtf8(svg));
+            QVERIFY2(size.hasMatch(), svg.left(300).constData());
+            QVERIFY(qAbs(size.captured(1).toDouble() - 260) < 2);
+            QVERIFY(qAbs(size.captured(2).toDouble() - 250) < 2);
+            const QImage png = qvariant_cast<QImage>(data->imageData());
+            QCOMPARE(png.size(), renderer.viewBox().size());
+            QVERIFY(qAbs(png.width() / double(png.dotsPerMeterX()) - 0.26) < 0.002);
+            const int inside = static_cast<int>(2 * screen);
+            QCOMPARE(png.pixelColor(inside, inside), QColor(Qt::red));
+            QCOMPARE(png.pixelColor(static_cast<int>(3.5 * screen), inside), QColor(Qt::white));
+        }
+    }
+
+    void svgHatchesAsQtsRendererDrawsThem_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("horizontal") << int(bsHorizontal);
+        QTest::newRow("backward diagonal") << int(bsBDiagonal);
+        QTest::newRow("forward diagonal") << int(bsFDiagonal);
+        QTest::newRow("diagonal cross") << int(bsDiagCross);
+    }
+
+    void svgHatchesAsQtsRendererDrawsThem()
+    {
+        QFETCH(int, style);
+        TDrawWindow w;
+        w.resize(800, 1120); // 8 pixels between hatch lines, as the screen has them
+        w.SetXinCm(6);
+        w.SetYinCm(4);
+        w.AddPatternRectangle(true, Qt::black, 1, 1, 4, 2, style);
+        const QImage screen = w.grab().toImage();
+        const QByteArray svg = w.MakeSvg();
+        QVERIFY(!svg.contains("pattern"));
+        QSvgRenderer renderer(svg);
+        QImage rendered = ScreenImage(renderer.viewBox().width(), renderer.viewBox().height());
+        QPainter p(&rendered);
+        renderer.render(&p);
+        p.end();
+        // Inside the outline, the reader draws the hatch the screen shows.
+        const QRect inside(QPoint(w.CmToPixelX(1) + 2, w.CmToPixelY(1) + 2),
+                           QPoint(w.CmToPixelX(5) - 3, w.CmToPixelY(3) - 3));
+        auto ink = [&inside](const QImage& Image) {
+            int dark = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    dark += qGray(Image.pixel(x, y)) < 128;
+            return dark;
+        };
+        const int area = inside.width() * inside.height();
+        QVERIFY2(ink(rendered) > area / 16, qPrintable(QString::number(ink(rendered))));
+        QVERIFY2(qAbs(ink(rendered) - ink(screen)) <= ink(screen) / 5,
+                 qPrintable(QString("%1 against %2").arg(ink(rendered)).arg(ink(screen))));
+    }
+
+    void svgFontsAreOnesQtsRendererReads()
+    {
+        TDrawWindow w;
+        w.resize(800, 1120);
+        w.SetXinCm(12);
+        w.SetYinCm(4);
+        w.AddFontLabel("Hamburg Wolfsburg", haLeft, 0.5, 0.5, vaTop, true,
+                       TFontDescriptor("TimesNewRoman", 24));
+        w.AddFontLabel("Hamburg Wolfsburg", haLeft, 0.5, 2.2, vaTop, true,
+                       TFontDescriptor("Arial", 24));
+        const QImage screen = w.grab().toImage();
+        QSvgRenderer renderer(w.MakeSvg());
+        QImage rendered = ScreenImage(renderer.viewBox().width(), renderer.viewBox().height());
+        QPainter p(&rendered);
+        renderer.render(&p);
+        p.end();
+        // The same faces: each line's ink as wide as on the screen (a stand-in face is not).
+        auto inkWidth = [&w](const QImage& Image, double Top) {
+            int left = Image.width(), right = -1;
+            for (int y = w.CmToPixelY(Top); y < w.CmToPixelY(Top + 1.2); ++y)
+                for (int x = 0; x < Image.width(); ++x)
+                    if (qGray(Image.pixel(x, y)) < 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return right - left;
+        };
+        for (const double top : {0.5, 2.2}) {
+            QVERIFY(inkWidth(screen, top) > 100);
+            QVERIFY2(qAbs(inkWidth(rendered, top) - inkWidth(screen, top)) <= 3,
+                     qPrintable(QString("%1 against %2")
+                                    .arg(inkWidth(rendered, top))
+                                    .arg(inkWidth(screen, top))));
+        }
+    }
+
+    void hatchesKeepTheirSpacingOnPaper_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("horizontal") << int(bsHorizontal);
+        QTest::newRow("vertical") << int(bsVertical);
+        QTest::newRow("backward diagonal") << int(bsBDiagonal);
+        QTest::newRow("forward diagonal") << int(bsFDiagonal);
+    }
+
+    void hatchesKeepTheirSpacingOnPaper()
+    {
+        QFETCH(int, style);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("h.pdf");
+        TDrawWindow w;
+        w.AddPatternRectangle(true, Qt::black, 1, 1, 6, 6, style);
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(1200);
+            writer.setPageMargins(QMarginsF()); // drawing and paper share their origin
+            w.PrintDrawing(writer);
+        }
+        QProcess raster;
+        raster.start("pdftoppm", {"-r", "300", "-gray", "-singlefile", pdf, dir.filePath("h")});
+        QVERIFY(raster.waitForFinished(60000));
+        const QImage image(dir.filePath("h.pgm"));
+        QVERIFY(!image.isNull());
+        // Across the lines through the middle of the square: where each dark run starts.
+        const int middle = static_cast<int>(4 * 300 / 2.54);
+        const int from = static_cast<int>(1.3 * 300 / 2.54),
+                  to = static_cast<int>(6.7 * 300 / 2.54);
+        QList<int> starts;
+        bool wasDark = false;
+        for (int i = from; i < to; ++i) {
+            const QRgb pixel =
+                style == bsHorizontal ? image.pixel(middle, i) : image.pixel(i, middle);
+            const bool dark = qGray(pixel) < 128;
+            if (dark && !wasDark)
+                starts << i;
+            wasDark = dark;
+        }
+        // The screen's 8 pixels at 96 dpi: 25 pixels at 300 dpi, 2.1 mm.
+        const double expected = 25;
+        QVERIFY2(starts.size() > 10, qPrintable(QString::number(starts.size())));
+        const double spacing = double(starts.last() - starts.first()) / (starts.size() - 1);
+        QVERIFY2(qAbs(spacing - expected) < 1, qPrintable(QString::number(spacing)));
     }
 
     void svgFileAndRecordedPicture()

@@ -40,6 +40,10 @@ void DrawAll(TDrawWindow& W, QImage& Image)
         W.Objects(i)->Draw(p, 0, 0, -1);
 }
 
+/// The pen and the canvas of the pen-mode cases: every bit pattern differs.
+const QColor PenModePen(0xC0, 0x5A, 0x0F);
+const QColor PenModeCanvas(0x33, 0x96, 0xF0);
+
 bool Ink(const QImage& Image, int X, int Y)
 {
     return Image.pixelColor(X, Y) != QColor(Qt::white);
@@ -243,6 +247,86 @@ private slots:
         QVERIFY(dashed.size() > 40 && dashed.size() < solid.size() * 9 / 10);
     }
 
+    void widthsThatRoundToNothingDrawOnePixel_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<double>("width");
+        QTest::newRow("dash, 0.01 cm") << int(psDash) << 0.01;
+        QTest::newRow("dot, 0.01 cm") << int(psDot) << 0.01;
+        QTest::newRow("dash-dot, zero") << int(psDashDot) << 0.0;
+        QTest::newRow("dash-dot-dot, 0.4 pixels") << int(psDashDotDot) << -0.4;
+        QTest::newRow("inside-frame, zero") << int(psInsideFrame) << 0.0;
+        QTest::newRow("solid, zero") << int(psSolid) << 0.0;
+    }
+
+    void widthsThatRoundToNothingDrawOnePixel()
+    {
+        QFETCH(int, style);
+        QFETCH(double, width);
+        auto w = WindowAt(10);
+        w->AddLine(style, Qt::black, 1, 1, 15, 1, width);
+        QImage image = Canvas();
+        DrawAll(*w, image); // never raises: the line is not thick
+        const int inked = InkColumns(image, 10).size();
+        QVERIFY2(inked > 40, qPrintable(QString::number(inked)));
+        QVERIFY(InkColumns(image, 9).isEmpty() && InkColumns(image, 11).isEmpty());
+        if (style != psSolid && style != psInsideFrame)
+            QVERIFY(inked < 130); // still in its pattern
+    }
+
+    void penModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QColor>("expected");
+        // What each mode leaves, channel by channel, from the pen P and the canvas D.
+        auto row = [](const char* Name, int Mode, int (*Op)(int P, int D)) {
+            const QColor p = PenModePen, d = PenModeCanvas;
+            QTest::newRow(Name) << Mode
+                                << QColor(Op(p.red(), d.red()) & 0xFF,
+                                          Op(p.green(), d.green()) & 0xFF,
+                                          Op(p.blue(), d.blue()) & 0xFF);
+        };
+        row("black", pmBlack, [](int, int) { return 0; });
+        row("white", pmWhite, [](int, int) { return 255; });
+        row("nop", pmNop, [](int, int D) { return D; });
+        row("not", pmNot, [](int, int D) { return ~D; });
+        row("copy", pmCopy, [](int P, int) { return P; });
+        row("not copy", pmNotCopy, [](int P, int) { return ~P; });
+        row("merge pen not", pmMergePenNot, [](int P, int D) { return P | ~D; });
+        row("mask pen not", pmMaskPenNot, [](int P, int D) { return P & ~D; });
+        row("merge not pen", pmMergeNotPen, [](int P, int D) { return ~P | D; });
+        row("mask not pen", pmMaskNotPen, [](int P, int D) { return ~P & D; });
+        row("merge", pmMerge, [](int P, int D) { return P | D; });
+        row("not merge", pmNotMerge, [](int P, int D) { return ~(P | D); });
+        row("mask", pmMask, [](int P, int D) { return P & D; });
+        row("not mask", pmNotMask, [](int P, int D) { return ~(P & D); });
+        row("xor", pmXor, [](int P, int D) { return P ^ D; });
+        row("not xor", pmNotXor, [](int P, int D) { return ~(P ^ D); });
+    }
+
+    void penModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QColor, expected);
+        auto w = WindowAt(10);
+        const auto mode8 = static_cast<std::uint8_t>(mode);
+        TRectangle rectangle(w.get(), 1, 1, 2, 2, true, PenModePen, bsSolid, psSolid, mode8, -1);
+        TLine line(w.get(), 1, 4, 3, 4, 0.3, psSolid, mode8);
+        line.Color = PenModePen;
+        TCircle circle(w.get(), 2, 7, 2, true, PenModePen, mode8);
+        QImage image = Canvas(50, 90);
+        image.fill(PenModeCanvas);
+        {
+            QPainter p(&image);
+            rectangle.Draw(p, 0, 0, -1);
+            line.Draw(p, 0, 0, -1);
+            circle.Draw(p, 0, 0, -1);
+            QCOMPARE(p.compositionMode(), QPainter::CompositionMode_SourceOver); // put back
+        }
+        for (const QPoint at : {QPoint(20, 20), QPoint(20, 40), QPoint(20, 70)})
+            QCOMPARE(image.pixelColor(at), expected);
+    }
+
     void drawingRestoresPenAndBrush()
     {
         auto w = WindowAt(10);
@@ -280,6 +364,14 @@ private slots:
         QCOMPARE(image.pixelColor(50, 10), QColor(Qt::red));
         QCOMPARE(image.pixelColor(69, 29), QColor(Qt::red));
         QCOMPARE(image.pixelColor(60, 20), QColor(Qt::white)); // unfilled
+
+        // Filled with the clear brush: the outline alone.
+        auto clear = WindowAt(10);
+        clear->AddPatternRectangle(true, Qt::red, 1, 1, 2, 2, bsClear);
+        QImage outline = Canvas(50, 50);
+        DrawAll(*clear, outline);
+        QCOMPARE(outline.pixelColor(10, 10), QColor(Qt::red));
+        QCOMPARE(outline.pixelColor(20, 20), QColor(Qt::white));
     }
 
     void hatchStyles_data()
@@ -335,6 +427,93 @@ private slots:
                     !mostly(down));
             break;
         }
+    }
+
+    void hatchLines_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<double>("spacing");
+        QTest::addColumn<int>("count");
+        const QRectF square(0, 0, 16, 16);
+        QTest::newRow("horizontal, both edges on the grid")
+            << int(bsHorizontal) << square << 8.0 << 3;
+        QTest::newRow("vertical, off the grid")
+            << int(bsVertical) << QRectF(3, 3, 20, 4) << 8.0 << 2;
+        QTest::newRow("forward diagonal, corners are no lines")
+            << int(bsFDiagonal) << square << 8.0 << 3;
+        QTest::newRow("backward diagonal") << int(bsBDiagonal) << square << 8.0 << 3;
+        QTest::newRow("cross") << int(bsCross) << square << 8.0 << 6;
+        QTest::newRow("diagonal cross, wide")
+            << int(bsDiagCross) << QRectF(-5, 2, 40, 10) << 12.5 << 8;
+        QTest::newRow("a box narrower than a line's step")
+            << int(bsVertical) << QRectF(1, 0, 6, 9) << 8.0 << 0;
+        QTest::newRow("one pixel row") << int(bsVertical) << QRectF(0, 5, 16, 0) << 8.0 << 0;
+        QTest::newRow("solid has no lines") << int(bsSolid) << square << 8.0 << 0;
+        QTest::newRow("clear has no lines") << int(bsClear) << square << 8.0 << 0;
+    }
+
+    void hatchLines()
+    {
+        QFETCH(int, style);
+        QFETCH(QRectF, area);
+        QFETCH(double, spacing);
+        QFETCH(int, count);
+        const std::vector<QLineF> lines = HatchLines(area, style, spacing);
+        QCOMPARE(int(lines.size()), count);
+        const QRectF edges = area.adjusted(-1e-9, -1e-9, 1e-9, 1e-9);
+        auto onGrid = [spacing](double c) {
+            return qAbs(c / spacing - std::round(c / spacing)) < 1e-9;
+        };
+        for (const QLineF& line : lines) {
+            QVERIFY(edges.contains(line.p1()) && edges.contains(line.p2()));
+            const double dx = line.dx(), dy = line.dy();
+            // Each line is one of its style's families, on the grid from the origin, and
+            // runs from edge to edge.
+            if (dy == 0) {
+                QVERIFY(style == bsHorizontal || style == bsCross);
+                QVERIFY(onGrid(line.y1()));
+                QCOMPARE(qAbs(dx), area.width());
+            } else if (dx == 0) {
+                QVERIFY(style == bsVertical || style == bsCross);
+                QVERIFY(onGrid(line.x1()));
+                QCOMPARE(qAbs(dy), area.height());
+            } else if (dx == dy) {
+                QVERIFY(style == bsFDiagonal || style == bsDiagCross);
+                QVERIFY(onGrid(line.x1() - line.y1()));
+            } else {
+                QCOMPARE(dx, -dy);
+                QVERIFY(style == bsBDiagonal || style == bsDiagCross);
+                QVERIFY(onGrid(line.x1() + line.y1()));
+            }
+        }
+    }
+
+    void hatchSpacingFollowsTheDevice()
+    {
+        SetScreenPixelsPerInch(96);
+        QCOMPARE(HatchSpacingPixels(96), 8.0);
+        QCOMPARE(HatchSpacingPixels(600), 50.0);
+        QCOMPARE(HatchSpacingPixels(1200), 100.0);
+        QCOMPARE(HatchSpacingPixels(150), 12.0); // 12.5 to even: whole pixels
+        QCOMPARE(HatchSpacingPixels(10), 2.0);   // never a solid fill
+        // On a 600 dpi page a hatched square shows lines 50 pixels apart, 8 pixels wide.
+        auto w = WindowAt(600 / 2.54);
+        w->AddPatternRectangle(true, Qt::black, 0, 0, 2, 2, bsVertical);
+        QImage page(480, 480, QImage::Format_RGB32);
+        page.setDotsPerMeterX(qRound(600 / 0.0254));
+        page.setDotsPerMeterY(qRound(600 / 0.0254));
+        page.fill(Qt::white);
+        DrawAll(*w, page);
+        const QList<int> columns = InkColumns(page, 200);
+        QList<int> starts;
+        for (const int x : columns)
+            if (x > 20 && x < 440 && !columns.contains(x - 1))
+                starts << x;
+        QCOMPARE(starts.size(), 8);
+        for (int i = 1; i < starts.size(); ++i)
+            QCOMPARE(starts[i] - starts[i - 1], 50);
+        QVERIFY(columns.contains(starts[0] + 5) && !columns.contains(starts[0] + 10));
     }
 
     void textAlignment_data()
