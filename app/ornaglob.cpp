@@ -104,27 +104,6 @@ private:
     TShellHooks* m_next;
 };
 
-/// Why Path cannot be read as an assessment file, when the reader does not say.
-QString UnreadableFileMessage(const QString& Path)
-{
-    const QFileInfo info(Path);
-    const QString shown = QDir::toNativeSeparators(Path);
-    if (!info.exists()) {
-        return QStringLiteral("%1 does not exist.").arg(shown);
-    }
-    if (info.isDir()) {
-        return QStringLiteral("%1 is a folder, not an ORNA file.").arg(shown);
-    }
-    if (!info.isFile()) {
-        return QStringLiteral("%1 is not a regular file.").arg(shown);
-    }
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("%1 cannot be read: %2.").arg(shown, file.errorString());
-    }
-    return QStringLiteral("%1 cannot be read.").arg(shown);
-}
-
 /**
  * The frame is known once the window manager has framed the window, by its first
  * activation; a title bar above the screen then comes down onto it.
@@ -161,25 +140,26 @@ void SetupApplication()
 
 std::unique_ptr<TEIA> ReadAssessment(QWidget* Parent, const QString& Path)
 {
-    // Only a regular file is given to the reader: opening a pipe would wait for a writer.
-    if (!QFileInfo(Path).isFile()) {
-        Prompts().Error(Parent, UnreadableFileMessage(Path));
-        return nullptr;
-    }
     const std::string fileName = ToFileName(Path);
     auto eia = std::make_unique<TEIA>();
     bool error = true;
+    std::string openFault;
     std::vector<std::string> errors;
     {
         TReaderMessages messages;
-        eia->LoadFromFile(fileName, error);
+        eia->LoadFromFile(fileName, error, &openFault);
         errors = std::move(messages.Errors);
     }
     if (!error) {
         return eia;
     }
+    // A file that cannot be opened (missing, a folder, a pipe, no access) is named with
+    // the reason, as the batch command names it.
+    if (!openFault.empty()) {
+        errors.push_back(openFault);
+    }
     if (errors.empty()) {
-        Prompts().Error(Parent, UnreadableFileMessage(Path));
+        errors.push_back("Error reading the file");
     }
     for (const std::string& text : errors) {
         Prompts().Error(Parent, FileMessageToQString(text, fileName));

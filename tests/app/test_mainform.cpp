@@ -350,11 +350,11 @@ private slots:
         QTest::newRow("invalid, letters beyond ASCII in the path")
             << QString::fromUtf8("\u00e6\u00f8\u00e5/bad") << false << false << false
             << "error: %1 is not a valid ORNA file.";
-        QTest::newRow("missing") << "missing" << false << false << false << "error: %1 does not exist.";
-        QTest::newRow("folder") << "folder" << false << false << false << "error: %1 is a folder, not an ORNA file.";
-        QTest::newRow("pipe") << "pipe" << false << false << false << "error: %1 is not a regular file.";
+        QTest::newRow("missing") << "missing" << false << false << false << "error: Cannot open %1: no such file";
+        QTest::newRow("folder") << "folder" << false << false << false << "error: Cannot open %1: it is a folder";
+        QTest::newRow("pipe") << "pipe" << false << false << false << "error: Cannot open %1: not a regular file";
         QTest::newRow("no access") << "locked" << false << false << false
-                                   << "error: %1 cannot be read: Permission denied.";
+                                   << "error: Cannot open %1: permission denied";
         QTest::newRow("none, wizard on") << "" << true << false << true << "";
     }
     void commandLine()
@@ -476,8 +476,8 @@ private slots:
         QTest::newRow("not an assessment") << "bad.orn" << QByteArray("OrnaFile_001 but not really")
                                            << "error: %1 is not a valid ORNA file.";
         QTest::newRow("cut short") << "short.orn" << ReadAll(DamFile).left(200) << "error: Error reading the file";
-        QTest::newRow("gone") << "gone.orn" << QByteArray() << "error: %1 does not exist.";
-        QTest::newRow("folder") << "folder.orn" << QByteArray() << "error: %1 is a folder, not an ORNA file.";
+        QTest::newRow("gone") << "gone.orn" << QByteArray() << "error: Cannot open %1: no such file";
+        QTest::newRow("folder") << "folder.orn" << QByteArray() << "error: Cannot open %1: it is a folder";
     }
     void openFailureKeepsTheCurrentAssessment()
     {
