@@ -3,10 +3,16 @@
 #include "browse/bform.h"
 #include "browse/contents.h"
 
+#include <QDialogButtonBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace orna {
 
@@ -44,9 +50,59 @@ bool PrinterReady(const QPrinter& Printer)
     return Printer.isValid() && !Printer.printerName().isEmpty();
 }
 
+bool PrinterDialog(QWidget* Parent, bool Setup)
+{
+    QPrintDialog dialog(&SystemPrinter(), Parent);
+    dialog.setWindowTitle(Setup ? QStringLiteral("Print Setup") : QStringLiteral("Print"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (Setup) {
+        // Setting up prints nothing, so the dialog does not offer to.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                ok->setText(QStringLiteral("OK"));
+            }
+        }
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool ChoosePrinter(QWidget* Parent)
+{
+    return PrinterReady(SystemPrinter()) || (PrinterDialog(Parent, false) && PrinterReady(SystemPrinter()));
+}
+
 QMdiSubWindow* SubWindowOf(const QWidget* Window)
 {
     return Window ? qobject_cast<QMdiSubWindow*>(Window->parentWidget()) : nullptr;
+}
+
+QSize ChildRoom(const QMdiArea& Area)
+{
+    const QStyle* style = Area.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &Area);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Area);
+    return Area.viewport()->size() - QSize(2 * border, title + 2 * border);
+}
+
+void PlaceNewChild(QMdiSubWindow& Window)
+{
+    QMdiArea* area = Window.mdiArea();
+    QWidget* content = Window.widget();
+    if (!area || !content) {
+        return;
+    }
+    const QSize frame = Window.sizeHint() - content->sizeHint();
+    const QSize room = area->viewport()->size();
+    // One title bar down and right of the child before, back at the corner after a third
+    // of the area, so every title bar of a fresh set of windows shows.
+    const int step = std::max(frame.height() - frame.width() / 2, 8);
+    const int children = static_cast<int>(area->subWindowList().size()) - 1;
+    const int wrap = std::max(room.height() / 3, step);
+    const int offset = (std::max(children, 0) * step) % wrap;
+    const QSize size = (content->sizeHint() + frame)
+                           .boundedTo(room - QSize(offset, offset))
+                           .expandedTo(Window.minimumSizeHint());
+    Window.setGeometry(offset, offset, size.width(), size.height());
 }
 
 THuxBrowser::THuxBrowser(QObject* Owner) : QObject(Owner) {}

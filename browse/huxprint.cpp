@@ -1,5 +1,6 @@
 #include "browse/huxprint.h"
 
+#include "browse/browser.h"
 #include "browse/contents.h"
 #include "platform/metrics.h"
 
@@ -172,7 +173,9 @@ bool THuxPrinter::Run(QPagedPaintDevice& Device, int Total, int* PageCount)
     OnBeforePrint(report);
     if (auto* pdf = dynamic_cast<QPdfWriter*>(&Device)) {
         pdf->setTitle(QString::fromStdString(Title));
-    } else if (auto* printer = dynamic_cast<QPrinter*>(&Device)) {
+    } else if (auto* printer = dynamic_cast<QPrinter*>(&Device);
+               printer && printer->printerState() != QPrinter::Active) {
+        // A job that other prints share keeps the name it started with.
         printer->setDocName(QString::fromStdString(Title));
     }
     // The body walks the document with its one cursor; the caller's place is kept.
@@ -248,8 +251,8 @@ bool THuxPrinter::WritePdf(const QString& FileName)
 
 bool THuxPrinter::PrintContents()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printer.isValid()) {
+    QPrinter& printer = SystemPrinter();
+    if (!PrinterReady(printer)) {
         ErrorString = QStringLiteral("No printer is installed");
         return false;
     }
@@ -258,8 +261,8 @@ bool THuxPrinter::PrintContents()
 
 void THuxPrinter::PreviewContents(QWidget* Parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, Parent);
+    // The preview shows, and prints from it, what Print setup chose.
+    QPrintPreviewDialog dialog(&SystemPrinter(), Parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [this](QPrinter* P) { PrintOn(*P); });
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
