@@ -115,10 +115,10 @@ THuxBrowseForm::~THuxBrowseForm() = default;
 
 QSize THuxBrowseForm::sizeHint() const
 {
-    // The document's whole width and height (the paint box leaves a bar and a pixel
-    // beside them), as far as the client area, or the screen, has room.
+    // The document's whole width, with the margin on its left repeated on its right, and
+    // its whole height, as far as the client area, or the screen, has room.
     const int below = ShowPrint || ShowOk ? OkButton->height() + 20 : 1;
-    const QSize content(std::max(DocWidth + 1, 320), std::max(DocHeight + below, 160));
+    const QSize content(std::max(DocWidth + 6, 320), std::max(DocHeight + below, 160));
     const QMdiSubWindow* sub = SubWindowOf(this);
     if (sub && sub->mdiArea()) {
         return content.boundedTo(ChildRoom(*sub->mdiArea()));

@@ -93,16 +93,29 @@ void PlaceNewChild(QMdiSubWindow& Window)
     }
     const QSize frame = Window.sizeHint() - content->sizeHint();
     const QSize room = area->viewport()->size();
-    // One title bar down and right of the child before, back at the corner after a third
-    // of the area, so every title bar of a fresh set of windows shows.
-    const int step = std::max(frame.height() - frame.width() / 2, 8);
-    const int children = static_cast<int>(area->subWindowList().size()) - 1;
-    const int wrap = std::max(room.height() / 3, step);
-    const int offset = (std::max(children, 0) * step) % wrap;
-    const QSize size = (content->sizeHint() + frame)
-                           .boundedTo(room - QSize(offset, offset))
-                           .expandedTo(Window.minimumSizeHint());
-    Window.setGeometry(offset, offset, size.width(), size.height());
+    const QSize wanted = (content->sizeHint() + frame).expandedTo(Window.minimumSizeHint());
+    const QMdiSubWindow* before = nullptr;
+    for (const QMdiSubWindow* other : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (other != &Window && other->isVisible() && !other->isMinimized() && !other->isMaximized()) {
+            before = other;
+        }
+    }
+    // Beside the child opened before when there is room, else one title bar down and
+    // right of it (back at the top after a third of the area), so that a fresh set of
+    // windows shows every title bar.
+    QPoint place(0, 0);
+    if (before && before->geometry().right() + 1 + wanted.width() <= room.width()) {
+        place = QPoint(before->geometry().right() + 1, before->y());
+    } else if (before) {
+        const int step = std::max(frame.height() - frame.width() / 2, 8);
+        place = before->pos() + QPoint(step, step);
+        if (place.y() > room.height() / 3) {
+            place.setY(0);
+        }
+        place.setX(std::max(std::min(place.x(), room.width() - wanted.width()), 0));
+    }
+    const QSize size = wanted.boundedTo(room - QSize(place.x(), place.y())).expandedTo(Window.minimumSizeHint());
+    Window.setGeometry(QRect(place, size));
 }
 
 THuxBrowser::THuxBrowser(QObject* Owner) : QObject(Owner) {}

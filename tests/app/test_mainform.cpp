@@ -646,9 +646,20 @@ private slots:
         QVERIFY(!ListEntries(*form.lbWindows).contains(QStringLiteral("OP1 (histogram)")));
     }
 
+    void childWindowsOpenAtASizeThatShowsThem_data()
+    {
+        QTest::addColumn<int>("frameWidth");
+        QTest::newRow("the graphs open over the report") << 1000;
+        QTest::newRow("the graphs open beside the report") << 1500;
+    }
     void childWindowsOpenAtASizeThatShowsThem()
     {
-        MakeDamReport();
+        QFETCH(int, frameWidth);
+        Open({DamFile});
+        m_form->resize(frameWidth, 720);
+        QTRY_COMPARE(m_form->width(), frameWidth);
+        AnswerGraphType(0);
+        m_form->EIAMakeReport();
         TMainForm& form = *m_form;
         const QList<QMdiSubWindow*> subs = SubWindows();
         const QRect area(QPoint(0, 0), form.ClientArea()->viewport()->size());
@@ -666,6 +677,18 @@ private slots:
                 // A portrait page, as high as there is room for.
                 QVERIFY(sub->widget()->height() >= area.height() * 3 / 4);
                 QVERIFY(sub->widget()->height() > sub->widget()->width());
+            }
+        }
+        // Each window opened later leaves the title bars of those before it in view; with
+        // room beside the report, the report in front hides none of the graphs' either.
+        for (int i = 0; i < subs.size(); ++i) {
+            const QPoint title = subs[i]->pos() + QPoint(5, 5);
+            for (int other = 0; other < subs.size(); ++other) {
+                const bool above = other > i || (other == 0 && frameWidth > 1000);
+                if (other != i && above) {
+                    QVERIFY2(!subs[other]->geometry().contains(title),
+                             qPrintable(subs[i]->windowTitle() + QStringLiteral(" under ") + subs[other]->windowTitle()));
+                }
             }
         }
 
