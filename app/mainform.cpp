@@ -11,8 +11,8 @@
 #include "browse/bform.h"
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
-#include "platform/report.h"
 #include "platform/prompt.h"
+#include "platform/report.h"
 #include "platform/text.h"
 #include "report/desclist.h"
 #include "report/fgraph.h"
@@ -34,9 +34,9 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>

@@ -155,8 +155,9 @@ TEST(Report, ReportsInARunningJobShareItsFileEachFromANewPage)
     EXPECT_EQ(headerPages, (std::vector<int>{1, 2, 1}));
     EXPECT_TRUE(
         RunTool(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression("Pages:\\s+3\\b")));
-    const QString last = RunTool(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-f"), QStringLiteral("3"), path, QStringLiteral("-")});
+    const QString last =
+        RunTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-f"), QStringLiteral("3"), path, QStringLiteral("-")});
     EXPECT_TRUE(last.contains(QStringLiteral("second report")));
     EXPECT_FALSE(last.contains(QStringLiteral("page two")));
 }
