@@ -13,6 +13,7 @@
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
 #include "platform/prompt.h"
+#include "platform/report.h"
 #include "platform/text.h"
 #include "report/desclist.h"
 #include "report/fgraph.h"
@@ -32,14 +33,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <exception>
 
 namespace orna {
@@ -47,6 +49,8 @@ namespace orna {
 namespace {
 TMainForm* gMainForm = nullptr;
 constexpr int HelpContentsContext = 100;
+/// The window list is never narrower than this.
+constexpr int MinListWidth = 125;
 } // namespace
 
 TMainForm* MainForm() { return gMainForm; }
@@ -91,16 +95,21 @@ TMainForm::TMainForm(const QStringList& Arguments, bool Startup, QWidget* Parent
     layout->setSpacing(0);
     lbWindows = new QListWidget(central);
     lbWindows->setObjectName(QStringLiteral("lbWindows"));
-    lbWindows->setFixedWidth(125);
+    lbWindows->setFixedWidth(MinListWidth);
     lbWindows->setStatusTip(QString());
     m_clientArea = new QMdiArea(central);
     m_clientArea->setObjectName(QStringLiteral("ClientArea"));
     m_clientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_clientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Cascade and tile go from the back to the front: the window in front stays in
+    // front, and cascaded, every title bar behind it shows.
+    m_clientArea->setActivationOrder(QMdiArea::StackingOrder);
     layout->addWidget(lbWindows);
     layout->addWidget(m_clientArea, 1);
     setCentralWidget(central);
     connect(lbWindows, &QListWidget::itemSelectionChanged, this, &TMainForm::WindowListClick);
+    // A click on the entry already selected changes no selection, but brings its window forward.
+    connect(lbWindows, &QListWidget::itemClicked, this, &TMainForm::WindowListClick);
 
     CreateMenus();
     CreateToolBar();
@@ -176,6 +185,16 @@ void TMainForm::CreateMenus()
     Action(QStringLiteral("FileCopyItem"))->setShortcut(QKeySequence::Copy);
     Action(QStringLiteral("FilePrintItem"))->setShortcut(QKeySequence::Print);
     Action(QStringLiteral("FileExitItem"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Ctrl+F4 closes the active child window, as in every multiple-document frame. Where
+    // it is the desktop's own Close key the child windows already take it.
+    const QKeySequence closeChildKey(Qt::CTRL | Qt::Key_F4);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeChildKey)) {
+        auto* closeChild = new QAction(this);
+        closeChild->setObjectName(QStringLiteral("WindowCloseChildAction"));
+        closeChild->setShortcut(closeChildKey);
+        connect(closeChild, &QAction::triggered, m_clientArea, &QMdiArea::closeActiveSubWindow);
+        addAction(closeChild);
+    }
 
     EIAMenu = menuBar()->addMenu(QStringLiteral("&EIA"));
     EIAMenu->menuAction()->setObjectName(QStringLiteral("EIAMenu"));
@@ -495,11 +514,15 @@ void TMainForm::PrintWindow(QWidget* Window)
     emit PrintingWindow(Window);
     Guarded([this, Window] {
         if (auto* graph = qobject_cast<TGraphForm*>(Window)) {
-            if (!PrinterReady(SystemPrinter())) {
-                Prompts().Error(this, QStringLiteral("No printer is installed"));
+            if (!ChoosePrinter(this)) {
                 return;
             }
-            graph->GraphWnd->PrintDrawing(SystemPrinter());
+            // Within Print all the graph gets its own page of the one job.
+            TPrintJob* job = TPrintJob::Running(SystemPrinter());
+            if (job) {
+                job->StartPrint();
+            }
+            graph->GraphWnd->PrintDrawing(SystemPrinter(), job ? &job->Painter() : nullptr);
         } else if (auto* browse = qobject_cast<THuxBrowseForm*>(Window)) {
             browse->PrintDocument();
         }
@@ -518,21 +541,27 @@ void TMainForm::FilePrint()
 
 void TMainForm::WindowPrintAll()
 {
+    const QList<QWidget*> children = ChildWindows();
+    if (children.isEmpty() || !ChoosePrinter(this)) {
+        return;
+    }
     m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
-    // From the least recently activated to the active window, which prints last.
-    for (QWidget* child : ChildWindows()) {
-        PrintWindow(child);
+    {
+        // One job for all: printed into a file, every window's pages stay in it.
+        TPrintJob job(SystemPrinter());
+        if (!job.IsActive()) {
+            Prompts().Error(this, QStringLiteral("The printer could not be started"));
+        } else {
+            // From the least recently activated to the active window, which prints last.
+            for (QWidget* child : children) {
+                PrintWindow(child);
+            }
+        }
     }
     m_statusBar->SetPanelText(1, QString());
 }
 
-void TMainForm::FilePrintSetup()
-{
-    QPrintDialog dialog(&SystemPrinter(), this);
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    dialog.exec();
-}
+void TMainForm::FilePrintSetup() { PrinterDialog(this, true); }
 
 void TMainForm::FileExport(bool Html)
 {
@@ -718,6 +747,19 @@ void TMainForm::HelpSearch()
 
 void TMainForm::HelpHowToUse() { HelpTopic(THelpWindow::HelpOnHelpContext); }
 
+void TMainForm::FitWindowList()
+{
+    // At least the list's own width, wider when an entry needs it, within a third of the frame.
+    int widest = 0;
+    for (int i = 0; i < lbWindows->count(); ++i) {
+        widest = std::max(widest, lbWindows->fontMetrics().horizontalAdvance(lbWindows->item(i)->text()));
+    }
+    const int chrome = 2 * lbWindows->frameWidth() + 4 * lbWindows->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
+                       lbWindows->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = std::clamp(widest + chrome, MinListWidth, std::max(MinListWidth, this->width() / 3));
+    lbWindows->setFixedWidth(width);
+}
+
 void TMainForm::RegisterWindow(const QString& Caption, QWidget* Window)
 {
     if (!Window) {
@@ -727,7 +769,9 @@ void TMainForm::RegisterWindow(const QString& Caption, QWidget* Window)
     {
         const QSignalBlocker block(lbWindows);
         lbWindows->addItem(Caption);
+        lbWindows->item(lbWindows->count() - 1)->setToolTip(Caption);
     }
+    FitWindowList();
     // An entry never outlives its window, however the window goes.
     connect(Window, &QObject::destroyed, this, [this, Window] { UnregisterWindow(Window); });
 }
@@ -737,8 +781,11 @@ void TMainForm::UnregisterWindow(QWidget* Window)
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].Window == Window) {
             m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
-            const QSignalBlocker block(lbWindows);
-            delete lbWindows->takeItem(static_cast<int>(i));
+            {
+                const QSignalBlocker block(lbWindows);
+                delete lbWindows->takeItem(static_cast<int>(i));
+            }
+            FitWindowList();
             return;
         }
     }
@@ -787,6 +834,9 @@ void TMainForm::WindowListClick()
 void TMainForm::BringToFront(QWidget* Window)
 {
     if (QMdiSubWindow* sub = SubWindowOf(Window)) {
+        if (sub->isMinimized()) {
+            sub->showNormal();
+        }
         m_clientArea->setActiveSubWindow(sub);
         sub->raise();
     } else if (Window) {

@@ -120,6 +120,8 @@ private:
     void HandleFirstActivation();
     void ActivateChild(QWidget* Window);
     void WindowListClick();
+    /// Widens the window list to its longest entry (or narrows it back).
+    void FitWindowList();
     void BringToFront(QWidget* Window);
     void UpdateTitle();
     /// One editing dialog of the "&EIA" menu (a TEditDialog value).

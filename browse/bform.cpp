@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -113,7 +114,21 @@ THuxBrowseForm::THuxBrowseForm(QWidget* Parent) : QWidget(Parent)
 
 THuxBrowseForm::~THuxBrowseForm() = default;
 
-QSize THuxBrowseForm::sizeHint() const { return {std::clamp(DocWidth + 1, 320, 760), 520}; }
+QSize THuxBrowseForm::sizeHint() const
+{
+    // The document's whole width, with the margin on its left repeated on its right, and
+    // its whole height, as far as the client area, or the screen, has room.
+    const int below = ShowPrint || ShowOk ? OkButton->height() + 20 : 1;
+    const QSize content(std::max(DocWidth + 6, 320), std::max(DocHeight + below, 160));
+    const QMdiSubWindow* sub = SubWindowOf(this);
+    if (sub && sub->mdiArea()) {
+        return content.boundedTo(ChildRoom(*sub->mdiArea()));
+    }
+    if (const QScreen* shown = screen()) {
+        return content.boundedTo(shown->availableSize() * 9 / 10);
+    }
+    return content;
+}
 
 void THuxBrowseForm::ShowContents(std::unique_ptr<THuxContents> NewDocument, bool Modal)
 {
@@ -134,10 +149,12 @@ void THuxBrowseForm::ShowContents(std::unique_ptr<THuxContents> NewDocument, boo
     FirstVisibleTop = 0;
     ShowBackground();
 
-    QWidget* window = SubWindowOf(this);
-    if (!window) {
-        window = this;
+    QMdiSubWindow* sub = SubWindowOf(this);
+    // Measured now, the window can open at a size that shows the document.
+    if (sub && !sub->isVisible() && !sub->isMaximized()) {
+        PlaceNewChild(*sub);
     }
+    QWidget* window = sub ? static_cast<QWidget*>(sub) : this;
     if (!Modal) {
         window->show();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea()) {
@@ -503,16 +520,14 @@ template <typename F> void THuxBrowseForm::RunPrinting(F&& Job)
 
 void THuxBrowseForm::PrintButtonClick()
 {
+    if (!m_document || !ChoosePrinter(this)) {
+        return;
+    }
     QString error;
     RunPrinting([&error](THuxContents& Document) {
         THuxPrinter printer;
         printer.Document = &Document;
-        QPrinter& target = SystemPrinter();
-        if (!PrinterReady(target)) {
-            error = QStringLiteral("No printer is installed");
-            return;
-        }
-        if (!printer.PrintOn(target)) {
+        if (!printer.PrintContents()) {
             error = printer.ErrorString;
         }
     });

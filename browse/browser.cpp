@@ -3,10 +3,16 @@
 #include "browse/bform.h"
 #include "browse/contents.h"
 
+#include <QDialogButtonBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace orna {
 
@@ -44,9 +50,72 @@ bool PrinterReady(const QPrinter& Printer)
     return Printer.isValid() && !Printer.printerName().isEmpty();
 }
 
+bool PrinterDialog(QWidget* Parent, bool Setup)
+{
+    QPrintDialog dialog(&SystemPrinter(), Parent);
+    dialog.setWindowTitle(Setup ? QStringLiteral("Print Setup") : QStringLiteral("Print"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (Setup) {
+        // Setting up prints nothing, so the dialog does not offer to.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                ok->setText(QStringLiteral("OK"));
+            }
+        }
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool ChoosePrinter(QWidget* Parent)
+{
+    return PrinterReady(SystemPrinter()) || (PrinterDialog(Parent, false) && PrinterReady(SystemPrinter()));
+}
+
 QMdiSubWindow* SubWindowOf(const QWidget* Window)
 {
     return Window ? qobject_cast<QMdiSubWindow*>(Window->parentWidget()) : nullptr;
+}
+
+QSize ChildRoom(const QMdiArea& Area)
+{
+    const QStyle* style = Area.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &Area);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Area);
+    return Area.viewport()->size() - QSize(2 * border, title + 2 * border);
+}
+
+void PlaceNewChild(QMdiSubWindow& Window)
+{
+    QMdiArea* area = Window.mdiArea();
+    QWidget* content = Window.widget();
+    if (!area || !content) {
+        return;
+    }
+    const QSize frame = Window.sizeHint() - content->sizeHint();
+    const QSize room = area->viewport()->size();
+    const QSize wanted = (content->sizeHint() + frame).expandedTo(Window.minimumSizeHint());
+    const QMdiSubWindow* before = nullptr;
+    for (const QMdiSubWindow* other : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (other != &Window && other->isVisible() && !other->isMinimized() && !other->isMaximized()) {
+            before = other;
+        }
+    }
+    // Beside the child opened before when there is room, else one title bar down and
+    // right of it (back at the top after a third of the area), so that a fresh set of
+    // windows shows every title bar.
+    QPoint place(0, 0);
+    if (before && before->geometry().right() + 1 + wanted.width() <= room.width()) {
+        place = QPoint(before->geometry().right() + 1, before->y());
+    } else if (before) {
+        const int step = std::max(frame.height() - frame.width() / 2, 8);
+        place = before->pos() + QPoint(step, step);
+        if (place.y() > room.height() / 3) {
+            place.setY(0);
+        }
+        place.setX(std::max(std::min(place.x(), room.width() - wanted.width()), 0));
+    }
+    const QSize size = wanted.boundedTo(room - QSize(place.x(), place.y())).expandedTo(Window.minimumSizeHint());
+    Window.setGeometry(QRect(place, size));
 }
 
 THuxBrowser::THuxBrowser(QObject* Owner) : QObject(Owner) {}

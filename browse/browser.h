@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -56,9 +57,23 @@ void RegisterActiveChild(const QString& Caption);
 QPrinter& SystemPrinter();
 /// False when Printer has nowhere to print to (no printer installed, no file chosen).
 bool PrinterReady(const QPrinter& Printer);
+/**
+ * True when SystemPrinter can print. Otherwise the print dialog asks where to print:
+ * it always offers a PDF file, also without a printer. False when the user cancels.
+ */
+bool ChoosePrinter(QWidget* Parent);
+/// The print dialog on SystemPrinter: Print setup's (Setup) or Print's. True on OK.
+bool PrinterDialog(QWidget* Parent, bool Setup);
 
 /// The sub-window frame a child window's content sits in, or none.
 QMdiSubWindow* SubWindowOf(const QWidget* Window);
+/// Room for a child window's content in Area (the area's size less the window frame).
+QSize ChildRoom(const QMdiArea& Area);
+/**
+ * Gives a new child window the default place and size: one cascade step down and right
+ * of the child opened before it, at its content's size hint, or what fits from there.
+ */
+void PlaceNewChild(QMdiSubWindow& Window);
 
 enum TFormStyle { fsNormal, fsMDIChild };
 

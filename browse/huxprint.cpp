@@ -1,5 +1,6 @@
 #include "browse/huxprint.h"
 
+#include "browse/browser.h"
 #include "browse/contents.h"
 #include "platform/devicesave.h"
 #include "platform/metrics.h"
@@ -177,7 +178,9 @@ bool THuxPrinter::Run(QPagedPaintDevice& Device, int Total, int* PageCount)
         if (pdf->title().isEmpty()) {
             pdf->setTitle(ToQString(Title));
         }
-    } else if (auto* printer = dynamic_cast<QPrinter*>(&Device)) {
+    } else if (auto* printer = dynamic_cast<QPrinter*>(&Device);
+               printer && printer->printerState() != QPrinter::Active) {
+        // A job that other prints share keeps the name it started with.
         printer->setDocName(ToQString(Title));
     }
     // The body walks the document with its one cursor; the caller's place is kept.
@@ -249,8 +252,8 @@ bool THuxPrinter::WritePdf(const QString& FileName, const QString& Title)
 
 bool THuxPrinter::PrintContents()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printer.isValid()) {
+    QPrinter& printer = SystemPrinter();
+    if (!PrinterReady(printer)) {
         ErrorString = QStringLiteral("No printer is installed");
         return false;
     }
@@ -259,8 +262,8 @@ bool THuxPrinter::PrintContents()
 
 void THuxPrinter::PreviewContents(QWidget* Parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, Parent);
+    // The preview shows, and prints from it, what Print setup chose.
+    QPrintPreviewDialog dialog(&SystemPrinter(), Parent);
     QString failure;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [this, &failure](QPrinter* P) {

@@ -31,9 +31,9 @@ class THuxPrinter
 public:
     THuxPrinter();
 
-    /// Prints Document on the system's default printer. False (and ErrorString) on failure.
+    /// Prints Document on the printer Print setup chose. False (and ErrorString) on failure.
     bool PrintContents();
-    /// Shows Document in a maximised print preview from which the user can print.
+    /// Shows Document in a maximised print preview of that printer, which can print it.
     void PreviewContents(QWidget* Parent = nullptr);
     /// Writes Document as a PDF file; the previous file stays if writing fails. The
     /// file's title is Title, or the print job's title without one.

@@ -19,15 +19,62 @@ namespace
 {
 constexpr double kCmPerInch = 2.54;
 
-} // namespace
+TPrintJob* gRunningJob = nullptr;
 
-TReport::TReport(QPagedPaintDevice& Device) : m_device(Device)
+/// Reports place everything from the paper's corner; their margins are their own.
+void UseFullPage(QPagedPaintDevice& Device)
 {
-    // The report places everything from the paper's corner; its margins are its own.
     if (auto* printer = dynamic_cast<QPrinter*>(&Device)) {
         printer->setFullPage(true);
     } else {
-        m_device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        Device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
+}
+
+} // namespace
+
+TPrintJob::TPrintJob(QPagedPaintDevice& Device)
+    : m_device(Device), m_painter(std::make_unique<QPainter>()), m_previous(gRunningJob)
+{
+    UseFullPage(Device);
+    if (m_painter->begin(&Device)) {
+        gRunningJob = this;
+    }
+}
+
+TPrintJob::~TPrintJob()
+{
+    if (gRunningJob == this) {
+        gRunningJob = m_previous;
+    }
+    if (m_painter->isActive()) {
+        m_painter->end();
+    }
+}
+
+bool TPrintJob::IsActive() const
+{
+    return m_painter->isActive();
+}
+
+void TPrintJob::StartPrint()
+{
+    if (m_used) {
+        m_device.newPage();
+    }
+    m_used = true;
+}
+
+TPrintJob* TPrintJob::Running(const QPaintDevice& Device)
+{
+    return gRunningJob && &gRunningJob->m_device == &Device ? gRunningJob : nullptr;
+}
+
+TReport::TReport(QPagedPaintDevice& Device) : m_device(Device), m_job(TPrintJob::Running(Device))
+{
+    // A running job has set the device up already; it cannot change while it prints.
+    if (!m_job) {
+        UseFullPage(Device);
     }
     m_dotsPerCmX = m_device.logicalDpiX() / kCmPerInch;
     m_dotsPerCmY = m_device.logicalDpiY() / kCmPerInch;
@@ -47,8 +94,14 @@ void TReport::BeginDoc()
     if (m_printing) {
         return;
     }
-    m_painter = std::make_unique<QPainter>();
-    m_painter->begin(&m_device);
+    if (m_job) {
+        m_job->StartPrint();
+        m_painter = &m_job->Painter();
+    } else {
+        m_ownPainter = std::make_unique<QPainter>();
+        m_ownPainter->begin(&m_device);
+        m_painter = m_ownPainter.get();
+    }
     m_printing = true;
     m_page = 1;
     StartPage();
@@ -64,7 +117,9 @@ void TReport::EndDoc()
         OnPrintFooter(*this);
         m_inHandler = false;
     }
-    m_painter->end();
+    if (m_ownPainter) {
+        m_ownPainter->end();
+    }
     m_printing = false;
 }
 

@@ -37,10 +37,40 @@ struct TReportTrace {
 enum TReportOrientation { roPortrait, roLandscape };
 
 /**
+ * One print job that several prints share, each from a new page, so that printing
+ * every window into one file keeps all their pages. While it runs, reports on its
+ * device print into it instead of starting a job of their own.
+ */
+class TPrintJob
+{
+public:
+    /// Begins the job on Device; a printer places everything from the paper's corner.
+    explicit TPrintJob(QPagedPaintDevice& Device);
+    ~TPrintJob();
+    TPrintJob(const TPrintJob&) = delete;
+    TPrintJob& operator=(const TPrintJob&) = delete;
+
+    bool IsActive() const;
+    QPainter& Painter() { return *m_painter; }
+    /// Called as each print begins: it starts on a new page unless it is the first.
+    void StartPrint();
+    /// The job running on Device, if any.
+    static TPrintJob* Running(const QPaintDevice& Device);
+
+private:
+    QPagedPaintDevice& m_device;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_used = false;
+    TPrintJob* m_previous = nullptr;
+};
+
+/**
  * A paged report in centimetres over QPainter on a QPagedPaintDevice (QPdfWriter,
  * or QPrinter for paper). Y is the baseline of the next text line. Page headers,
  * the new-page handler and footers are run by NewPage, BeginDoc and EndDoc, in the
  * order: footer of the page that ends; new-page handler; page header.
+ *
+ * A report on a device with a running TPrintJob prints its pages into that job.
  *
  * Pen widths: 0 or more are device pixels (0 and 1 both give one pixel); a negative
  * width -n is a physical width of n tenths of a millimetre.
@@ -160,7 +190,9 @@ private:
                   std::string Text = {});
 
     QPagedPaintDevice& m_device;
-    std::unique_ptr<QPainter> m_painter;
+    TPrintJob* m_job = nullptr;
+    std::unique_ptr<QPainter> m_ownPainter;
+    QPainter* m_painter = nullptr;
     double m_dotsPerCmX = 1;
     double m_dotsPerCmY = 1;
     bool m_printing = false;

@@ -67,9 +67,7 @@ void TGraphForm::ShowChild(QObject* Owner)
                 FormActivate();
             }
         });
-        // A portrait window that fits the client area, as the drawing is a portrait page.
-        const int height = std::clamp(area->viewport()->height() * 9 / 10, 200, 640);
-        sub->resize(height * 3 / 4, height);
+        PlaceNewChild(*sub);
         window = sub;
     } else {
         setParent(qobject_cast<QWidget*>(Owner), Qt::Window);
@@ -79,8 +77,26 @@ void TGraphForm::ShowChild(QObject* Owner)
     window->show();
 }
 
+QSize TGraphForm::sizeHint() const
+{
+    int height = 640;
+    if (const QMdiSubWindow* sub = SubWindowOf(this); sub && sub->mdiArea()) {
+        height = std::clamp(ChildRoom(*sub->mdiArea()).height() * 9 / 10, 200, 640);
+    }
+    return {height * 3 / 4, height};
+}
+
 void TGraphForm::FormResize()
 {
+    // The scroll bar is shown exactly when the drawing, as wide as the whole window, would
+    // be higher than it. Deciding from the viewport instead, which the bar narrows, made a
+    // shown bar let the drawing fit, the hidden bar widen it again, and so on without end.
+    const QSize outer = contentsRect().size();
+    const bool scrolls = RoundHalfEven(outer.width() * 1.4) > outer.height();
+    const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != policy) {
+        setVerticalScrollBarPolicy(policy);
+    }
     const int clientWidth = viewport()->width();
     const int clientHeight = viewport()->height();
     GraphWnd->resize(clientWidth, std::max(clientHeight, RoundHalfEven(clientWidth * 1.4)));

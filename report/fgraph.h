@@ -14,6 +14,8 @@ class TOptionReport;
 /**
  * A child window holding one graph. The drawing keeps the width of the window and is
  * at least 1.4 times as high as wide (a portrait page), so a wide window scrolls.
+ * Whether it scrolls follows from the window's size alone, so the layout settles in one
+ * pass at every size.
  */
 class TGraphForm : public QScrollArea {
     Q_OBJECT
@@ -26,8 +28,9 @@ public:
 
     TGraphWindow* GraphWnd = nullptr;
 
-    /// A portrait window, as the drawing is a portrait page.
-    QSize sizeHint() const override { return {480, 640}; }
+    /// A portrait window, as the drawing is a portrait page, as high as the client area
+    /// has room for (within reason).
+    QSize sizeHint() const override;
 
     /// Puts the form in the main window's client area (or on its own without one) and shows it.
     void ShowChild(QObject* Owner);

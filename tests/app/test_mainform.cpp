@@ -36,7 +36,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QDir>
 #include <QFile>
@@ -260,13 +265,77 @@ QStringList ListEntries(const QListWidget& List)
     return entries;
 }
 
-QString PdfText(const QString& Path)
+/// The text of a PDF file, or of its page Page (from 1) alone.
+QString PdfText(const QString& Path, int Page = 0)
 {
+    QStringList arguments;
+    if (Page > 0) {
+        arguments << QStringLiteral("-f") << QString::number(Page) << QStringLiteral("-l") << QString::number(Page);
+    }
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {Path, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), arguments << Path << QStringLiteral("-"));
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+int PdfPages(const QString& Path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {Path});
+    process.waitForFinished(30000);
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
+    return pages.hasMatch() ? pages.captured(1).toInt() : 0;
+}
+
+/**
+ * Answers the next print dialog on the real widgets: File chosen under "Print to File
+ * (PDF)" and OK, or Cancel when File is empty. Title and Ok get the dialog's title and the
+ * text of its OK button.
+ */
+void AnswerPrintDialog(const QString& File, QString* Title = nullptr, QString* Ok = nullptr)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, File, Title, Ok] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (Title) {
+            *Title = dialog->windowTitle();
+        }
+        if (Ok) {
+            *Ok = buttons->button(QDialogButtonBox::Ok)->text();
+        }
+        if (File.isEmpty()) {
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            return;
+        }
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+        dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(File);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    timer->start();
+}
+
+/// Counts the resize events a widget gets.
+class TResizeCount : public QObject {
+public:
+    explicit TResizeCount(QWidget* Widget) { Widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        Count += Event->type() == QEvent::Resize;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -703,49 +772,289 @@ private slots:
         QCOMPARE(form.ClientArea()->subWindowList().size(), 5);
     }
 
-    void printAllPrintsTheActiveWindowLast()
+    void windowListClickBringsTheSelectedWindowForward_data()
+    {
+        QTest::addColumn<bool>("minimized");
+        QTest::newRow("behind another window") << false;
+        QTest::newRow("minimized") << true;
+    }
+    void windowListClickBringsTheSelectedWindowForward()
+    {
+        QFETCH(bool, minimized);
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        const QList<QMdiSubWindow*> subs = SubWindows();
+        QListWidget* list = form.lbWindows;
+        const QPoint entry = list->visualItemRect(list->item(2)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
+        QCOMPARE(form.ClientArea()->activeSubWindow(), subs[2]);
+        if (minimized) {
+            subs[2]->showMinimized();
+        } else {
+            // Raised, not activated: the entry stays selected, its window is behind.
+            subs[3]->raise();
+            QCOMPARE(list->currentRow(), 2);
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
+        QCOMPARE(form.ClientArea()->activeSubWindow(), subs[2]);
+        QCOMPARE(form.ClientArea()->subWindowList(QMdiArea::StackingOrder).last(), subs[2]);
+        QVERIFY(!subs[2]->isMinimized());
+        QCOMPARE(list->currentRow(), 2);
+    }
+
+    void windowListFitsItsEntries()
+    {
+        TMainForm& form = Open();
+        QListWidget* list = form.lbWindows;
+        QCOMPARE(list->width(), 125);
+        // The longest caption a graph window gets: an eight-character code.
+        const QString caption = QStringLiteral("WWWWWWWW (histogram)");
+        QWidget window;
+        form.RegisterWindow(caption, &window);
+        QVERIFY(list->width() > 125);
+        QVERIFY2(list->fontMetrics().horizontalAdvance(caption) <= list->visualItemRect(list->item(0)).width(),
+                 qPrintable(QString::number(list->width())));
+        QCOMPARE(list->item(0)->toolTip(), caption);
+        form.UnregisterWindow(&window);
+        QCOMPARE(list->width(), 125);
+    }
+
+    void ctrlF4ClosesTheActiveChild()
     {
         MakeDamReport();
         TMainForm& form = *m_form;
         const QList<QMdiSubWindow*> subs = SubWindows();
-        form.ClientArea()->setActiveSubWindow(subs[3]);
-        form.ClientArea()->setActiveSubWindow(subs[0]);
-        form.ClientArea()->setActiveSubWindow(subs[2]);
+        form.ClientArea()->setActiveSubWindow(subs[1]);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(subs[1]->widget(), Qt::Key_F4, Qt::ControlModifier);
+        QTRY_COMPARE(SubWindows().size(), 4);
+        QVERIFY(!SubWindows().contains(subs[1]));
+        QVERIFY(!ListEntries(*form.lbWindows).contains(QStringLiteral("OP1 (histogram)")));
+    }
 
-        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
-        QList<QWidget*> order;
-        QStringList files;
-        QStringList panel;
-        connect(&form, &TMainForm::PrintingWindow, this, [&](QWidget* Window) {
-            order << Window;
-            files << m_dir->filePath(QStringLiteral("print%1.pdf").arg(order.size()));
-            SystemPrinter().setOutputFileName(files.last());
-            panel << form.StatusBar()->PanelText(1);
-        });
-        form.WindowPrintAll();
-        QCOMPARE(order.size(), 5);
-        QCOMPARE(order.last(), subs[2]->widget());
-        QCOMPARE(order[order.size() - 2], subs[0]->widget());
-        QCOMPARE(panel.first(), QStringLiteral(" **** Printing ****"));
-        QCOMPARE(form.StatusBar()->PanelText(1), QString());
-
-        for (int i = 0; i < order.size(); ++i) {
-            QVERIFY2(QFileInfo(files[i]).size() > 500, qPrintable(files[i]));
-            const QString text = PdfText(files[i]);
-            if (qobject_cast<THuxBrowseForm*>(order[i])) {
-                QVERIFY(text.contains(QStringLiteral("ORNA - Orna Scoring Method")));
-                QVERIFY(text.contains(QStringLiteral("Summary of scores")));
-            } else {
-                QVERIFY2(text.contains(QStringLiteral("PC")) || text.contains(QStringLiteral("Option summary")),
-                         qPrintable(text.left(200)));
+    void childWindowsOpenAtASizeThatShowsThem_data()
+    {
+        QTest::addColumn<int>("frameWidth");
+        QTest::newRow("the graphs open over the report") << 1000;
+        QTest::newRow("the graphs open beside the report") << 1500;
+    }
+    void childWindowsOpenAtASizeThatShowsThem()
+    {
+        QFETCH(int, frameWidth);
+        Open({DamFile});
+        m_form->resize(frameWidth, 720);
+        QTRY_COMPARE(m_form->width(), frameWidth);
+        AnswerGraphType(0);
+        m_form->EIAMakeReport();
+        TMainForm& form = *m_form;
+        const QList<QMdiSubWindow*> subs = SubWindows();
+        const QRect area(QPoint(0, 0), form.ClientArea()->viewport()->size());
+        auto* report = qobject_cast<THuxBrowseForm*>(subs[0]->widget());
+        // The report shows all of its columns and much of its length.
+        QVERIFY2(report->width() >= report->DocWidth + 1,
+                 qPrintable(QStringLiteral("%1 < %2").arg(report->width()).arg(report->DocWidth + 1)));
+        QVERIFY(report->height() >= area.height() / 2);
+        QList<QPoint> places;
+        for (QMdiSubWindow* sub : subs) {
+            QVERIFY(area.contains(sub->geometry()));
+            QVERIFY(!places.contains(sub->pos()));
+            places << sub->pos();
+            if (qobject_cast<TGraphForm*>(sub->widget())) {
+                // A portrait page, as high as there is room for.
+                QVERIFY(sub->widget()->height() >= area.height() * 3 / 4);
+                QVERIFY(sub->widget()->height() > sub->widget()->width());
+            }
+        }
+        // Each window opened later leaves the title bars of those before it in view; with
+        // room beside the report, the report in front hides none of the graphs' either.
+        for (int i = 0; i < subs.size(); ++i) {
+            const QPoint title = subs[i]->pos() + QPoint(5, 5);
+            for (int other = 0; other < subs.size(); ++other) {
+                const bool above = other > i || (other == 0 && frameWidth > 1000);
+                if (other != i && above) {
+                    QVERIFY2(!subs[other]->geometry().contains(title),
+                             qPrintable(subs[i]->windowTitle() + QStringLiteral(" under ") + subs[other]->windowTitle()));
+                }
             }
         }
 
+        // Cascaded, the window in front stays in front and every title bar shows.
+        form.ClientArea()->setActiveSubWindow(subs[0]);
+        form.Action(QStringLiteral("WindowCascadeItem"))->trigger();
+        const QList<QMdiSubWindow*> stack = form.ClientArea()->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(stack.size(), 5);
+        QCOMPARE(stack.last(), subs[0]);
+        QCOMPARE(form.ClientArea()->activeSubWindow(), subs[0]);
+        for (int i = 0; i < stack.size(); ++i) {
+            const QPoint title = stack[i]->pos() + QPoint(5, 5);
+            for (int above = i + 1; above < stack.size(); ++above) {
+                QVERIFY2(!stack[above]->geometry().contains(title),
+                         qPrintable(stack[i]->windowTitle() + QStringLiteral(" under ") + stack[above]->windowTitle()));
+            }
+        }
+    }
+
+    void graphWindowSettlesAtEverySize()
+    {
+        MakeDamReport();
+        QMdiSubWindow* sub = SubWindows()[1];
+        auto* graph = qobject_cast<TGraphForm*>(sub->widget());
+        QVERIFY(graph);
+        const QSize frame = sub->size() - graph->size();
+        TResizeCount drawing(graph->GraphWnd);
+        for (int width : {300, 421}) {
+            const int portrait = qRound(width * 1.4);
+            // Across the heights where the scroll bar's width decides whether it is needed.
+            for (int height = portrait - 40; height <= portrait + 10; ++height) {
+                sub->resize(QSize(width, height) + frame);
+                drawing.Count = 0;
+                QCoreApplication::processEvents();
+                const int settling = drawing.Count;
+                for (int round = 0; round < 5; ++round) {
+                    QCoreApplication::processEvents();
+                }
+                const QString at = QStringLiteral("%1 x %2").arg(width).arg(height);
+                QVERIFY2(settling <= 2, qPrintable(at + QStringLiteral(": %1 resizes").arg(settling)));
+                QVERIFY2(drawing.Count == settling, qPrintable(at + QStringLiteral(": still resizing")));
+                const int client = graph->viewport()->width();
+                QCOMPARE(graph->GraphWnd->width(), client);
+                QCOMPARE(graph->GraphWnd->height(), std::max(graph->viewport()->height(), qRound(client * 1.4)));
+                QCOMPARE(graph->verticalScrollBar()->isVisible(), qRound(width * 1.4) > height);
+            }
+        }
+    }
+
+    void printAllPutsEveryWindowIntoOneFile()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        const QList<QMdiSubWindow*> subs = SubWindows();
+        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+
+        // The report alone, for its page count.
+        const QString alone = m_dir->filePath(QStringLiteral("report.pdf"));
+        SystemPrinter().setOutputFileName(alone);
+        form.ClientArea()->setActiveSubWindow(subs[0]);
+        form.FilePrint();
+        const int reportPages = PdfPages(alone);
+        QVERIFY(reportPages >= 3);
+
+        form.ClientArea()->setActiveSubWindow(subs[3]);
+        form.ClientArea()->setActiveSubWindow(subs[0]);
+        form.ClientArea()->setActiveSubWindow(subs[2]);
+        const QString all = m_dir->filePath(QStringLiteral("all.pdf"));
+        SystemPrinter().setOutputFileName(all);
+        QList<QWidget*> order;
+        QStringList panel;
+        connect(&form, &TMainForm::PrintingWindow, this, [&](QWidget* Window) {
+            order << Window;
+            panel << form.StatusBar()->PanelText(1);
+        });
+        form.WindowPrintAll();
+        // Least recently activated first, the active window last.
+        QCOMPARE(order, (QList<QWidget*>{subs[1]->widget(), subs[4]->widget(), subs[3]->widget(),
+                                         subs[0]->widget(), subs[2]->widget()}));
+        QCOMPARE(panel.first(), QStringLiteral(" **** Printing ****"));
+        QCOMPARE(form.StatusBar()->PanelText(1), QString());
+        QVERIFY(m_prompts->Asked.isEmpty());
+
+        // Every window's pages in the one file, in that order.
+        QCOMPARE(PdfPages(all), 4 + reportPages);
+        auto title = [](int Option) { return ToQString(CurrentEIA->Options.Items(Option)->Title.view()); };
+        QVERIFY(PdfText(all, 1).contains(title(0)));
+        QVERIFY(PdfText(all, 2).contains(QStringLiteral("Option summary")));
+        QVERIFY(PdfText(all, 3).contains(title(2)));
+        for (int page = 4; page < 4 + reportPages; ++page) {
+            QVERIFY2(PdfText(all, page).contains(QStringLiteral("ORNA - Orna Scoring Method")), qPrintable(QString::number(page)));
+        }
+        QVERIFY(PdfText(all, 4).contains(QStringLiteral("Summary of scores")));
+        QVERIFY(PdfText(all, 4 + reportPages).contains(title(1)));
+
         // Print prints the active window alone.
         order.clear();
-        files.clear();
         form.FilePrint();
         QCOMPARE(order, QList<QWidget*>{subs[2]->widget()});
+        QCOMPARE(PdfPages(all), 1);
+    }
+
+    void printWithoutAPrinterAsksWhere_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<int>("window");
+        QTest::newRow("print a graph, cancelled") << false << false << 1;
+        QTest::newRow("print a graph into a file") << false << true << 1;
+        QTest::newRow("print the report into a file") << false << true << 0;
+        QTest::newRow("print all, cancelled") << true << false << 0;
+        QTest::newRow("print all into a file") << true << true << 0;
+    }
+    void printWithoutAPrinterAsksWhere()
+    {
+        QFETCH(bool, all);
+        QFETCH(bool, chosen);
+        QFETCH(int, window);
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        form.ClientArea()->setActiveSubWindow(SubWindows()[window]);
+        // Nowhere to print to: no printer, no file.
+        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+        SystemPrinter().setOutputFileName(QString());
+        QVERIFY(!PrinterReady(SystemPrinter()));
+
+        const QString file = m_dir->filePath(QStringLiteral("chosen.pdf"));
+        QString title;
+        AnswerPrintDialog(chosen ? file : QString(), &title);
+        int printed = 0;
+        connect(&form, &TMainForm::PrintingWindow, this, [&printed] { ++printed; });
+        if (all) {
+            form.Action(QStringLiteral("WindowPrintAllItem"))->trigger();
+        } else {
+            form.Action(QStringLiteral("FilePrintItem"))->trigger();
+        }
+        QCOMPARE(title, QStringLiteral("Print"));
+        QVERIFY(m_prompts->Asked.isEmpty());
+        QCOMPARE(QFileInfo::exists(file), chosen);
+        if (!chosen) {
+            QVERIFY(printed <= (all ? 0 : 1));
+            return;
+        }
+        QCOMPARE(printed, all ? 5 : 1);
+        QCOMPARE(SystemPrinter().outputFileName(), file);
+        const int pages = PdfPages(file);
+        if (all) {
+            QVERIFY(pages >= 7);
+        } else if (window == 0) {
+            QVERIFY(pages >= 3);
+            QVERIFY(PdfText(file).contains(QStringLiteral("Summary of scores")));
+        } else {
+            QCOMPARE(pages, 1);
+            QVERIFY(PdfText(file).contains(ToQString(CurrentEIA->Options.Items(0)->Title.view())));
+        }
+    }
+
+    void printSetupChoosesWhereCtrlPPrints()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+        SystemPrinter().setOutputFileName(QString());
+        const QString file = m_dir->filePath(QStringLiteral("setup.pdf"));
+        QString title;
+        QString ok;
+        AnswerPrintDialog(file, &title, &ok);
+        form.Action(QStringLiteral("PrintSetupButton"))->trigger();
+        QCOMPARE(title, QStringLiteral("Print Setup"));
+        QCOMPARE(ok, QStringLiteral("OK"));
+        // Setting up prints nothing; Ctrl+P then prints there without asking.
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(SystemPrinter().outputFileName(), file);
+        form.ClientArea()->setActiveSubWindow(SubWindows()[1]);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(SubWindows()[1]->widget(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(PdfPages(file), 1);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void copyPutsTheActiveWindowOnTheClipboard()

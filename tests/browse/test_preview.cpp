@@ -1,4 +1,5 @@
 // The print preview opens maximised on the real dialog and shows the document's pages.
+#include "browse/browser.h"
 #include "browse/contents.h"
 #include "browse/huxprint.h"
 #include "platform/formats.h"
@@ -7,6 +8,8 @@
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTimer>
 #include <QtTest>
 
@@ -64,6 +67,38 @@ private slots:
         });
         printer.PreviewContents();
         QCOMPARE(prompts.Asked, QStringList{"error: 'z' is not a valid integer value"});
+    }
+
+    void previewShowsThePrinterOfPrintSetup()
+    {
+        SetScreenPixelsPerInch(96);
+        THuxContents doc;
+        doc.AddText("a landscape page");
+        QPrinter& system = SystemPrinter();
+        system.setPageOrientation(QPageLayout::Landscape);
+        THuxPrinter printer;
+        printer.Document = &doc;
+        QPrinter* shown = nullptr;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        int pages = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            // The dialog prints from the preview on this printer, too.
+            shown = dialog->printer();
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+                orientation = preview->orientation();
+                pages = preview->pageCount();
+            }
+            dialog->reject();
+        });
+        printer.PreviewContents();
+        system.setPageOrientation(QPageLayout::Portrait);
+        QCOMPARE(shown, &system);
+        QCOMPARE(orientation, QPageLayout::Landscape);
+        QCOMPARE(pages, 1);
     }
 };
 

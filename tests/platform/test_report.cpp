@@ -124,6 +124,44 @@ TEST(Report, PagesRunFooterNewPageAndHeaderHandlersInOrder)
     EXPECT_EQ(text.count(QStringLiteral("Header line")), 2);
 }
 
+TEST(Report, ReportsInARunningJobShareItsFileEachFromANewPage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.pdf"));
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    std::vector<int> headerPages;
+    auto print = [&](const std::vector<std::string>& Pages) {
+        TReport report(pdf);
+        report.OnPrintHeader = [&](TReport& R) { headerPages.push_back(R.CurrentPage()); };
+        report.BeginDoc();
+        for (std::size_t i = 0; i < Pages.size(); ++i) {
+            if (i > 0) {
+                report.NewPage();
+            }
+            report.Print(Pages[i]);
+        }
+        report.EndDoc();
+    };
+    {
+        TPrintJob job(pdf);
+        ASSERT_TRUE(job.IsActive());
+        EXPECT_EQ(TPrintJob::Running(pdf), &job);
+        print({"first report, page one", "first report, page two"});
+        print({"second report"});
+    }
+    EXPECT_EQ(TPrintJob::Running(pdf), nullptr);
+    // Each report numbers its own pages from 1.
+    EXPECT_EQ(headerPages, (std::vector<int>{1, 2, 1}));
+    EXPECT_TRUE(
+        RunTool(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression("Pages:\\s+3\\b")));
+    const QString last =
+        RunTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-f"), QStringLiteral("3"), path, QStringLiteral("-")});
+    EXPECT_TRUE(last.contains(QStringLiteral("second report")));
+    EXPECT_FALSE(last.contains(QStringLiteral("page two")));
+}
+
 TEST(Report, HomeIsTheTopOfTheBody)
 {
     QBuffer buffer;
