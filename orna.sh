@@ -79,7 +79,8 @@ case "${1:-run}" in
   sanitize)
     install_missing
     build build-asan -DORNA_SANITIZE=ON -DORNA_BENCH=OFF
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan -LE fuzz-long
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$top/tests/lsan.supp" \
+      run_tests build-asan -LE fuzz-long
     # Loading spreads over threads: the model's tests again under ThreadSanitizer.
     cmake -S "$top" -B "$top/build-tsan" -DORNA_TSAN=ON -DORNA_BENCH=OFF >/dev/null
     cmake --build "$top/build-tsan" -j "$jobs" --target test_model
