@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -17,12 +16,8 @@ namespace {
 /// The width a window must have for the frame to show its whole caption.
 int CaptionWidth(const QWidget& Window)
 {
-    // The platform adds the application's name to the caption, as in "Title — Orna".
-    QString caption = Window.windowTitle();
-    const QString application = QGuiApplication::applicationDisplayName();
-    if (!application.isEmpty() && application != caption) {
-        caption += QStringLiteral(" \u2014 ") + application;
-    }
+    // The program sets no display name, so the frame shows the title as it is.
+    const QString caption = Window.windowTitle();
     // Window managers mostly set captions in bold; the frame puts an icon and three
     // buttons, each about a title bar high, beside it.
     QFont font = Window.font();

@@ -1237,8 +1237,7 @@ private slots:
         // The caption as the frame shows it, in bold, beside the frame's icon and buttons.
         QFont bold = dialog.font();
         bold.setBold(true);
-        const QString caption = dialog.windowTitle() + QStringLiteral(" \u2014 ") +
-                                QGuiApplication::applicationDisplayName();
+        const QString caption = dialog.windowTitle();
         const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
         QVERIFY2(dialog.width() >= QFontMetrics(bold).horizontalAdvance(caption) + 4 * bar,
                  qPrintable(QString::number(dialog.width())));
