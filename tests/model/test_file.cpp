@@ -3,6 +3,7 @@
 #include "model/shell.h"
 
 #include "bench/generate.h"
+#include "tests/model/savecheck.h"
 #include "tests/sanitizers.h"
 
 #include <gtest/gtest.h>
@@ -93,30 +94,7 @@ TEIA* WorkedExample()
     return eia;
 }
 
-class TempDir {
-public:
-    TempDir()
-    {
-        path_ = fs::temp_directory_path() /
-                ("orna-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_)) {
-            out.push_back(e.path().filename().string());
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
-};
+using TempDir = savecheck::Folder;
 
 std::string ReadFile(const fs::path& p)
 {
