@@ -15,6 +15,8 @@ packages=(
   fonts-liberation xvfb xauth x11-utils
   clang-14 libclang-rt-14-dev
   poppler-utils python3 python3-pil giflib-tools unrtf
+  libxlsxwriter-dev python3-openpyxl
+  desktop-file-utils appstream-util shared-mime-info xdg-utils lintian dpkg-dev file
 )
 
 install_missing() {
