@@ -102,9 +102,9 @@ TEST_F(CliSplit, AMissingDrawingProgramIsNamed)
     const fs::path cli = LoneCopy();
     const Result r = Run(cli, {"report", kExample, "--text", (dir / "r.txt").string()});
     EXPECT_EQ(r.code, 1);
-    const std::string named = "orna-cli: report needs orna-cli-draw, which is missing (looked for " +
-                              (cli.parent_path() / "orna-cli-draw").string() + " and " +
-                              (dir / "lone").string() + "/";
+    const std::string named =
+        "orna-cli: report needs orna-cli-draw, which is missing (looked for " +
+        (cli.parent_path() / "orna-cli-draw").string() + " and " + (dir / "lone").string() + "/";
     EXPECT_EQ(r.err.substr(0, named.size()), named);
     EXPECT_EQ(r.err.substr(r.err.size() - 16), "/orna-cli-draw)\n");
     EXPECT_EQ(r.out, "");
