@@ -1,4 +1,4 @@
-// orna-cli: batch access to assessment files.
+// orna-cli: batch access to assessment files. This main is also orna-cli-draw's.
 
 #include "cli/commands.h"
 #include "cli/guiapp.h"
@@ -63,6 +63,8 @@ int main(int argc, char** argv)
         std::cout << kUsage;
         return exitOk;
     }
+    // The same table serves orna-cli and orna-cli-draw: a command that draws is handed
+    // over to orna-cli-draw, so that orna-cli loads no Qt (see cli/CMakeLists.txt).
     const std::map<std::string, int (*)(const Args&)> commands = {
         {"info", CmdInfo},       {"scores", CmdScores}, {"to-json", CmdToJson},
         {"from-json", CmdFromJson}, {"report", CmdReport}, {"graphs", CmdGraphs},
