@@ -1,0 +1,45 @@
+// sensitivity: which range bands hinge on one step of one score, as CSV.
+
+#include "cli/commands.h"
+#include "cli/common.h"
+
+#include "sensitivity/sensitivity.h"
+
+#include <iostream>
+
+namespace orna::cli
+{
+
+int CmdSensitivity(const Args& A)
+{
+    ParsedArgs p;
+    TEIA eia;
+    if (const int rc = ParseAndLoad(A, {}, "sensitivity", p, eia); rc != exitOk) {
+        return rc;
+    }
+    if (!eia.MatrixFilled()) {
+        std::cerr << "The ORNA matrix is not filled\n";
+        return exitNotFilled;
+    }
+    std::string out = "option_code,component_code,component_title,type,ES,RB,stable";
+    for (int s = 0; s < StepCount; ++s) {
+        out += ',' + StepName(s);
+    }
+    out += "\r\n";
+    for (const TOptionSensitivity& option : AssessmentSensitivity(eia)) {
+        for (const TComponentSensitivity& c : option.Components) {
+            out += CsvField(Utf8(option.Option->Code)) + ',' + CsvField(Utf8(c.Component->Code)) +
+                   ',' + CsvField(Utf8(c.Component->Title)) + ',' +
+                   TypeCode(c.Component->CompType) + ',' + std::to_string(c.ES) + ',' + c.Band +
+                   ',' + (c.Stable() ? "yes" : "no");
+            for (const std::string& band : c.StepBands) {
+                out += ',' + band;
+            }
+            out += "\r\n";
+        }
+    }
+    std::cout << out;
+    return exitOk;
+}
+
+} // namespace orna::cli
