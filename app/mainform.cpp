@@ -669,14 +669,14 @@ void TMainForm::EIAMakeReport()
 
 void TMainForm::EIASensitivity()
 {
+    if (CurrentEIA && !CurrentEIA->MatrixFilled()) {
+        // The report's own notice, shown as the report shows it.
+        EIAMakeReport();
+        return;
+    }
     Guarded([this] {
-        if (!CurrentEIA) {
-            return;
-        }
-        if (CurrentEIA->MatrixFilled()) {
+        if (CurrentEIA) {
             ShowSensitivity(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
-        } else {
-            ShowNotFilledNotice(this, AppIcon());
         }
     });
 }
