@@ -26,19 +26,23 @@ int CmdSensitivity(const Args& A)
         out += ',' + StepName(s);
     }
     out += "\r\n";
-    for (const TOptionSensitivity& option : AssessmentSensitivity(eia)) {
+    std::cout << out;
+    // An option at a time, so a large assessment never holds all its steps at once.
+    for (int i = 0; i < eia.Options.Count(); ++i) {
+        const TOptionSensitivity option = OptionSensitivity(*eia.Options.Items(i));
+        const std::string optionCode = CsvField(Utf8(option.Option->Code));
+        out.clear();
         for (const TComponentSensitivity& c : option.Components) {
-            out += CsvField(Utf8(option.Option->Code)) + ',' + CsvField(Utf8(c.Component->Code)) +
-                   ',' + CsvField(Utf8(c.Component->Title)) + ',' +
-                   TypeCode(c.Component->CompType) + ',' + std::to_string(c.ES) + ',' + c.Band +
-                   ',' + (c.Stable() ? "yes" : "no");
-            for (const std::string& band : c.StepBands) {
-                out += ',' + band;
+            out += optionCode + ',' + CsvField(Utf8(c.Component->Code)) + ',' +
+                   CsvField(Utf8(c.Component->Title)) + ',' + TypeCode(c.Component->CompType) +
+                   ',' + std::to_string(c.ES) + ',' + c.Band() + ',' + (c.Stable() ? "yes" : "no");
+            for (int s = 0; s < StepCount; ++s) {
+                out += ',' + c.StepBand(s);
             }
             out += "\r\n";
         }
+        std::cout << out;
     }
-    std::cout << out;
     return exitOk;
 }
 

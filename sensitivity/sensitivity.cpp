@@ -44,7 +44,8 @@ int SensitivityBand(int ES)
 
 bool TComponentSensitivity::StepMovesBand(int Step) const
 {
-    return StepInRange(Step) && StepBands[static_cast<std::size_t>(Step)] != Band;
+    return StepInRange(Step) &&
+           SensitivityBand(StepES[static_cast<std::size_t>(Step)]) != SensitivityBand(ES);
 }
 
 bool TComponentSensitivity::Stable() const
@@ -62,7 +63,7 @@ std::vector<std::string> TComponentSensitivity::ChangeList() const
     std::vector<std::string> out;
     for (int s = 0; s < StepCount; ++s) {
         if (StepMovesBand(s)) {
-            out.push_back(StepName(s) + " -> " + StepBands[static_cast<std::size_t>(s)]);
+            out.push_back(StepName(s) + " -> " + StepBand(s));
         }
     }
     return out;
@@ -87,7 +88,6 @@ TComponentSensitivity ComponentSensitivity(const TComponent& Component)
         return result;
     }
     result.ES = ComponentES(Component);
-    result.Band = RangeBand(result.ES);
     // The model's own rule scores each changed copy, so the two never part.
     TComponent changed(Component.CompType);
     for (int k = 1; k <= TScores::Count; ++k) {
@@ -106,7 +106,6 @@ TComponentSensitivity ComponentSensitivity(const TComponent& Component)
         const int es = ComponentES(changed);
         changed.Scores[k] = Component.Scores[k];
         result.StepES[static_cast<std::size_t>(s)] = es;
-        result.StepBands[static_cast<std::size_t>(s)] = RangeBand(es);
     }
     return result;
 }

@@ -31,11 +31,16 @@ struct TComponentSensitivity {
     /// False for a component with a score missing; it then has no steps.
     bool Scored = false;
     int ES = NotFilled;
-    std::string Band;
-    /// Per step: the ES and band after it, NotFilled and "" where it leaves the range.
+    /// Per step: the ES after it, NotFilled where it leaves the range.
     std::array<int, StepCount> StepES{};
-    std::array<std::string, StepCount> StepBands;
 
+    /// "-E" .. "E", or "" for a component with a score missing.
+    std::string Band() const { return RangeBand(ES); }
+    /// The band after a step, "" where it leaves the range.
+    std::string StepBand(int Step) const
+    {
+        return RangeBand(StepES[static_cast<std::size_t>(Step)]);
+    }
     bool StepInRange(int Step) const { return StepES[static_cast<std::size_t>(Step)] != NotFilled; }
     bool StepMovesBand(int Step) const;
     /// No step in range changes the band.

@@ -87,7 +87,7 @@ void AddSensitiveTable(THuxContents& Document, const TOptionSensitivity& Option)
         const TStringList title = WrapText(c.Component->Title.str(), Document.DefaultFont, 5.8);
         table->ReadCell(row, 1)->SetPlainLines(title);
         table->ReadCell(row, 2)->SetValue(c.ES);
-        table->ReadCell(row, 3)->SetPlainLines({c.Band});
+        table->ReadCell(row, 3)->SetPlainLines({c.Band()});
         const TStringList changes = ChangeLines(c, Document.DefaultFont, 6.8);
         table->ReadCell(row, 4)->SetPlainLines(changes);
         const std::size_t lines = std::max<std::size_t>({title.size(), changes.size(), 1});

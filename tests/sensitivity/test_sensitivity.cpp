@@ -87,13 +87,13 @@ void CheckAgainstEnumeration(const TOption& Option)
                 const int value = changed[i][static_cast<std::size_t>(k - 1)];
                 if (value < kLow[k] || value > kHigh[k]) {
                     EXPECT_FALSE(found->StepInRange(step));
-                    EXPECT_EQ(found->StepBands[static_cast<std::size_t>(step)], "");
+                    EXPECT_EQ(found->StepBand(step), "");
                     continue;
                 }
                 const int es = Es(changed[i]);
                 EXPECT_EQ(found->StepES[static_cast<std::size_t>(step)], es);
                 EXPECT_EQ(SensitivityBand(es), Band(es));
-                EXPECT_EQ(found->StepBands[static_cast<std::size_t>(step)], RangeBand(es));
+                EXPECT_EQ(found->StepBand(step), RangeBand(es));
                 moves = moves || Band(es) != Band(Es(all[i]));
                 const TBandCounts after = Count(changed);
                 for (std::size_t b = 1; b <= 11; ++b) {
@@ -219,7 +219,7 @@ TEST(Sensitivity, StepsAcrossBandBoundaries)
         const TComponentSensitivity r = ComponentSensitivity(component);
         SCOPED_TRACE(c.ES);
         EXPECT_EQ(r.ES, c.ES);
-        EXPECT_EQ(r.Band, c.Band);
+        EXPECT_EQ(r.Band(), c.Band);
         EXPECT_EQ(r.Stable(), *c.Changes == 0);
         EXPECT_EQ(r.Changes(), c.Changes);
     }
