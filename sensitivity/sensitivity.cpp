@@ -106,6 +106,7 @@ TComponentSensitivity ComponentSensitivity(const TComponent& Component)
         const int es = ComponentES(changed);
         changed.Scores[k] = Component.Scores[k];
         result.StepES[static_cast<std::size_t>(s)] = es;
+        result.InRange[static_cast<std::size_t>(s)] = true;
     }
     return result;
 }

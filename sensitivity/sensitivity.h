@@ -31,7 +31,9 @@ struct TComponentSensitivity {
     /// False for a component with a score missing; it then has no steps.
     bool Scored = false;
     int ES = NotFilled;
-    /// Per step: the ES after it, NotFilled where it leaves the range.
+    /// Per step: whether it stays in its criterion's range, and the ES after it (NotFilled
+    /// where it leaves the range).
+    std::array<bool, StepCount> InRange{};
     std::array<int, StepCount> StepES{};
 
     /// "-E" .. "E", or "" for a component with a score missing.
@@ -39,9 +41,10 @@ struct TComponentSensitivity {
     /// The band after a step, "" where it leaves the range.
     std::string StepBand(int Step) const
     {
-        return RangeBand(StepES[static_cast<std::size_t>(Step)]);
+        return StepInRange(Step) ? RangeBand(StepES[static_cast<std::size_t>(Step)])
+                                 : std::string();
     }
-    bool StepInRange(int Step) const { return StepES[static_cast<std::size_t>(Step)] != NotFilled; }
+    bool StepInRange(int Step) const { return InRange[static_cast<std::size_t>(Step)]; }
     bool StepMovesBand(int Step) const;
     /// No step in range changes the band.
     bool Stable() const;

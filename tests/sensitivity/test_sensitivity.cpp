@@ -264,6 +264,17 @@ TEST(Sensitivity, UnscoredAndOutOfRangeScores)
     EXPECT_FALSE(wide.StepInRange(1));
     EXPECT_EQ(wide.StepES[0], 12);
 
+    // A step that lands on -99 is still a step in range, though the model's "not filled"
+    // value is the same number.
+    TComponent odd(ctEO);
+    const std::array<int, 5> scores{11, -1, 3, 3, 2};
+    for (int k = 1; k <= 5; ++k) {
+        odd.Scores[k] = scores[static_cast<std::size_t>(k - 1)];
+    }
+    const TComponentSensitivity landing = ComponentSensitivity(odd);
+    EXPECT_TRUE(landing.StepInRange(9));
+    EXPECT_EQ(landing.StepES[9], -99);
+
     // An option with nothing to change keeps its counts as lowest and highest.
     TOption empty;
     const TOptionSensitivity none = OptionSensitivity(empty);
