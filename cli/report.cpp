@@ -27,6 +27,9 @@ int CmdReport(const Args& A)
     const bool sensitivity = flag != args.end();
     if (sensitivity) {
         args.erase(flag);
+        if (std::find(args.begin(), args.end(), "--sensitivity") != args.end()) {
+            return UsageError("option --sensitivity given twice");
+        }
     }
     ParsedArgs p;
     TEIA eia;

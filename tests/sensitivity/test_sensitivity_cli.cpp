@@ -152,7 +152,9 @@ TEST_F(Cli, ReportWithSensitivityInEveryForm)
     ASSERT_EQ(Exec({"report", path, "--rtf", rtf}).code, 0);
     EXPECT_EQ(Occurrences(Slurp(rtf), "Sensitivity"), 0u);
     // The flag once; an option still needs its value.
-    EXPECT_EQ(Exec({"report", path, "--sensitivity", "--sensitivity"}).code, 2);
+    const Result twice = Exec({"report", path, "--sensitivity", "--sensitivity"});
+    EXPECT_EQ(twice.code, 2);
+    EXPECT_EQ(twice.err.rfind("orna-cli: option --sensitivity given twice\n", 0), 0u) << twice.err;
     EXPECT_EQ(Exec({"report", path, "--pdf", "--sensitivity"}).code, 2);
     EXPECT_EQ(Exec({"report", SaveFixture(dir, false), "--sensitivity"}).code, 3);
 }
