@@ -21,6 +21,7 @@
 #include "report/makereport.h"
 #include "report/selbarty.h"
 #include "report/report.h"
+#include "sensitivity/sensitivityreport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -212,6 +213,9 @@ void TMainForm::CreateMenus()
     EIAMenu->addSeparator();
     connect(AddItem(this, EIAMenu, "EIAReportItem", "Make &report and graphs", "Make EIA report"),
             &QAction::triggered, this, &TMainForm::EIAMakeReport);
+    connect(AddItem(this, EIAMenu, "EIASensitivityItem", "Sensiti&vity...",
+                    "Which range bands one step of one score changes"),
+            &QAction::triggered, this, &TMainForm::EIASensitivity);
     connect(AddItem(this, EIAMenu, "EIAShowListItem", "&Show list", "Show options and component descriptions"),
             &QAction::triggered, this, &TMainForm::EIAShowList);
 
@@ -595,6 +599,12 @@ void TMainForm::FileExport(bool Html)
     Guarded([&] {
         file = ToFileName(path);
         const std::string footer = FromQStringLossy(CurrentFileName);
+        // From the sensitivity window the export carries its pages after the report.
+        const QMdiSubWindow* active = m_clientArea->activeSubWindow();
+        if (active && active->widget()->windowTitle() == QLatin1String(SensitivityCaption)) {
+            ok = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html, error);
+            return;
+        }
         ok = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType, error)
                   : ExportReportPDF(*CurrentEIA, footer, file, graphType, error);
     });
@@ -655,6 +665,20 @@ void TMainForm::EIAMakeReport()
         SelectWindow(first);
         BringToFront(first);
     }
+}
+
+void TMainForm::EIASensitivity()
+{
+    if (CurrentEIA && !CurrentEIA->MatrixFilled()) {
+        // The report's own notice, shown as the report shows it.
+        EIAMakeReport();
+        return;
+    }
+    Guarded([this] {
+        if (CurrentEIA) {
+            ShowSensitivity(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
+        }
+    });
 }
 
 void TMainForm::EIAShowList()

@@ -54,6 +54,7 @@ public:
     void EIAComponents();
     void EIAMatrix();
     void EIAMakeReport();
+    void EIASensitivity();
     void EIAShowList();
     // Settings and Window.
     void SettingsDialog();

@@ -20,6 +20,7 @@ int CmdFromJson(const Args& A);
 /// command over to it (handover.cpp; see cli/CMakeLists.txt).
 int CmdReport(const Args& A);
 int CmdGraphs(const Args& A);
+int CmdSensitivity(const Args& A);
 
 /// Prints the usage text to stderr and returns exitUsage.
 int UsageError(const std::string& Message);

@@ -19,9 +19,10 @@ const char* const kUsage =
     "  orna-cli scores FILE.orn                      CSV on stdout\n"
     "  orna-cli to-json FILE.orn [-o OUT.json]\n"
     "  orna-cli from-json FILE.json -o OUT.orn\n"
-    "  orna-cli report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H]\n"
+    "  orna-cli report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H] [--sensitivity]\n"
     "  orna-cli graphs FILE.orn --out DIR [--format png|svg|pdf|gif]"
-    " [--type color|greyscale|patch|black]\n";
+    " [--type color|greyscale|patch|black]\n"
+    "  orna-cli sensitivity FILE.orn                 CSV on stdout\n";
 
 /// The model's message boxes become lines on stderr; an error box also marks the run
 /// as failed, so that no error a script could miss ends in success.
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     const std::map<std::string, int (*)(const Args&)> commands = {
         {"info", CmdInfo},       {"scores", CmdScores}, {"to-json", CmdToJson},
         {"from-json", CmdFromJson}, {"report", CmdReport}, {"graphs", CmdGraphs},
+        {"sensitivity", CmdSensitivity},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
