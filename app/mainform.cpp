@@ -174,7 +174,8 @@ void TMainForm::CreateMenus()
     file->addSeparator();
     connect(AddItem(this, file, "FilePrintItem", "&Print", "Print active window"), &QAction::triggered, this,
             &TMainForm::FilePrint);
-    connect(AddItem(this, file, "FilePrintPreviewItem", "Print pre&view...", "Preview the printed pages"),
+    connect(AddItem(this, file, "FilePrintPreviewItem", "Print pre&view...",
+                    "Preview the printed pages"),
             &QAction::triggered, this, &TMainForm::FilePrintPreview);
     connect(AddItem(this, file, "FilePrintSetupItem", "P&rint setup", "Setup printer"), &QAction::triggered, this,
             &TMainForm::FilePrintSetup);
@@ -192,9 +193,13 @@ void TMainForm::CreateMenus()
     Action(QStringLiteral("FileCopyItem"))->setShortcut(QKeySequence::Copy);
     Action(QStringLiteral("FilePrintItem"))->setShortcut(QKeySequence::Print);
     Action(QStringLiteral("FileExitItem"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_recent = new TRecentFilesMenu(file, Action(QStringLiteral("FileExitItem")), SettingsFilePath());
-    connect(m_recent, &TRecentFilesMenu::OpenRequested, this, [this](const QString& Path) { OpenFile(Path); });
-    const auto updatePreview = [this] { Action(QStringLiteral("FilePrintPreviewItem"))->setEnabled(CanPreview(ActiveChild())); };
+    m_recent =
+        new TRecentFilesMenu(file, Action(QStringLiteral("FileExitItem")), SettingsFilePath());
+    connect(m_recent, &TRecentFilesMenu::OpenRequested, this,
+            [this](const QString& Path) { OpenFile(Path); });
+    const auto updatePreview = [this] {
+        Action(QStringLiteral("FilePrintPreviewItem"))->setEnabled(CanPreview(ActiveChild()));
+    };
     connect(file, &QMenu::aboutToShow, this, updatePreview);
     connect(m_clientArea, &QMdiArea::subWindowActivated, this, updatePreview);
     updatePreview();
@@ -355,7 +360,8 @@ void TMainForm::UpdateTitle()
     // own accord; and "[*]" in a file name is doubled so Qt shows it as it is.
     QString title = QStringLiteral("ORNA Basic");
     if (CurrentEIA) {
-        QString name = CurrentFileName.isEmpty() ? QStringLiteral("Untitled") : FileNamePart(CurrentFileName);
+        QString name =
+            CurrentFileName.isEmpty() ? QStringLiteral("Untitled") : FileNamePart(CurrentFileName);
         name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
         title = name + (EIASaved ? QString() : QStringLiteral("*")) + QStringLiteral(" - ") + title;
     }
@@ -434,7 +440,8 @@ void TMainForm::FileNew()
 bool TMainForm::MayOpenAnother()
 {
     return !CurrentEIA || EIASaved ||
-           Prompts().Confirm(this, QStringLiteral("EIA is not saved. Do you want to open a new EIA?"), true);
+           Prompts().Confirm(
+               this, QStringLiteral("EIA is not saved. Do you want to open a new EIA?"), true);
 }
 
 bool TMainForm::ReadFile(const QString& Path)
