@@ -730,7 +730,7 @@ void TMainForm::HelpAbout()
 void TMainForm::HelpTopic(int Context)
 {
     if (!m_help) {
-        m_help = new THelpWindow(ProgramDir + QStringLiteral("ORNA.HLP"), this);
+        m_help = new THelpWindow(HelpFilePath(ProgramDir), this);
     }
     m_help->ShowTopic(Context);
 }
@@ -740,7 +740,7 @@ void TMainForm::HelpContents() { HelpTopic(HelpContentsContext); }
 void TMainForm::HelpSearch()
 {
     if (!m_help) {
-        m_help = new THelpWindow(ProgramDir + QStringLiteral("ORNA.HLP"), this);
+        m_help = new THelpWindow(HelpFilePath(ProgramDir), this);
     }
     m_help->ShowSearch(QString());
 }

@@ -63,6 +63,10 @@ int main(int argc, char** argv)
         std::cout << kUsage;
         return exitOk;
     }
+    if (command == "--version") {
+        std::cout << "orna-cli " ORNA_VERSION "\n";
+        return exitOk;
+    }
     const std::map<std::string, int (*)(const Args&)> commands = {
         {"info", CmdInfo},       {"scores", CmdScores}, {"to-json", CmdToJson},
         {"from-json", CmdFromJson}, {"report", CmdReport}, {"graphs", CmdGraphs},
