@@ -1,0 +1,65 @@
+// The help file as the program finds it: beside itself in the build tree, in the data
+// folder of the installed tree.
+
+#include "app/help.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orna::HelpFilePath;
+
+TEST(InstalledHelp, InstalledProgramReadsTheInstalledTopics)
+{
+    const QString root = QStringLiteral(ORNA_DIST_ROOT "/usr");
+    const QString path = HelpFilePath(root + QStringLiteral("/bin"));
+    EXPECT_EQ(path, root + QStringLiteral("/share/orna/ORNA.HLP"));
+    std::map<int, orna::THelpTopic> topics;
+    ASSERT_TRUE(orna::ReadHelpFile(path, topics));
+    EXPECT_TRUE(topics.count(100)) << "no contents topic";
+    EXPECT_GT(topics.size(), 5u);
+}
+
+TEST(InstalledHelp, BuiltProgramReadsTheTopicsBesideIt)
+{
+    const QString bin = QStringLiteral(ORNA_BUILD_BIN);
+    EXPECT_EQ(HelpFilePath(bin), bin + QStringLiteral("/ORNA.HLP"));
+    EXPECT_TRUE(QFile::exists(HelpFilePath(bin)));
+}
+
+TEST(InstalledHelp, BesideTheProgramComesFirstAndAMissingFileIsNamedThere)
+{
+    struct TCase {
+        bool Beside, Installed;
+        const char* Expected; // relative to the tree
+    };
+    const TCase cases[] = {
+        {true, true, "bin/ORNA.HLP"},
+        {false, true, "share/orna/ORNA.HLP"},
+        {false, false, "bin/ORNA.HLP"},
+    };
+    for (const TCase& c : cases) {
+        QTemporaryDir tree;
+        ASSERT_TRUE(tree.isValid());
+        const QDir dir(tree.path());
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("bin")) && dir.mkpath(QStringLiteral("share/orna")));
+        auto touch = [&](const char* Name) {
+            QFile file(dir.filePath(QLatin1String(Name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        };
+        if (c.Beside) {
+            touch("bin/ORNA.HLP");
+        }
+        if (c.Installed) {
+            touch("share/orna/ORNA.HLP");
+        }
+        EXPECT_EQ(HelpFilePath(dir.filePath(QStringLiteral("bin"))), dir.filePath(QLatin1String(c.Expected)))
+            << "beside " << c.Beside << ", installed " << c.Installed;
+    }
+}
+
+} // namespace
