@@ -1,10 +1,12 @@
-// The help file as the program finds it: beside itself in the build tree, in the data
-// folder of the installed tree.
+// The installed tree as the program uses it: the help file beside the program in the build
+// tree or in the installed data folder, and the icon the desktop shows for it.
 
 #include "app/help.h"
+#include "app/icons.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,27 @@ TEST(InstalledHelp, BesideTheProgramComesFirstAndAMissingFileIsNamedThere)
         }
         EXPECT_EQ(HelpFilePath(dir.filePath(QStringLiteral("bin"))), dir.filePath(QLatin1String(c.Expected)))
             << "beside " << c.Beside << ", installed " << c.Installed;
+    }
+}
+
+TEST(InstalledIcon, WindowsShowTheIconTheDesktopShows)
+{
+    for (const int size : {16, 32, 64}) {
+        const QImage installed(QStringLiteral(ORNA_DIST_ROOT "/usr/share/icons/hicolor/%1x%1/apps/org.orna.Orna.png")
+                                   .arg(size));
+        ASSERT_EQ(installed.size(), QSize(size, size));
+        const QImage window = orna::AppIcon().pixmap(size, size).toImage().convertToFormat(installed.format());
+        ASSERT_EQ(window.size(), installed.size());
+        int differing = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QColor a = window.pixelColor(x, y), b = installed.pixelColor(x, y);
+                differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                     std::abs(a.blue() - b.blue()) + std::abs(a.alpha() - b.alpha()) >
+                             16;
+            }
+        }
+        EXPECT_LT(differing, size * size / 50) << size << " pixels";
     }
 }
 
