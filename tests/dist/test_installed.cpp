@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,7 +61,8 @@ TEST(InstalledHelp, BesideTheProgramComesFirstAndAMissingFileIsNamedThere)
         if (c.Installed) {
             touch("share/orna/ORNA.HLP");
         }
-        EXPECT_EQ(HelpFilePath(dir.filePath(QStringLiteral("bin"))), dir.filePath(QLatin1String(c.Expected)))
+        EXPECT_EQ(HelpFilePath(dir.filePath(QStringLiteral("bin"))),
+                  dir.filePath(QLatin1String(c.Expected)))
             << "beside " << c.Beside << ", installed " << c.Installed;
     }
 }
@@ -67,18 +70,20 @@ TEST(InstalledHelp, BesideTheProgramComesFirstAndAMissingFileIsNamedThere)
 TEST(InstalledIcon, WindowsShowTheIconTheDesktopShows)
 {
     for (const int size : {16, 32, 64}) {
-        const QImage installed(QStringLiteral(ORNA_DIST_ROOT "/usr/share/icons/hicolor/%1x%1/apps/org.orna.Orna.png")
-                                   .arg(size));
+        const QImage installed(
+            QStringLiteral(ORNA_DIST_ROOT "/usr/share/icons/hicolor/%1x%1/apps/org.orna.Orna.png")
+                .arg(size));
         ASSERT_EQ(installed.size(), QSize(size, size));
-        const QImage window = orna::AppIcon().pixmap(size, size).toImage().convertToFormat(installed.format());
+        const QImage window =
+            orna::AppIcon().pixmap(size, size).toImage().convertToFormat(installed.format());
         ASSERT_EQ(window.size(), installed.size());
         int differing = 0;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 const QColor a = window.pixelColor(x, y), b = installed.pixelColor(x, y);
-                differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                                     std::abs(a.blue() - b.blue()) + std::abs(a.alpha() - b.alpha()) >
-                             16;
+                const int distance = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                     std::abs(a.blue() - b.blue()) + std::abs(a.alpha() - b.alpha());
+                differing += distance > 16 ? 1 : 0;
             }
         }
         EXPECT_LT(differing, size * size / 50) << size << " pixels";
