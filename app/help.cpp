@@ -74,7 +74,6 @@ QString HelpFilePath(const QString& ProgramDir)
     const QString name = QStringLiteral("ORNA.HLP");
     const QDir dir(ProgramDir);
     const QString beside = dir.filePath(name);
-#ifdef ORNA_INSTALLED_HELP_DIR
     if (!QFileInfo::exists(beside)) {
         const QString installed =
             QDir::cleanPath(dir.filePath(QStringLiteral(ORNA_INSTALLED_HELP_DIR "/") + name));
@@ -82,7 +81,6 @@ QString HelpFilePath(const QString& ProgramDir)
             return installed;
         }
     }
-#endif
     return beside;
 }
 
