@@ -4,6 +4,7 @@
 #   ./orna.sh test       install what is missing, build, run every test
 #   ./orna.sh sanitize   build with AddressSanitizer and UBSan into build-asan/ and run the tests
 #   ./orna.sh fuzz [S]   build the fuzz targets with clang into build-fuzz/ and fuzz S seconds each
+#   ./orna.sh package    build the Debian package build/orna_VERSION_ARCH.deb and check it with lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$(pwd)
@@ -17,6 +18,7 @@ packages=(
   poppler-utils python3 python3-pil giflib-tools unrtf
   libxlsxwriter-dev python3-openpyxl
   desktop-file-utils appstream-util shared-mime-info xdg-utils lintian dpkg-dev file
+  libfile-mimeinfo-perl bash-completion
 )
 
 install_missing() {
@@ -94,8 +96,15 @@ case "${1:-run}" in
       -DORNA_GUI_TESTS=OFF
     ORNA_FUZZ_SECONDS="${2:-60}" ctest --test-dir "$top/build-fuzz" --output-on-failure -L fuzz-long
     ;;
+  package)
+    install_missing
+    build build
+    (cd build && cpack -G DEB)
+    run_tests build -L dist-package
+    echo "Install it with: sudo apt-get install ./build/$(cd build && ls orna_*.deb | tail -n 1)"
+    ;;
   *)
-    echo "usage: ./orna.sh [test|sanitize|fuzz [SECONDS]]" >&2
+    echo "usage: ./orna.sh [test|sanitize|fuzz [SECONDS]|package]" >&2
     exit 2
     ;;
 esac

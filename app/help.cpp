@@ -4,7 +4,9 @@
 #include "app/ornaglob.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +67,21 @@ bool ReadHelpFile(const QString& Path, std::map<int, THelpTopic>& Topics)
         }
     }
     return true;
+}
+
+QString HelpFilePath(const QString& ProgramDir)
+{
+    const QString name = QStringLiteral("ORNA.HLP");
+    const QDir dir(ProgramDir);
+    const QString beside = dir.filePath(name);
+    if (!QFileInfo::exists(beside)) {
+        const QString installed =
+            QDir::cleanPath(dir.filePath(QStringLiteral(ORNA_INSTALLED_HELP_DIR "/") + name));
+        if (QFileInfo::exists(installed)) {
+            return installed;
+        }
+    }
+    return beside;
 }
 
 QString HelpTopicHtml(const THelpTopic& Topic)

@@ -25,6 +25,13 @@ struct THelpTopic {
  */
 bool ReadHelpFile(const QString& Path, std::map<int, THelpTopic>& Topics);
 
+/**
+ * Where the help file is for a program in ProgramDir: beside it in the build tree, or in
+ * the installed tree's data folder relative to it. When neither exists, the path beside
+ * the program, so that the help window names the file it misses.
+ */
+QString HelpFilePath(const QString& ProgramDir);
+
 /// A topic's text as HTML: blank lines part paragraphs, "- " starts a list item,
 /// "[[n|text]]" links to topic n.
 QString HelpTopicHtml(const THelpTopic& Topic);

@@ -1,6 +1,7 @@
 #include "app/icons.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
@@ -13,15 +14,6 @@ namespace orna {
 namespace {
 
 // Small pictures of our own, drawn as SVG so they stay sharp at any scale.
-const char* const AppSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 32">
-<rect x="1.5" y="1.5" width="29" height="29" rx="4" fill="#f4f7f2" stroke="#3d6b35" stroke-width="1.5"/>
-<rect x="5" y="5" width="6" height="6" fill="#2e8b57"/><rect x="13" y="5" width="6" height="6" fill="#9acd32"/>
-<rect x="21" y="5" width="6" height="6" fill="#f0c419"/><rect x="5" y="13" width="6" height="6" fill="#9acd32"/>
-<rect x="13" y="13" width="6" height="6" fill="#f0c419"/><rect x="21" y="13" width="6" height="6" fill="#e8742c"/>
-<rect x="5" y="21" width="6" height="6" fill="#f0c419"/><rect x="13" y="21" width="6" height="6" fill="#e8742c"/>
-<rect x="21" y="21" width="6" height="6" fill="#c0392b"/>
-</svg>)svg";
-
 struct TToolSvg {
     const char* Name;
     const char* Svg;
@@ -85,9 +77,9 @@ const char* const SplashSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" view
 </g>
 </svg>)svg";
 
-QIcon IconFromSvg(const char* Svg)
+QIcon IconFromSvg(const QByteArray& Svg)
 {
-    QSvgRenderer renderer{QByteArray(Svg)};
+    QSvgRenderer renderer{Svg};
     QIcon icon;
     for (const int size : {16, 18, 22, 24, 32, 48, 64}) {
         QPixmap pixmap(size, size);
@@ -105,7 +97,11 @@ QIcon IconFromSvg(const char* Svg)
 
 QIcon AppIcon()
 {
-    static const QIcon icon = IconFromSvg(AppSvg);
+    // The icon the desktop shows for Orna, so that its windows show the same picture.
+    static const QIcon icon = [] {
+        QFile file(QStringLiteral(":/orna/org.orna.Orna.svg"));
+        return IconFromSvg(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }();
     return icon;
 }
 

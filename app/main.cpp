@@ -7,9 +7,18 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv)
 {
+    // Answered before the toolkit starts, so that it needs no display.
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("orna %s\n", ORNA_VERSION);
+        return 0;
+    }
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orna.Orna"));
     orna::SetupApplication();
     orna::InitScreenMetrics();
     orna::InitFormatSettingsFromLocale();

@@ -806,7 +806,7 @@ void TMainForm::HelpAbout()
 void TMainForm::HelpTopic(int Context)
 {
     if (!m_help) {
-        m_help = new THelpWindow(ProgramDir + QStringLiteral("ORNA.HLP"), this);
+        m_help = new THelpWindow(HelpFilePath(ProgramDir), this);
     }
     m_help->ShowTopic(Context);
 }
@@ -816,7 +816,7 @@ void TMainForm::HelpContents() { HelpTopic(HelpContentsContext); }
 void TMainForm::HelpSearch()
 {
     if (!m_help) {
-        m_help = new THelpWindow(ProgramDir + QStringLiteral("ORNA.HLP"), this);
+        m_help = new THelpWindow(HelpFilePath(ProgramDir), this);
     }
     m_help->ShowSearch(QString());
 }

@@ -22,7 +22,8 @@ const char* const kUsage =
     "  orna-cli report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H] [--sensitivity]\n"
     "  orna-cli graphs FILE.orn --out DIR [--format png|svg|pdf|gif]"
     " [--type color|greyscale|patch|black]\n"
-    "  orna-cli sensitivity FILE.orn                 CSV on stdout\n";
+    "  orna-cli sensitivity FILE.orn                 CSV on stdout\n"
+    "  orna-cli --help | --version\n";
 
 /// The model's message boxes become lines on stderr; an error box also marks the run
 /// as failed, so that no error a script could miss ends in success.
@@ -62,6 +63,10 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     if (command == "-h" || command == "--help" || command == "help") {
         std::cout << kUsage;
+        return exitOk;
+    }
+    if (command == "--version") {
+        std::cout << "orna-cli " ORNA_VERSION "\n";
         return exitOk;
     }
     // The same table serves orna-cli and orna-cli-draw: a command that draws is handed
