@@ -78,6 +78,8 @@ case "${1:-run}" in
   test)
     install_missing
     build build
+    # The package too, so that lintian checks it with the rest.
+    (cd build && cpack -G DEB >/dev/null)
     run_tests build -LE fuzz-long
     ;;
   sanitize)
