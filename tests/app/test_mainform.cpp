@@ -11,6 +11,7 @@
 #include "dialogs/eiadesc.h"
 #include "dialogs/optdlg.h"
 #include "dialogs/optedit.h"
+#include "dialogs/selbarty.h"
 #include "dialogs/texttool.h"
 #include "draw/drawobjects.h"
 #include "draw/grafcomp.h"
@@ -19,7 +20,6 @@
 #include "platform/prompt.h"
 #include "platform/text.h"
 #include "report/fgraph.h"
-#include "report/selbarty.h"
 
 #include <QAction>
 #include <QApplication>
