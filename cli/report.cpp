@@ -5,9 +5,6 @@
 #include "cli/guiapp.h"
 
 #include "browse/contents.h"
-#include "browse/huxprint.h"
-#include "browse/writers.h"
-#include "model/cp1252.h"
 #include "report/export.h"
 #include "report/graphs.h"
 #include "report/report.h"
@@ -31,29 +28,16 @@ int CmdReport(const Args& A)
     }
     EnsureGuiApplication();
     const std::string path = std::filesystem::absolute(p.Positional[0]).lexically_normal().string();
-    std::unique_ptr<THuxContents> document = BuildReportDocument(eia, path);
 
-    const auto text = p.Get("--text");
-    const auto rtf = p.Get("--rtf");
-    const auto pdf = p.Get("--pdf");
-    const auto html = p.Get("--html");
-    if (!text && !rtf && !pdf && !html) {
-        std::cout << Cp1252ToUtf8(PlainClipboardText(DocumentText(*document)));
+    const TReportOutputs outputs{p.Get("--text"), p.Get("--rtf"), p.Get("--pdf"), p.Get("--html")};
+    if (!outputs.Text && !outputs.Rtf && !outputs.Pdf && !outputs.Html) {
+        std::cout << ReportPlainText(*BuildReportDocument(eia, path));
         return exitOk;
     }
-    if (text && !WriteOutput(*text, Cp1252ToUtf8(PlainClipboardText(DocumentText(*document))))) {
-        return exitBadInput;
-    }
-    if (rtf && !WriteOutput(*rtf, RTFClipboardText(DocumentRTF(*document)))) {
-        return exitBadInput;
-    }
-    // Paper and HTML get the export form: each option's histogram after its tables.
+    // Each form builds only the document it takes: paper and HTML get the export form,
+    // with each option's histogram after its tables.
     std::string error;
-    if (pdf && !ExportReportPDF(eia, path, *pdf, gtColor, error)) {
-        std::cerr << error << "\n";
-        return exitBadInput;
-    }
-    if (html && !ExportReportHTML(eia, path, *html, gtColor, error)) {
+    if (!WriteReportOutputs(eia, path, outputs, gtColor, error)) {
         std::cerr << error << "\n";
         return exitBadInput;
     }

@@ -3,6 +3,7 @@
 #include "browse/contents.h"
 #include "browse/huxprint.h"
 #include "browse/writers.h"
+#include "model/cp1252.h"
 #include "model/eiadef.h"
 #include "model/safesave.h"
 #include "platform/text.h"
@@ -19,6 +20,7 @@ namespace orna
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
                                                   int GraphType, TExportGraphs Graphs)
 {
+    ++(Graphs == egPictures ? DocumentBuilds().ExportPictures : DocumentBuilds().ExportDrawings);
     auto document = std::make_unique<THuxContents>();
     SetupReportPage(*document, FileName);
     document->PrintTitle = Eia.Title.str().empty() ? std::string("ORNA report") : Eia.Title.str();
@@ -95,6 +97,36 @@ bool WritePDFFile(THuxContents& Document, const std::string& PdfPath, std::strin
         return false;
     }
     return true;
+}
+
+std::string ReportPlainText(THuxContents& Document)
+{
+    return Cp1252ToUtf8(PlainClipboardText(DocumentText(Document)));
+}
+
+bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TReportOutputs& Outputs,
+                        int GraphType, std::string& Error)
+{
+    // The text and the RTF share the report document; paper and HTML have their own.
+    std::unique_ptr<THuxContents> report;
+    auto write = [&](const std::optional<std::string>& Path, auto Form) {
+        if (!Path) {
+            return true;
+        }
+        if (!report) {
+            report = BuildReportDocument(Eia, FileName);
+        }
+        if (const std::error_code ec = SaveFileAtomically(*Path, Form(*report))) {
+            Error = "Cannot write " + *Path + ": " + ec.message();
+            return false;
+        }
+        return true;
+    };
+    return write(Outputs.Text, ReportPlainText) &&
+           write(Outputs.Rtf,
+                 [](THuxContents& Document) { return RTFClipboardText(DocumentRTF(Document)); }) &&
+           (!Outputs.Pdf || ExportReportPDF(Eia, FileName, *Outputs.Pdf, GraphType, Error)) &&
+           (!Outputs.Html || ExportReportHTML(Eia, FileName, *Outputs.Html, GraphType, Error));
 }
 
 bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,5 +76,26 @@ bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::s
                       int GraphType, std::string& Error);
 bool ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
                      int GraphType, std::string& Error);
+
+/// The plain text of Document as the clipboard gets it, in UTF-8 with CR LF line ends.
+std::string ReportPlainText(THuxContents& Document);
+
+/// Where one run writes each form of the report; a form without a path is not written.
+struct TReportOutputs {
+    std::optional<std::string> Text; ///< ReportPlainText of the report document
+    std::optional<std::string> Rtf;  ///< the report document's RTF, as the clipboard gets it
+    std::optional<std::string> Pdf;  ///< the export form with drawings
+    std::optional<std::string> Html; ///< the export form with GIF pictures beside it
+};
+
+/**
+ * Writes the forms of the report of Eia (fully scored) that Outputs names, in the order
+ * text, RTF, PDF, HTML, and builds only the documents they take: the report document once
+ * for the text and the RTF, each export document for its own form. The footer names
+ * FileName. False with a message in Error at the first form that cannot be written; the
+ * forms after it are not written.
+ */
+bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TReportOutputs& Outputs,
+                        int GraphType, std::string& Error);
 
 } // namespace orna
