@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 
 #include "app/about.h"
+#include "app/fgraph.h"
 #include "app/help.h"
 #include "app/icons.h"
 #include "app/makereport.h"
@@ -19,7 +20,6 @@
 #include "platform/report.h"
 #include "platform/text.h"
 #include "report/export.h"
-#include "report/fgraph.h"
 #include "report/report.h"
 
 #include <QAction>

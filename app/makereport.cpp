@@ -1,11 +1,11 @@
 #include "app/makereport.h"
 
+#include "app/fgraph.h"
 #include "browse/browser.h"
 #include "browse/contents.h"
 #include "dialogs/selbarty.h"
 #include "model/eiadef.h"
 #include "model/shell.h"
-#include "report/fgraph.h"
 #include "report/report.h"
 
 #include <memory>

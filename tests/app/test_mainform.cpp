@@ -2,6 +2,7 @@
 // with their questions, the report and graph windows and the window list, Print all,
 // Copy, the settings written on close, hints and help.
 
+#include "app/fgraph.h"
 #include "app/help.h"
 #include "app/inifile.h"
 #include "app/mainform.h"
@@ -19,7 +20,6 @@
 #include "platform/clipboard.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
-#include "report/fgraph.h"
 
 #include <QAction>
 #include <QApplication>
