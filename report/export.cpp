@@ -122,9 +122,13 @@ bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TRep
         }
         return true;
     };
-    return write(Outputs.Text, ReportPlainText) &&
-           write(Outputs.Rtf,
-                 [](THuxContents& Document) { return RTFClipboardText(DocumentRTF(Document)); }) &&
+    const bool written =
+        write(Outputs.Text, ReportPlainText) && write(Outputs.Rtf, [](THuxContents& Document) {
+            return RTFClipboardText(DocumentRTF(Document));
+        });
+    // Not held while the export documents are built.
+    report.reset();
+    return written &&
            (!Outputs.Pdf || ExportReportPDF(Eia, FileName, *Outputs.Pdf, GraphType, Error)) &&
            (!Outputs.Html || ExportReportHTML(Eia, FileName, *Outputs.Html, GraphType, Error));
 }
