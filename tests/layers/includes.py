@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the include graph of the source tree: no unit includes itself round a circle
 (but the known ones below), and the report builders include nothing of the dialogs or the
-main window.
+main window, nor a Qt dialog.
 
 A unit is a header and its source file together (draw/drawcomp.h and draw/drawcomp.cpp),
 so a circle through a .cpp file counts as well. Exits 1 and names every circle and every
@@ -15,6 +15,7 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+QT_DIALOG = re.compile(r'^\s*#\s*include\s+<(Q\w*Dialog|QMessageBox)>', re.MULTILINE)
 SOURCES = (".h", ".hpp", ".cpp", ".cc")
 # Folders whose units may not include anything from the given folders.
 FORBIDDEN = {"report": ("dialogs", "app")}
@@ -28,8 +29,9 @@ KNOWN = [
 ]
 
 
-def scan(root):
-    """{unit: set of units it includes}, units as paths relative to root without extension."""
+def scan(root, dialogs=None):
+    """{unit: set of units it includes}, units as paths relative to root without extension.
+    Dialogs, when given, gets {unit: the Qt dialog headers it includes}."""
     graph = {}
     for folder, dirs, files in os.walk(root):
         rel = os.path.relpath(folder, root)
@@ -42,6 +44,8 @@ def scan(root):
             edges = graph.setdefault(unit, set())
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()
+            if dialogs is not None:
+                dialogs.setdefault(unit, set()).update(QT_DIALOG.findall(text))
             for target in INCLUDE.findall(text):
                 # From the project root first, as the build has it, then beside the file.
                 for base in (root, folder):
@@ -103,13 +107,16 @@ def circles(graph):
     return sorted(groups)
 
 
-def forbidden(graph):
+def forbidden(graph, dialogs):
     found = []
     for unit, edges in sorted(graph.items()):
-        banned = FORBIDDEN.get(unit.split(os.sep)[0], ())
+        if unit.split(os.sep)[0] not in FORBIDDEN:
+            continue
+        banned = FORBIDDEN[unit.split(os.sep)[0]]
         for other in sorted(edges):
             if other.split(os.sep)[0] in banned:
                 found.append((unit, other))
+        found.extend((unit, "<" + header + ">") for header in sorted(dialogs.get(unit, ())))
     return found
 
 
@@ -117,7 +124,8 @@ def main(argv):
     if len(argv) != 2 or not os.path.isdir(argv[1]):
         print("usage: includes.py ROOT", file=sys.stderr)
         return 2
-    graph = scan(argv[1])
+    dialogs = {}
+    graph = scan(argv[1], dialogs)
     bad = False
     for group in circles(graph):
         if any(set(group) <= known for known in KNOWN):
@@ -125,7 +133,7 @@ def main(argv):
             continue
         print("include circle: " + " <-> ".join(group))
         bad = True
-    for unit, other in forbidden(graph):
+    for unit, other in forbidden(graph, dialogs):
         print(f"{unit} includes {other}: the report builders need no dialogs or windows of the desktop")
         bad = True
     if not bad:
