@@ -29,7 +29,7 @@ public:
             return true;
         }
         const double ratio = times[A] / times[B];
-        std::printf("%-52s %6.2f (target <= %.0f) %s\n", What, ratio, Limit,
+        std::printf("%-52s %6.2f (target <= %g) %s\n", What, ratio, Limit,
                     ratio <= Limit ? "ok" : "MISSED");
         return ratio <= Limit;
     }

@@ -5,9 +5,6 @@
 #include "cli/guiapp.h"
 
 #include "browse/contents.h"
-#include "browse/huxprint.h"
-#include "browse/writers.h"
-#include "model/cp1252.h"
 #include "report/export.h"
 #include "report/graphs.h"
 #include "report/report.h"
@@ -43,34 +40,23 @@ int CmdReport(const Args& A)
     }
     EnsureGuiApplication();
     const std::string path = std::filesystem::absolute(p.Positional[0]).lexically_normal().string();
-    std::unique_ptr<THuxContents> document = BuildReportDocument(eia, path);
-    if (sensitivity) {
-        AddSensitivityPages(eia, *document, true);
-    }
 
-    const auto text = p.Get("--text");
-    const auto rtf = p.Get("--rtf");
-    const auto pdf = p.Get("--pdf");
-    const auto html = p.Get("--html");
-    if (!text && !rtf && !pdf && !html) {
-        std::cout << Cp1252ToUtf8(PlainClipboardText(DocumentText(*document)));
+    TReportOutputs outputs{p.Get("--text"), p.Get("--rtf"), p.Get("--pdf"), p.Get("--html"), {}};
+    if (sensitivity) {
+        outputs.AddPages = SensitivityPagesAfterReport(eia);
+    }
+    if (!outputs.Text && !outputs.Rtf && !outputs.Pdf && !outputs.Html) {
+        const std::unique_ptr<THuxContents> document = BuildReportDocument(eia, path);
+        if (outputs.AddPages) {
+            outputs.AddPages(*document);
+        }
+        std::cout << ReportPlainText(*document);
         return exitOk;
     }
-    if (text && !WriteOutput(*text, Cp1252ToUtf8(PlainClipboardText(DocumentText(*document))))) {
-        return exitBadInput;
-    }
-    if (rtf && !WriteOutput(*rtf, RTFClipboardText(DocumentRTF(*document)))) {
-        return exitBadInput;
-    }
-    // Paper and HTML get the export form: each option's histogram after its tables.
+    // Each form builds only the document it takes: paper and HTML get the export form,
+    // with each option's histogram after its tables.
     std::string error;
-    if (pdf && !(sensitivity ? ExportReportWithSensitivity(eia, path, *pdf, gtColor, false, error)
-                             : ExportReportPDF(eia, path, *pdf, gtColor, error))) {
-        std::cerr << error << "\n";
-        return exitBadInput;
-    }
-    if (html && !(sensitivity ? ExportReportWithSensitivity(eia, path, *html, gtColor, true, error)
-                              : ExportReportHTML(eia, path, *html, gtColor, error))) {
+    if (!WriteReportOutputs(eia, path, outputs, gtColor, error)) {
         std::cerr << error << "\n";
         return exitBadInput;
     }

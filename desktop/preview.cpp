@@ -3,26 +3,37 @@
 #include "browse/bform.h"
 #include "browse/huxprint.h"
 #include "draw/grafcomp.h"
-#include "report/fgraph.h"
-
 #include <QPointer>
 #include <QPrinter>
+#include <QScrollArea>
 
 namespace orna
 {
 
+namespace
+{
+
+/// The graph a graph window scrolls, which is the window's only content.
+TGraphWindow* GraphOf(const QWidget* Window)
+{
+    const auto* area = qobject_cast<const QScrollArea*>(Window);
+    return area ? qobject_cast<TGraphWindow*>(area->widget()) : nullptr;
+}
+
+} // namespace
+
 bool CanPreview(const QWidget* Window)
 {
-    return qobject_cast<const TGraphForm*>(Window) || qobject_cast<const THuxBrowseForm*>(Window);
+    return qobject_cast<const THuxBrowseForm*>(Window) || GraphOf(Window);
 }
 
 bool PaintGraph(QWidget* Window, QPrinter& Printer)
 {
-    auto* graph = qobject_cast<TGraphForm*>(Window);
-    if (!graph || !graph->GraphWnd) {
+    TGraphWindow* graph = GraphOf(Window);
+    if (!graph) {
         return false;
     }
-    graph->GraphWnd->PrintDrawing(Printer, nullptr);
+    graph->PrintDrawing(Printer, nullptr);
     return true;
 }
 
@@ -32,7 +43,7 @@ void PreviewWindow(QWidget* Window, QWidget* Parent)
         browse->PreviewButtonClick();
         return;
     }
-    if (!qobject_cast<TGraphForm*>(Window)) {
+    if (!GraphOf(Window)) {
         return;
     }
     const QPointer<QWidget> window(Window);

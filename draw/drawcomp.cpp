@@ -1,6 +1,5 @@
 #include "draw/drawcomp.h"
 
-#include "draw/drawobjects.h"
 #include "model/safesave.h"
 #include "platform/prompt.h"
 
@@ -181,15 +180,6 @@ TGraphObject* TDrawWindow::AddObject(std::unique_ptr<TGraphObject> Object)
     return m_objects.back().get();
 }
 
-template <typename T, typename... A> T* TDrawWindow::Append(A&&... Args)
-{
-    auto object = std::make_unique<T>(this, std::forward<A>(Args)...);
-    T* raw = object.get();
-    DrawingChanged();
-    m_objects.push_back(std::move(object));
-    return raw;
-}
-
 void TDrawWindow::ClearObjects()
 {
     DrawingChanged();
@@ -220,98 +210,6 @@ void TDrawWindow::PushViewPort(double XMin, double YMin, double XMax, double YMa
 void TDrawWindow::PopViewPort()
 {
     m_viewPorts.Pop();
-}
-
-TLine* TDrawWindow::AddLine(int Style, const QColor& Color, double X1, double Y1, double X2,
-                            double Y2, double Width)
-{
-    TLine* line = Append<TLine>(X1, Y1, X2, Y2, Width, static_cast<std::uint8_t>(Style),
-                                static_cast<std::uint8_t>(pmCopy));
-    line->Color = Color;
-    if (const TViewPort* top = m_viewPorts.Peek()) {
-        line->Clip(*top);
-    }
-    return line;
-}
-
-TText* TDrawWindow::AddLabel(const QString& Text, int HAlign, double X, double Y, int VAlign,
-                             bool Horizontal)
-{
-    TText* text = Append<TText>(X, Y, Text, static_cast<std::uint8_t>(HAlign),
-                                static_cast<std::uint8_t>(VAlign));
-    text->Angle = Horizontal ? 0 : 90;
-    return text;
-}
-
-TText* TDrawWindow::AddFontLabel(const QString& Text, int HAlign, double X, double Y, int VAlign,
-                                 bool Horizontal, const TFontDescriptor& Font)
-{
-    TText* text = AddLabel(Text, HAlign, X, Y, VAlign, Horizontal);
-    text->Font = Font;
-    return text;
-}
-
-TText* TDrawWindow::AddAngledLabel(const QString& Text, int HAlign, double X, double Y, int VAlign,
-                                   int Angle, const TFontDescriptor& Font)
-{
-    TText* text = AddFontLabel(Text, HAlign, X, Y, VAlign, true, Font);
-    text->Angle = Angle;
-    return text;
-}
-
-TCircle* TDrawWindow::AddCircle(bool Filled, const QColor& Color, double X, double Y,
-                                double Diameter)
-{
-    return Append<TCircle>(X, Y, Diameter, Filled, Color, static_cast<std::uint8_t>(pmCopy));
-}
-
-TGraphPicture* TDrawWindow::AddPicture(const QImage& Graphic, double X, double Y, double W,
-                                       double H)
-{
-    return Append<TGraphPicture>(X, Y, W, H, Graphic);
-}
-
-TTriangle* TDrawWindow::AddTriangle(bool Filled, const QColor& Color, double X, double Y,
-                                    double Radius)
-{
-    return Append<TTriangle>(X, Y, Radius, Filled, Color);
-}
-
-TLeftTriangle* TDrawWindow::AddLeftTriangle(bool Filled, const QColor& Color, double X, double Y,
-                                            double Radius)
-{
-    return Append<TLeftTriangle>(X, Y, Radius, Filled, Color);
-}
-
-TRightTriangle* TDrawWindow::AddRightTriangle(bool Filled, const QColor& Color, double X, double Y,
-                                              double Radius)
-{
-    return Append<TRightTriangle>(X, Y, Radius, Filled, Color);
-}
-
-TSquare* TDrawWindow::AddSquare(bool Filled, const QColor& Color, double X, double Y, double Radius)
-{
-    return Append<TSquare>(X, Y, Radius, Filled, Color);
-}
-
-THexagon* TDrawWindow::AddHexagon(bool Filled, const QColor& Color, double X, double Y,
-                                  double Radius)
-{
-    return Append<THexagon>(X, Y, Radius, Filled, Color);
-}
-
-TRectangle* TDrawWindow::AddRectangle(bool Filled, const QColor& Color, double X, double Y,
-                                      double W, double H)
-{
-    return AddPatternRectangle(Filled, Color, X, Y, W, H, bsSolid);
-}
-
-TRectangle* TDrawWindow::AddPatternRectangle(bool Filled, const QColor& Color, double X, double Y,
-                                             double W, double H, int BrushStyle)
-{
-    return Append<TRectangle>(X, Y, W, H, Filled, Color, static_cast<std::uint8_t>(BrushStyle),
-                              static_cast<std::uint8_t>(psSolid), static_cast<std::uint8_t>(pmCopy),
-                              -1.0);
 }
 
 // ---------------------------------------------------------------------------- output

@@ -3,6 +3,7 @@
 #include "browse/contents.h"
 #include "browse/huxprint.h"
 #include "browse/writers.h"
+#include "model/cp1252.h"
 #include "model/eiadef.h"
 #include "model/safesave.h"
 #include "platform/text.h"
@@ -19,6 +20,7 @@ namespace orna
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
                                                   int GraphType, TExportGraphs Graphs)
 {
+    ++(Graphs == egPictures ? DocumentBuilds().ExportPictures : DocumentBuilds().ExportDrawings);
     auto document = std::make_unique<THuxContents>();
     SetupReportPage(*document, FileName);
     document->PrintTitle = Eia.Title.str().empty() ? std::string("ORNA report") : Eia.Title.str();
@@ -97,20 +99,68 @@ bool WritePDFFile(THuxContents& Document, const std::string& PdfPath, std::strin
     return true;
 }
 
+std::string ReportPlainText(THuxContents& Document)
+{
+    return Cp1252ToUtf8(PlainClipboardText(DocumentText(Document)));
+}
+
+bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TReportOutputs& Outputs,
+                        int GraphType, std::string& Error)
+{
+    // The text and the RTF share the report document; paper and HTML have their own.
+    std::unique_ptr<THuxContents> report;
+    auto write = [&](const std::optional<std::string>& Path, auto Form) {
+        if (!Path) {
+            return true;
+        }
+        if (!report) {
+            report = BuildReportDocument(Eia, FileName);
+            if (Outputs.AddPages) {
+                Outputs.AddPages(*report);
+            }
+        }
+        if (const std::error_code ec = SaveFileAtomically(*Path, Form(*report))) {
+            Error = "Cannot write " + *Path + ": " + ec.message();
+            return false;
+        }
+        return true;
+    };
+    const bool written =
+        write(Outputs.Text, ReportPlainText) && write(Outputs.Rtf, [](THuxContents& Document) {
+            return RTFClipboardText(DocumentRTF(Document));
+        });
+    // Not held while the export documents are built.
+    report.reset();
+    return written &&
+           (!Outputs.Pdf ||
+            ExportReport(Eia, FileName, *Outputs.Pdf, GraphType, egDrawings, Outputs.AddPages, Error)) &&
+           (!Outputs.Html ||
+            ExportReport(Eia, FileName, *Outputs.Html, GraphType, egPictures, Outputs.AddPages, Error));
+}
+
+bool ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
+                  int GraphType, TExportGraphs Graphs, const TAddPages& AddPages,
+                  std::string& Error)
+{
+    const std::unique_ptr<THuxContents> document =
+        BuildExportDocument(Eia, FileName, GraphType, Graphs);
+    if (AddPages) {
+        AddPages(*document);
+    }
+    return Graphs == egPictures ? WriteHTMLFile(*document, OutPath, Error)
+                                : WritePDFFile(*document, OutPath, Error);
+}
+
 bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
                       int GraphType, std::string& Error)
 {
-    const std::unique_ptr<THuxContents> document =
-        BuildExportDocument(Eia, FileName, GraphType, egPictures);
-    return WriteHTMLFile(*document, HtmlPath, Error);
+    return ExportReport(Eia, FileName, HtmlPath, GraphType, egPictures, {}, Error);
 }
 
 bool ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
                      int GraphType, std::string& Error)
 {
-    const std::unique_ptr<THuxContents> document =
-        BuildExportDocument(Eia, FileName, GraphType, egDrawings);
-    return WritePDFFile(*document, PdfPath, Error);
+    return ExportReport(Eia, FileName, PdfPath, GraphType, egDrawings, {}, Error);
 }
 
 } // namespace orna

@@ -2,7 +2,9 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,11 +71,45 @@ bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::str
 /// Writes Document as a PDF file through the printing adaptor. False with Error on failure.
 bool WritePDFFile(THuxContents& Document, const std::string& PdfPath, std::string& Error);
 
+/// Pages a caller appends to a report document after the report's own.
+using TAddPages = std::function<void(THuxContents&)>;
+
+/**
+ * The export form of the report of Eia (fully scored), with AddPages' pages after it if
+ * given, written as HTML with GIF pictures (egPictures) or as PDF with drawings. False
+ * with a message in Error when it cannot be written.
+ */
+bool ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
+                  int GraphType, TExportGraphs Graphs, const TAddPages& AddPages,
+                  std::string& Error);
+
 /// The export commands: the report of Eia (fully scored) as HTML with its histograms as
 /// GIF pictures, or as PDF with them as drawings. The footer names FileName.
 bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
                       int GraphType, std::string& Error);
 bool ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
                      int GraphType, std::string& Error);
+
+/// The plain text of Document as the clipboard gets it, in UTF-8 with CR LF line ends.
+std::string ReportPlainText(THuxContents& Document);
+
+/// Where one run writes each form of the report; a form without a path is not written.
+struct TReportOutputs {
+    std::optional<std::string> Text; ///< ReportPlainText of the report document
+    std::optional<std::string> Rtf;  ///< the report document's RTF, as the clipboard gets it
+    std::optional<std::string> Pdf;  ///< the export form with drawings
+    std::optional<std::string> Html; ///< the export form with GIF pictures beside it
+    TAddPages AddPages;              ///< appended to every form's document when set
+};
+
+/**
+ * Writes the forms of the report of Eia (fully scored) that Outputs names, in the order
+ * text, RTF, PDF, HTML, and builds only the documents they take: the report document once
+ * for the text and the RTF, each export document for its own form. The footer names
+ * FileName. False with a message in Error at the first form that cannot be written; the
+ * forms after it are not written.
+ */
+bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TReportOutputs& Outputs,
+                        int GraphType, std::string& Error);
 
 } // namespace orna

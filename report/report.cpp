@@ -363,8 +363,15 @@ void AddOptionReports(const TEIA& Eia, THuxContents& Document,
     }
 }
 
+TDocumentBuilds& DocumentBuilds()
+{
+    static TDocumentBuilds builds;
+    return builds;
+}
+
 std::unique_ptr<THuxContents> BuildReportDocument(const TEIA& Eia, const std::string& FileName)
 {
+    ++DocumentBuilds().Report;
     auto document = std::make_unique<THuxContents>();
     SetupReportPage(*document, FileName);
     std::vector<std::unique_ptr<TOptionReport>> reports;

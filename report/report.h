@@ -77,4 +77,13 @@ void AddOptionReports(const TEIA& Eia, THuxContents& Document,
 /// A set-up document holding the whole report of Eia; the footer names FileName.
 std::unique_ptr<THuxContents> BuildReportDocument(const TEIA& Eia, const std::string& FileName);
 
+/// How many report documents this process has built, of each form; a run that writes a
+/// few forms of the report shows here which documents it needed.
+struct TDocumentBuilds {
+    int Report = 0;         ///< BuildReportDocument: the text and RTF forms
+    int ExportDrawings = 0; ///< BuildExportDocument with drawings: paper and PDF
+    int ExportPictures = 0; ///< BuildExportDocument with pictures: HTML
+};
+TDocumentBuilds& DocumentBuilds();
+
 } // namespace orna

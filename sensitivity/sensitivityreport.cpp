@@ -204,15 +204,17 @@ std::unique_ptr<THuxContents> BuildSensitivityDocument(const TEIA& Eia, const st
     return document;
 }
 
+TAddPages SensitivityPagesAfterReport(const TEIA& Eia)
+{
+    return [&Eia](THuxContents& Document) { AddSensitivityPages(Eia, Document, true); };
+}
+
 bool ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
                                  const std::string& OutPath, int GraphType, bool Html,
                                  std::string& Error)
 {
-    const std::unique_ptr<THuxContents> document =
-        BuildExportDocument(Eia, FileName, GraphType, Html ? egPictures : egDrawings);
-    AddSensitivityPages(Eia, *document, true);
-    return Html ? WriteHTMLFile(*document, OutPath, Error)
-                : WritePDFFile(*document, OutPath, Error);
+    return ExportReport(Eia, FileName, OutPath, GraphType, Html ? egPictures : egDrawings,
+                        SensitivityPagesAfterReport(Eia), Error);
 }
 
 THuxBrowseForm* ShowSensitivity(const TEIA& Eia, const std::string& FileName, QWidget* Owner,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/export.h"
+
 #include <QIcon>
 
 #include <memory>
@@ -29,6 +31,9 @@ void AddSensitivityPages(const TEIA& Eia, THuxContents& Document, bool BreakFirs
 /// A set-up document holding only the sensitivity pages; the footer names FileName.
 std::unique_ptr<THuxContents> BuildSensitivityDocument(const TEIA& Eia,
                                                        const std::string& FileName);
+
+/// AddSensitivityPages of Eia for a document that holds the report already.
+TAddPages SensitivityPagesAfterReport(const TEIA& Eia);
 
 /**
  * The export form of the report of Eia (fully scored) with the sensitivity pages after

@@ -1,7 +1,9 @@
-// Building the report document of an assessment and its RTF and plain text.
+// Building the report document of an assessment and its RTF and plain text, and the
+// `orna-cli report` runs that write its forms.
 //
 // Targets: the RTF costs at most 3 x building the document; 10 x the components cost at
-// most 12 x the time (document and RTF).
+// most 12 x the time (document and RTF). A run that writes the PDF or the HTML alone
+// costs no more than one that writes the text as well, as it builds no report document.
 
 #include "browse/contents.h"
 #include "browse/writers.h"
@@ -14,8 +16,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace orna;
 
@@ -30,6 +44,21 @@ void BM_BuildDocument(benchmark::State& state)
         state.PauseTiming();
         ClearTextWidthCache();
         state.ResumeTiming();
+        auto doc = BuildReportDocument(eia, "/data/bench.orn");
+        benchmark::DoNotOptimize(doc->Count());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+
+/// A build with every text width known, as a second document of the same assessment
+/// builds: what a report run spends on a document it does not write.
+void BM_BuildDocumentWidthsKnown(benchmark::State& state)
+{
+    const TEIA& eia = orna::bench::TwentyOptions(static_cast<int>(state.range(0)));
+    BuildReportDocument(eia, "/data/bench.orn");
+    for (auto _ : state) {
         auto doc = BuildReportDocument(eia, "/data/bench.orn");
         benchmark::DoNotOptimize(doc->Count());
         state.PauseTiming();
@@ -58,9 +87,117 @@ void BM_DocumentText(benchmark::State& state)
     }
 }
 
+namespace fs = std::filesystem;
+
+/// A folder of this run for the generated files and the outputs, removed at the end.
+const fs::path& RunFolder()
+{
+    static const struct TFolder {
+        fs::path Path = fs::temp_directory_path() / ("orna-bench-" + std::to_string(::getpid()));
+        TFolder() { fs::create_directories(Path); }
+        ~TFolder()
+        {
+            std::error_code ec;
+            fs::remove_all(Path, ec);
+        }
+    } folder;
+    return folder.Path;
+}
+
+/// The 20-option assessment as a file, written once per size.
+std::string AssessmentFile(int Components)
+{
+    const fs::path path = RunFolder() / ("twenty-" + std::to_string(Components) + ".orn");
+    if (!fs::exists(path)) {
+        bool error = false;
+        orna::bench::TwentyOptions(Components).SaveToFile(path.string(), error);
+        if (error) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+    }
+    return path.string();
+}
+
+/// What one run of orna-cli took.
+struct TRunCost {
+    double Seconds = 0; ///< processor time, user and system
+    double Wall = 0;
+};
+
+/// Runs orna-cli with Args, its output thrown away; false unless it exits with 0.
+bool RunCli(const std::vector<std::string>& Args, TRunCost& Cost)
+{
+    std::vector<std::string> argv{ORNA_CLI};
+    argv.insert(argv.end(), Args.begin(), Args.end());
+    std::vector<char*> ptrs;
+    for (std::string& a : argv) {
+        ptrs.push_back(a.data());
+    }
+    ptrs.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&pid, ORNA_CLI, &files, nullptr, ptrs.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    rusage usage{};
+    const bool ended = spawned == 0 && ::wait4(pid, &status, 0, &usage) == pid;
+    Cost.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    Cost.Seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// The forms of one run; the benchmark's second argument is the index.
+const std::vector<std::vector<std::string>> kForms = {
+    {"--text", "r.txt"},
+    {"--pdf", "r.pdf"},
+    {"--pdf", "r.pdf", "--text", "r.txt"},
+    {"--html", "r.html"},
+    {"--html", "r.html", "--text", "r.txt"},
+};
+
+/**
+ * A whole `orna-cli report` run, as a script starts it, into an empty folder. The time is
+ * the processor time of the run: it is single-threaded, so on a quiet machine that is
+ * what the user waits, and it holds still better on a busy one. The counter is the wall
+ * time.
+ */
+void BM_CliReport(benchmark::State& state)
+{
+    const std::string file = AssessmentFile(static_cast<int>(state.range(0)));
+    const fs::path out = RunFolder() / "out";
+    std::vector<std::string> args{"report", file};
+    for (const std::string& a : kForms[static_cast<std::size_t>(state.range(1))]) {
+        args.push_back(a.starts_with("--") ? a : (out / a).string());
+    }
+    double wall = 0;
+    for (auto _ : state) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        TRunCost cost;
+        if (!RunCli(args, cost)) {
+            state.SkipWithError("orna-cli report failed");
+            break;
+        }
+        state.SetIterationTime(cost.Seconds);
+        wall += cost.Wall;
+    }
+    state.counters["wall"] = benchmark::Counter(wall, benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_BuildDocument)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDocumentWidthsKnown)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentRTF)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentText)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliReport)
+    ->ArgsProduct({{500}, {0, 1, 2, 3, 4}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -80,5 +217,7 @@ int main(int argc, char** argv)
     check("RTF / building the document, 20 x 500", "BM_DocumentRTF/500", "BM_BuildDocument/500", 3);
     check("document 20 x 500 / 20 x 50", "BM_BuildDocument/500", "BM_BuildDocument/50", 12);
     check("RTF 20 x 500 / 20 x 50", "BM_DocumentRTF/500", "BM_DocumentRTF/50", 12);
+    check("report --pdf / --pdf --text, 20 x 500", "BM_CliReport/500/1", "BM_CliReport/500/2", 1);
+    check("report --html / --html --text, 20 x 500", "BM_CliReport/500/3", "BM_CliReport/500/4", 1);
     return ok ? 0 : 1;
 }

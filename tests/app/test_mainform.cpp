@@ -2,6 +2,7 @@
 // with their questions, the report and graph windows and the window list, Print all,
 // Copy, the settings written on close, hints and help.
 
+#include "app/fgraph.h"
 #include "app/help.h"
 #include "app/inifile.h"
 #include "app/mainform.h"
@@ -11,6 +12,7 @@
 #include "dialogs/eiadesc.h"
 #include "dialogs/optdlg.h"
 #include "dialogs/optedit.h"
+#include "dialogs/selbarty.h"
 #include "dialogs/texttool.h"
 #include "draw/drawobjects.h"
 #include "draw/grafcomp.h"
@@ -18,8 +20,6 @@
 #include "platform/clipboard.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
-#include "report/fgraph.h"
-#include "report/selbarty.h"
 #include "tests/guitest.h"
 
 #include <QAction>

@@ -207,3 +207,50 @@ TEST_F(Cli, AnErrorShownOnTheWayIsNotSuccess)
         << r.err;
     EXPECT_TRUE(fs::exists(out / "report.html"));
 }
+
+TEST_F(Cli, EachFormAloneIsAsARunOfEveryForm)
+{
+    // The same hash seed in every run, so the PDF's fonts come in the same order; the
+    // files then differ only in their creation time.
+    const auto sameSeed = [] { ::setenv("QT_HASH_SEED", "0", 1); };
+    const auto bytes = [](const fs::path& p) {
+        std::string b = Slurp(p);
+        if (p.extension() == ".pdf") {
+            const std::size_t at = b.find("/CreationDate (D:");
+            b.erase(at, at == std::string::npos ? 0 : b.find(')', at) - at);
+        }
+        return b;
+    };
+    const std::string source = ORNA_SOURCE_DIR;
+    for (const std::string& file :
+         {kExample, source + "/fuzz/reader/corpus/worked.orn",
+          source + "/fuzz/reader/corpus/empty.orn", SaveSmall(dir, "Flora & fauna")}) {
+        SCOPED_TRACE(file);
+        const fs::path all = dir / "all";
+        fs::create_directories(all);
+        Result r = Exec({"report", file, "--text", (all / "r.txt").string(), "--rtf",
+                         (all / "r.rtf").string(), "--pdf", (all / "r.pdf").string(), "--html",
+                         (all / "r.html").string()},
+                        sameSeed);
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::size_t compared = 0;
+        for (const char* form : {"--text", "--rtf", "--pdf", "--html"}) {
+            const fs::path alone = dir / form;
+            fs::create_directories(alone);
+            const std::string name = std::string("r.") + (form[2] == 't' ? "txt" : form + 2);
+            r = Exec({"report", file, form, (alone / name).string()}, sameSeed);
+            ASSERT_EQ(r.code, 0) << form << r.err;
+            for (const auto& entry : fs::directory_iterator(alone)) {
+                EXPECT_EQ(bytes(entry.path()), bytes(all / entry.path().filename()))
+                    << entry.path();
+                ++compared;
+            }
+            fs::remove_all(alone);
+        }
+        // Every file of the run of every form came from one of the single runs.
+        EXPECT_EQ(compared, static_cast<std::size_t>(std::distance(fs::directory_iterator(all),
+                                                                   fs::directory_iterator())));
+        EXPECT_EQ(Exec({"report", file}).out, Slurp(all / "r.txt"));
+        fs::remove_all(all);
+    }
+}

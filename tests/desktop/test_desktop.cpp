@@ -12,7 +12,7 @@
 #include "desktop/recentfiles.h"
 #include "model/eiadef.h"
 #include "platform/prompt.h"
-#include "report/selbarty.h"
+#include "dialogs/selbarty.h"
 #include "tests/guitest.h"
 
 #include <QAction>

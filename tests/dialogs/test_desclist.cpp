@@ -2,12 +2,12 @@
 
 #include "dlgtest.h"
 
+#include "app/selectdesc.h"
 #include "browse/bform.h"
 #include "browse/contents.h"
 #include "browse/markup.h"
 #include "dialogs/chklist.h"
 #include "model/shell.h"
-#include "report/desclist.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -9,7 +9,7 @@
 #include "model/eiadef.h"
 #include "platform/clipboard.h"
 #include "platform/prompt.h"
-#include "report/selbarty.h"
+#include "dialogs/selbarty.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "report/selbarty.h"
+#include "dialogs/selbarty.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "report/fgraph.h"
+#include "app/fgraph.h"
 
 #include "browse/browser.h"
 #include "draw/grafcomp.h"

@@ -1,17 +1,34 @@
-#include "report/makereport.h"
+#include "app/makereport.h"
 
+#include "app/fgraph.h"
 #include "browse/browser.h"
 #include "browse/contents.h"
+#include "dialogs/selbarty.h"
 #include "model/eiadef.h"
 #include "model/shell.h"
-#include "report/fgraph.h"
 #include "report/report.h"
-#include "report/selbarty.h"
 
 #include <memory>
 #include <vector>
 
 namespace orna {
+
+namespace {
+
+/// Shows Document in an "ORNA report" child window of Owner.
+void ShowReportWindow(std::unique_ptr<THuxContents> Document, QWidget* Owner, const QIcon& Icon)
+{
+    auto* browser = new THuxBrowser(Owner);
+    browser->FormStyle = fsMDIChild;
+    browser->OkButton = false;
+    browser->PrintButton = false;
+    browser->Caption = QStringLiteral("ORNA report");
+    browser->Icon = Icon;
+    browser->ShowDocument(std::move(Document));
+    RegisterActiveChild(QStringLiteral("ORNA report"));
+}
+
+} // namespace
 
 void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner, const QIcon& Icon)
 {
@@ -27,14 +44,7 @@ void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner, co
     std::vector<std::unique_ptr<TOptionReport>> reports;
     AddOptionReports(EIA, *document, reports, true);
 
-    auto* browser = new THuxBrowser(Owner);
-    browser->FormStyle = fsMDIChild;
-    browser->OkButton = false;
-    browser->PrintButton = false;
-    browser->Caption = QStringLiteral("ORNA report");
-    browser->Icon = Icon;
-    browser->ShowDocument(std::move(document));
-    RegisterActiveChild(QStringLiteral("ORNA report"));
+    ShowReportWindow(std::move(document), Owner, Icon);
 
     TSelectGraphTypeDlg dialog(Owner);
     dialog.exec();
@@ -50,17 +60,10 @@ void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner, co
 
 void ShowNotFilledNotice(QWidget* Owner, const QIcon& Icon)
 {
-    auto* browser = new THuxBrowser(Owner);
-    browser->FormStyle = fsMDIChild;
-    browser->OkButton = false;
-    browser->PrintButton = false;
-    browser->Caption = QStringLiteral("ORNA report");
-    browser->Icon = Icon;
     auto document = std::make_unique<THuxContents>();
     document->AddText("The ORNA matrix is not filled");
     document->AddText("Press EIA|Wizard in then menu to edit the EIA");
-    browser->ShowDocument(std::move(document));
-    RegisterActiveChild(QStringLiteral("ORNA report"));
+    ShowReportWindow(std::move(document), Owner, Icon);
 }
 
 } // namespace orna
