@@ -17,6 +17,7 @@ int CmdToJson(const Args& A);
 int CmdFromJson(const Args& A);
 int CmdReport(const Args& A);
 int CmdGraphs(const Args& A);
+int CmdToXlsx(const Args& A);
 
 /// Prints the usage text to stderr and returns exitUsage.
 int UsageError(const std::string& Message);

@@ -21,7 +21,8 @@ const char* const kUsage =
     "  orna-cli from-json FILE.json -o OUT.orn\n"
     "  orna-cli report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H]\n"
     "  orna-cli graphs FILE.orn --out DIR [--format png|svg|pdf|gif]"
-    " [--type color|greyscale|patch|black]\n";
+    " [--type color|greyscale|patch|black]\n"
+    "  orna-cli to-xlsx FILE.orn -o OUT.xlsx [--type color|greyscale|patch|black]\n";
 
 /// The model's message boxes become lines on stderr; an error box also marks the run
 /// as failed, so that no error a script could miss ends in success.
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     const std::map<std::string, int (*)(const Args&)> commands = {
         {"info", CmdInfo},       {"scores", CmdScores}, {"to-json", CmdToJson},
         {"from-json", CmdFromJson}, {"report", CmdReport}, {"graphs", CmdGraphs},
+        {"to-xlsx", CmdToXlsx},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
