@@ -12,9 +12,11 @@
 #include <cctype>
 #include <set>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 const char* const kAssessmentSheet = "Assessment";
 const char* const kBandSheet = "Bands";
@@ -36,7 +38,8 @@ constexpr lxw_row_t kSummaryClassRow = kSummaryFromRow + 2;
 constexpr lxw_row_t kSummaryTotalRow = kSummaryClassRow + 5;
 constexpr lxw_row_t kChartRow = kSummaryTotalRow + 2;
 
-class TXlsxCategory final : public std::error_category {
+class TXlsxCategory final : public std::error_category
+{
 public:
     const char* name() const noexcept override { return "xlsx"; }
     std::string message(int Code) const override
@@ -177,7 +180,8 @@ std::vector<const TComponent*> ShownOrder(const TOption& Option)
  * Writes one workbook to a path. The library's calls report errors one by one; the
  * first is kept and ends the work, so a failure is never written over by a later call.
  */
-class TWorkbookWriter {
+class TWorkbookWriter
+{
 public:
     TWorkbookWriter(const TEIA& Eia, int GraphType) : m_eia(Eia), m_graphType(GraphType) {}
 
@@ -296,9 +300,9 @@ private:
         Check(worksheet_set_column(sheet, colTitle, colTitle, titleChars, nullptr));
         Check(worksheet_set_column(sheet, colType, colRB, 6, m_centre));
         Check(worksheet_set_column(sheet, kSummaryLabelCol, kSummaryLabelCol, 9, nullptr));
-        Check(worksheet_set_column(sheet, kSummaryFirstBandCol,
-                                   kSummaryFirstBandCol + static_cast<lxw_col_t>(Bands().size()) - 1,
-                                   6, m_centre));
+        Check(worksheet_set_column(
+            sheet, kSummaryFirstBandCol,
+            kSummaryFirstBandCol + static_cast<lxw_col_t>(Bands().size()) - 1, 6, m_centre));
         Heading(sheet, Option.Code, Option.Title, Option.Description, colRB,
                 titleChars + 12 + 6 * 8);
 
@@ -323,8 +327,7 @@ private:
     {
         Text(Sheet, Row, colCode, C.Code);
         Text(Sheet, Row, colTitle, C.Title);
-        const std::string type =
-            C.CompType < CompTypeCodes.size() ? CompTypeCodes[C.CompType] : "";
+        const std::string type = C.CompType < CompTypeCodes.size() ? CompTypeCodes[C.CompType] : "";
         Check(worksheet_write_string(Sheet, Row, colType, type.c_str(), nullptr));
         for (int k = 1; k <= TScores::Count; ++k) {
             if (C.Scores[k] != NotFilled) {
@@ -372,19 +375,19 @@ private:
                 }
             }
         }
-        Check(worksheet_write_string(Sheet, kSummaryTitleRow, kSummaryLabelCol,
-                                     "Summary of scores", m_bold));
+        Check(worksheet_write_string(Sheet, kSummaryTitleRow, kSummaryLabelCol, "Summary of scores",
+                                     m_bold));
         Check(worksheet_write_string(Sheet, kSummaryFromRow, kSummaryLabelCol, "Range", m_bold));
         Check(worksheet_write_string(Sheet, kSummaryClassRow, kSummaryLabelCol, "Class", m_bold));
         const char* const rows[] = {"PC", "BE", "SC", "EO", "Total"};
         for (lxw_row_t r = 0; r < 5; ++r) {
-            Check(worksheet_write_string(Sheet, kSummaryClassRow + 1 + r, kSummaryLabelCol,
-                                         rows[r], r == 4 ? m_bold : nullptr));
+            Check(worksheet_write_string(Sheet, kSummaryClassRow + 1 + r, kSummaryLabelCol, rows[r],
+                                         r == 4 ? m_bold : nullptr));
         }
-        const std::string types = Cell(kFirstComponentRow, colType, true) + ":" +
-                                  Cell(LastRow, colType, true);
-        const std::string classes = Cell(kFirstComponentRow, colRB, true) + ":" +
-                                    Cell(LastRow, colRB, true);
+        const std::string types =
+            Cell(kFirstComponentRow, colType, true) + ":" + Cell(LastRow, colType, true);
+        const std::string classes =
+            Cell(kFirstComponentRow, colRB, true) + ":" + Cell(LastRow, colRB, true);
         for (std::size_t b = 0; b < bands.size(); ++b) {
             const lxw_col_t col = kSummaryFirstBandCol + static_cast<lxw_col_t>(b);
             Check(worksheet_write_number(Sheet, kSummaryFromRow, col, bands[b].From, m_centre));
@@ -393,9 +396,9 @@ private:
                                          m_heading));
             int total = 0;
             for (lxw_row_t r = 0; r < 4; ++r) {
-                const std::string count =
-                    "=COUNTIFS(" + types + "," + Cell(kSummaryClassRow + 1 + r, kSummaryLabelCol, true) +
-                    "," + classes + "," + Cell(kSummaryClassRow, col) + ")";
+                const std::string count = "=COUNTIFS(" + types + "," +
+                                          Cell(kSummaryClassRow + 1 + r, kSummaryLabelCol, true) +
+                                          "," + classes + "," + Cell(kSummaryClassRow, col) + ")";
                 Check(worksheet_write_formula_num(Sheet, kSummaryClassRow + 1 + r, col,
                                                   count.c_str(), nullptr, counts[r][b]));
                 total += counts[r][b];
@@ -418,8 +421,7 @@ private:
         const std::string sheet = "=" + QuotedSheet(Name) + "!";
         const lxw_col_t lastCol = kSummaryFirstBandCol + static_cast<lxw_col_t>(Bands().size()) - 1;
         auto range = [&](lxw_row_t Row) {
-            return sheet + Cell(Row, kSummaryFirstBandCol, true) + ":" +
-                   Cell(Row, lastCol, true);
+            return sheet + Cell(Row, kSummaryFirstBandCol, true) + ":" + Cell(Row, lastCol, true);
         };
         const std::string categories = range(kSummaryClassRow);
         // All black draws the totals alone; the other types one series per type row.
@@ -515,7 +517,8 @@ std::vector<std::string> OptionSheetNames(const TEIA& Eia)
         std::string base(Eia.Options.Items(i)->Code.view());
         for (char& c : base) {
             const auto u = static_cast<unsigned char>(c);
-            if (u < 0x20 || u == 0x7F || std::string_view("[]:*?/\\").find(c) != std::string_view::npos) {
+            if (u < 0x20 || u == 0x7F ||
+                std::string_view("[]:*?/\\").find(c) != std::string_view::npos) {
                 c = '_';
             }
         }

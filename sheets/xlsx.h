@@ -4,7 +4,8 @@
 #include <system_error>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 class TEIA;
 

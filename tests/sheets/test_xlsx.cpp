@@ -14,7 +14,8 @@
 using namespace orna;
 using nlohmann::json;
 
-namespace {
+namespace
+{
 
 /// Runs Program (looked up on PATH) with Args; its standard output, and false when it
 /// could not run or failed.
@@ -48,7 +49,10 @@ bool RunProgram(const std::string& Program, const std::vector<std::string>& Args
 }
 
 /// Debian's own Python, which has python3-openpyxl; else whichever is on PATH.
-std::string Python() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+std::string Python()
+{
+    return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
 
 const std::string kScripts = std::string(ORNA_SOURCE_DIR) + "/tests/sheets/";
 
@@ -75,10 +79,15 @@ TComponent* Comp(TCompType Type, const char* Code, const std::string& Title,
 constexpr int N = NotFilled;
 
 /// Titles and codes that a spreadsheet could take for something other than text.
-const std::vector<std::string> kHostile = {
-    "=HYPERLINK(\"http://example.com\",\"x\")", "+1+1", "-2", "@SUM(A1)", "=1/0",
-    "_x0041_ escaped?", "<b>&amp;</b> \"q\" 'a'", "tab\tbell\x07 nul-free \x01",
-    "\x80 \x93quoted\x94 \x81\x8D\x8F\x90\x9D \xFF"};
+const std::vector<std::string> kHostile = {"=HYPERLINK(\"http://example.com\",\"x\")",
+                                           "+1+1",
+                                           "-2",
+                                           "@SUM(A1)",
+                                           "=1/0",
+                                           "_x0041_ escaped?",
+                                           "<b>&amp;</b> \"q\" 'a'",
+                                           "tab\tbell\x07 nul-free \x01",
+                                           "\x80 \x93quoted\x94 \x81\x8D\x8F\x90\x9D \xFF"};
 
 /// An assessment with scores left out, and one option of hostile text.
 std::string SaveFixture(const fs::path& Dir)
@@ -90,12 +99,12 @@ std::string SaveFixture(const fs::path& Dir)
     auto* gaps = new TOption;
     gaps->Code = "OP1";
     gaps->Title = "Gaps";
-    gaps->Components.AddSorted(Comp(ctEO, "EO1", "Jobs", {2, 3, 3, 3, 3}));        // 54 D
-    gaps->Components.AddSorted(Comp(ctPC, "PC1", "Water", {2, -1, 2, 2, 3}));      // -14 -B
-    gaps->Components.AddSorted(Comp(ctPC, "PC2", "Soil", {N, -1, 2, 2, 3}));       // missing
-    gaps->Components.AddSorted(Comp(ctBE, "BE1", "Owls", {4, -3, 3, 3, 3}));       // -108 -E
-    gaps->Components.AddSorted(Comp(ctBE, "BE2", "Bats", {0, N, N, N, N}));        // missing
-    gaps->Components.AddSorted(Comp(ctSC, "SC1", "Village", {1, 0, 1, 1, 1}));     // 0 N
+    gaps->Components.AddSorted(Comp(ctEO, "EO1", "Jobs", {2, 3, 3, 3, 3}));    // 54 D
+    gaps->Components.AddSorted(Comp(ctPC, "PC1", "Water", {2, -1, 2, 2, 3}));  // -14 -B
+    gaps->Components.AddSorted(Comp(ctPC, "PC2", "Soil", {N, -1, 2, 2, 3}));   // missing
+    gaps->Components.AddSorted(Comp(ctBE, "BE1", "Owls", {4, -3, 3, 3, 3}));   // -108 -E
+    gaps->Components.AddSorted(Comp(ctBE, "BE2", "Bats", {0, N, N, N, N}));    // missing
+    gaps->Components.AddSorted(Comp(ctSC, "SC1", "Village", {1, 0, 1, 1, 1})); // 0 N
     eia.Options.Add(gaps);
     auto* hostile = new TOption;
     hostile->Code = "A/b:[*]";
@@ -120,8 +129,8 @@ std::string SaveFixture(const fs::path& Dir)
 TEST(SheetNames, FitExcelAndStayUnique)
 {
     TEIA eia;
-    for (const char* code : {"OP1", "op1", "A/B", "[x]:*?\\", "", "'q'", "Bands", "HISTORY",
-                             "  ", "OP1", "\xC9t\xE9", "\xE9T\xC9"}) {
+    for (const char* code : {"OP1", "op1", "A/B", "[x]:*?\\", "", "'q'", "Bands", "HISTORY", "  ",
+                             "OP1", "\xC9t\xE9", "\xE9T\xC9"}) {
         auto* option = new TOption;
         option->Code = code;
         eia.Options.Add(option);
@@ -160,9 +169,8 @@ TEST_F(Cli, WorkbookHoldsValuesFormulasAndTypedCells)
         SCOPED_TRACE(codes[i]);
         EXPECT_EQ(op["A" + row]["v"], codes[i]);
         EXPECT_EQ(op["A" + row]["t"], "s");
-        EXPECT_EQ(op["I" + row]["v"],
-                  "=IF(COUNT(D" + row + ":H" + row + ")=5,D" + row + "*E" + row + "*(F" + row +
-                      "+G" + row + "+H" + row + "),\"\")");
+        EXPECT_EQ(op["I" + row]["v"], "=IF(COUNT(D" + row + ":H" + row + ")=5,D" + row + "*E" +
+                                          row + "*(F" + row + "+G" + row + "+H" + row + "),\"\")");
         EXPECT_EQ(op["I" + row]["t"], "f");
         EXPECT_EQ(op["J" + row]["t"], "f");
         EXPECT_EQ(op["I" + row]["shown"], es[i]);
@@ -180,8 +188,10 @@ TEST_F(Cli, WorkbookHoldsValuesFormulasAndTypedCells)
     EXPECT_EQ(op["L5"]["v"], "Summary of scores");
     EXPECT_EQ(op["M9"]["v"], "=COUNTIFS($C$6:$C$11,$L$9,$J$6:$J$11,M8)");
     const std::map<std::string, std::vector<int>> counts = {
-        {"9", {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},  {"10", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"11", {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}}, {"12", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
+        {"9", {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {"10", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"11", {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {"12", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
         {"13", {1, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0}}};
     const std::string bands[] = {"-E", "-D", "-C", "-B", "-A", "N", "A", "B", "C", "D", "E"};
     for (int b = 0; b < 11; ++b) {
@@ -318,22 +328,23 @@ TEST_F(Cli, LibreOfficeRecalculatesAChangedScore)
     // PC1 becomes 2 x 3 x 7 = 42 "D"; BE2 gets its missing scores, 0 x 1 x 3 = 0 "N".
     std::string ignored;
     ASSERT_TRUE(RunProgram(Python(),
-                    {"-c",
-                     "import openpyxl, sys\n"
-                     "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                     "ws = wb['OP1']\n"
-                     "ws['E6'] = 3\n"
-                     "for c in 'EFGH': ws[c + '9'] = 1\n"
-                     "wb.save(sys.argv[1])\n",
-                     out},
-                    ignored));
+                           {"-c",
+                            "import openpyxl, sys\n"
+                            "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                            "ws = wb['OP1']\n"
+                            "ws['E6'] = 3\n"
+                            "for c in 'EFGH': ws[c + '9'] = 1\n"
+                            "wb.save(sys.argv[1])\n",
+                            out},
+                           ignored));
     const std::string profile = "-env:UserInstallation=file://" + (dir / "profile").string();
     std::string log;
-    ASSERT_TRUE(RunProgram("soffice",
-                    {profile, "--headless", "--convert-to",
-                     "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
-                     out, "--outdir", (dir / "csv").string()},
-                    log))
+    ASSERT_TRUE(
+        RunProgram("soffice",
+                   {profile, "--headless", "--convert-to",
+                    "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
+                    out, "--outdir", (dir / "csv").string()},
+                   log))
         << log;
     const std::string csv = Slurp(dir / "csv" / "live-OP1.csv");
     EXPECT_NE(csv.find("PC1,Water,PC,2,3,2,2,3,42,D,"), std::string::npos) << csv;
