@@ -219,6 +219,9 @@ private:
     {
         m_bold = workbook_add_format(m_book);
         format_set_bold(m_bold);
+        m_label = workbook_add_format(m_book);
+        format_set_bold(m_label);
+        format_set_align(m_label, LXW_ALIGN_VERTICAL_TOP);
         m_heading = workbook_add_format(m_book);
         format_set_bold(m_heading);
         format_set_bottom(m_heading, LXW_BORDER_THIN);
@@ -230,6 +233,9 @@ private:
         format_set_align(m_wrap, LXW_ALIGN_VERTICAL_TOP);
         m_centre = workbook_add_format(m_book);
         format_set_align(m_centre, LXW_ALIGN_CENTER);
+        m_total = workbook_add_format(m_book);
+        format_set_bold(m_total);
+        format_set_align(m_total, LXW_ALIGN_CENTER);
     }
 
     lxw_worksheet* AddSheet(const std::string& Name)
@@ -238,7 +244,12 @@ private:
         lxw_worksheet* sheet = m_error ? nullptr : workbook_add_worksheet(m_book, Name.c_str());
         if (!sheet) {
             Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            return nullptr;
         }
+        // Printed on A4 across, one page wide.
+        worksheet_set_paper(sheet, 9);
+        worksheet_set_landscape(sheet);
+        worksheet_fit_to_pages(sheet, 1, 0);
         return sheet;
     }
 
@@ -254,11 +265,11 @@ private:
     void Heading(lxw_worksheet* Sheet, std::string_view Code, std::string_view Title,
                  const TStrings& Description, lxw_col_t Width, double CharsPerLine)
     {
-        Check(worksheet_write_string(Sheet, 0, 0, "Code", m_bold));
+        Check(worksheet_write_string(Sheet, 0, 0, "Code", m_label));
         Text(Sheet, 0, 1, Code);
-        Check(worksheet_write_string(Sheet, 1, 0, "Title", m_bold));
+        Check(worksheet_write_string(Sheet, 1, 0, "Title", m_label));
         Text(Sheet, 1, 1, Title);
-        Check(worksheet_write_string(Sheet, 2, 0, "Description", m_bold));
+        Check(worksheet_write_string(Sheet, 2, 0, "Description", m_label));
         const std::string text = CellText(JoinLines(Description));
         if (Width > 1) {
             Check(worksheet_merge_range(Sheet, 2, 1, 2, Width, text.c_str(), m_wrap));
@@ -280,8 +291,8 @@ private:
             return;
         }
         Check(worksheet_set_column(sheet, 0, 0, 12, nullptr));
-        Check(worksheet_set_column(sheet, 1, 1, 100, nullptr));
-        Heading(sheet, m_eia.Code, m_eia.Title, m_eia.Description, 1, 100);
+        Check(worksheet_set_column(sheet, 1, 1, 90, nullptr));
+        Heading(sheet, m_eia.Code, m_eia.Title, m_eia.Description, 1, 90);
     }
 
     void WriteOption(const TOption& Option, const std::string& Name)
@@ -312,6 +323,8 @@ private:
             Check(worksheet_write_string(sheet, kHeadingRow, col, headings[col], m_heading));
         }
         worksheet_freeze_panes(sheet, kFirstComponentRow, 0);
+        Check(worksheet_repeat_rows(sheet, kHeadingRow, kHeadingRow));
+        Check(worksheet_repeat_rows(sheet, kHeadingRow, kHeadingRow));
 
         lxw_row_t row = kFirstComponentRow;
         for (const TComponent* c : components) {
@@ -405,7 +418,7 @@ private:
             }
             const std::string sum = "=SUM(" + Cell(kSummaryClassRow + 1, col) + ":" +
                                     Cell(kSummaryClassRow + 4, col) + ")";
-            Check(worksheet_write_formula_num(Sheet, kSummaryTotalRow, col, sum.c_str(), m_bold,
+            Check(worksheet_write_formula_num(Sheet, kSummaryTotalRow, col, sum.c_str(), m_total,
                                               total));
         }
     }
@@ -500,9 +513,11 @@ private:
     int m_graphType;
     lxw_workbook* m_book = nullptr;
     lxw_format* m_bold = nullptr;
+    lxw_format* m_label = nullptr;
     lxw_format* m_heading = nullptr;
     lxw_format* m_wrap = nullptr;
     lxw_format* m_centre = nullptr;
+    lxw_format* m_total = nullptr;
     lxw_error m_error = LXW_NO_ERROR;
 };
 
