@@ -2,6 +2,7 @@
 
 #include "model/cp1252.h"
 #include "model/eiadef.h"
+#include "model/filer.h"
 #include "model/safesave.h"
 #include "report/barcolors.h"
 
@@ -10,7 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <set>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace orna
 {
@@ -306,7 +311,8 @@ private:
         for (const TComponent* c : components) {
             titleWidth = std::max(titleWidth, c->Title.size());
         }
-        const double titleChars = static_cast<double>(std::min<std::size_t>(titleWidth + 2, 80));
+        // Wide enough for the longest title, which is at most 150 characters.
+        const double titleChars = static_cast<double>(titleWidth + 2);
         Check(worksheet_set_column(sheet, colCode, colCode, 12, nullptr));
         Check(worksheet_set_column(sheet, colTitle, colTitle, titleChars, nullptr));
         Check(worksheet_set_column(sheet, colType, colRB, 6, m_centre));
@@ -558,11 +564,21 @@ std::vector<std::string> OptionSheetNames(const TEIA& Eia)
 
 std::error_code SaveWorkbook(const TEIA& Eia, const std::string& Path, int GraphType)
 {
-    // The library writes to a path of its own choosing only: it is given the new file
-    // the save routine opened, so the workbook is saved as every file of the program is.
-    return SaveFileAtomically(Path, [&](int Fd) {
-        return TWorkbookWriter(Eia, GraphType).Write("/proc/self/fd/" + std::to_string(Fd));
-    });
+    // The library writes only to a path, and seeks in what it writes: it is given a file
+    // in memory, whose bytes are then saved as every file of the program is, to a pipe
+    // or a device as well.
+    const int fd = ::memfd_create("orna-workbook", MFD_CLOEXEC);
+    if (fd < 0) {
+        return {errno, std::generic_category()};
+    }
+    const std::string scratch = "/proc/self/fd/" + std::to_string(fd);
+    std::error_code ec = TWorkbookWriter(Eia, GraphType).Write(scratch);
+    std::string bytes;
+    if (!ec && !ReadWholeFile(scratch, bytes)) {
+        ec = std::make_error_code(std::errc::io_error);
+    }
+    ::close(fd);
+    return ec ? ec : SaveFileAtomically(Path, bytes);
 }
 
 } // namespace orna

@@ -107,7 +107,7 @@ std::string SaveFixture(const fs::path& Dir)
     gaps->Components.AddSorted(Comp(ctSC, "SC1", "Village", {1, 0, 1, 1, 1})); // 0 N
     eia.Options.Add(gaps);
     auto* hostile = new TOption;
-    hostile->Code = "A/b:[*]";
+    hostile->Code = "A/b'[*]";
     hostile->Title = kHostile[4];
     hostile->Description = kHostile;
     for (std::size_t i = 0; i < kHostile.size(); ++i) {
@@ -148,7 +148,7 @@ TEST_F(Cli, WorkbookHoldsValuesFormulasAndTypedCells)
     ASSERT_EQ(r.code, 0) << r.err;
     const json book = Dump(out);
     ASSERT_FALSE(book.is_discarded());
-    EXPECT_EQ(book["sheets"], json({"Assessment", "OP1", "A_b____", "Option 3", "Bands"}));
+    EXPECT_EQ(book["sheets"], json({"Assessment", "OP1", "A_b'___", "Option 3", "Bands"}));
 
     // A text that begins with "=" is text, never a formula.
     const json& about = book["cells"]["Assessment"];
@@ -225,8 +225,8 @@ TEST_F(Cli, WorkbookHoldsValuesFormulasAndTypedCells)
 
     // Hostile text stays text, every byte as its Unicode character; the sheet name
     // is quoted in the chart's references.
-    const json& hostile = book["cells"]["A_b____"];
-    EXPECT_EQ(hostile["B1"]["v"], "A/b:[*]");
+    const json& hostile = book["cells"]["A_b'___"];
+    EXPECT_EQ(hostile["B1"]["v"], "A/b'[*]");
     EXPECT_EQ(hostile["B2"]["v"], kHostile[4]);
     EXPECT_EQ(hostile["B2"]["t"], "s");
     // openpyxl leaves the file's escapes of control characters as they are written
@@ -241,9 +241,9 @@ TEST_F(Cli, WorkbookHoldsValuesFormulasAndTypedCells)
         EXPECT_EQ(title["v"], written[i]) << i;
         EXPECT_EQ(title["t"], "s") << i;
     }
-    EXPECT_EQ(book["charts"]["A_b____"][0][0]["values"], "'A_b____'!$M$9:$W$9");
+    EXPECT_EQ(book["charts"]["A_b'___"][0][0]["values"], "'A_b''___'!$M$9:$W$9");
     // The widest title shows whole.
-    EXPECT_GE(book["widths"]["A_b____"]["B"].get<double>(), double(kHostile[0].size()));
+    EXPECT_GE(book["widths"]["A_b'___"]["B"].get<double>(), double(kHostile[0].size()));
 
     // No components: the summary still counts, over an empty row.
     const json& none = book["cells"]["Option 3"];
@@ -355,7 +355,7 @@ TEST_F(Cli, LibreOfficeRecalculatesAChangedScore)
     EXPECT_NE(csv.find(",Total,1,0,0,0,0,2,0,0,0,2,0"), std::string::npos) << csv;
 
     // A reader that decodes the escapes gets the texts back as they were.
-    const std::string hostile = Slurp(dir / "csv" / "live-A_b____.csv");
+    const std::string hostile = Slurp(dir / "csv" / "live-A_b'___.csv");
     EXPECT_NE(hostile.find("\nSC6,_x0041_ escaped?,SC,"), std::string::npos) << hostile;
     EXPECT_NE(hostile.find("\nSC1,\"=HYPERLINK(\"\"http://example.com\"\",\"\"x\"\")\",SC,"),
               std::string::npos)
