@@ -9,6 +9,10 @@
 #include "app/statbar.h"
 #include "app/wizard.h"
 #include "browse/bform.h"
+#include "desktop/cmdline.h"
+#include "desktop/drop.h"
+#include "desktop/preview.h"
+#include "desktop/recentfiles.h"
 #include "dialogs/pagedlg.h"
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
@@ -21,6 +25,7 @@
 #include "report/makereport.h"
 #include "report/selbarty.h"
 #include "report/report.h"
+#include "sensitivity/sensitivityreport.h"
 #include "sheets/xlsx.h"
 
 #include <QAction>
@@ -114,6 +119,7 @@ TMainForm::TMainForm(const QStringList& Arguments, bool Startup, QWidget* Parent
 
     CreateMenus();
     CreateToolBar();
+    new TDropOpener(this, [this](const QString& Path) { OpenFile(Path); });
 
     if (Startup) {
         RunStartupSequence(this);
@@ -170,6 +176,9 @@ void TMainForm::CreateMenus()
     file->addSeparator();
     connect(AddItem(this, file, "FilePrintItem", "&Print", "Print active window"), &QAction::triggered, this,
             &TMainForm::FilePrint);
+    connect(AddItem(this, file, "FilePrintPreviewItem", "Print pre&view...",
+                    "Preview the printed pages"),
+            &QAction::triggered, this, &TMainForm::FilePrintPreview);
     connect(AddItem(this, file, "FilePrintSetupItem", "P&rint setup", "Setup printer"), &QAction::triggered, this,
             &TMainForm::FilePrintSetup);
     connect(AddItem(this, file, "FileExportHTMLItem", "Export as &HTML...",
@@ -189,6 +198,16 @@ void TMainForm::CreateMenus()
     Action(QStringLiteral("FileCopyItem"))->setShortcut(QKeySequence::Copy);
     Action(QStringLiteral("FilePrintItem"))->setShortcut(QKeySequence::Print);
     Action(QStringLiteral("FileExitItem"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_recent =
+        new TRecentFilesMenu(file, Action(QStringLiteral("FileExitItem")), SettingsFilePath());
+    connect(m_recent, &TRecentFilesMenu::OpenRequested, this,
+            [this](const QString& Path) { OpenFile(Path); });
+    const auto updatePreview = [this] {
+        Action(QStringLiteral("FilePrintPreviewItem"))->setEnabled(CanPreview(ActiveChild()));
+    };
+    connect(file, &QMenu::aboutToShow, this, updatePreview);
+    connect(m_clientArea, &QMdiArea::subWindowActivated, this, updatePreview);
+    updatePreview();
     // Ctrl+F4 closes the active child window, as in every multiple-document frame. Where
     // it is the desktop's own Close key the child windows already take it.
     const QKeySequence closeChildKey(Qt::CTRL | Qt::Key_F4);
@@ -216,6 +235,9 @@ void TMainForm::CreateMenus()
     EIAMenu->addSeparator();
     connect(AddItem(this, EIAMenu, "EIAReportItem", "Make &report and graphs", "Make EIA report"),
             &QAction::triggered, this, &TMainForm::EIAMakeReport);
+    connect(AddItem(this, EIAMenu, "EIASensitivityItem", "Sensiti&vity...",
+                    "Which range bands one step of one score changes"),
+            &QAction::triggered, this, &TMainForm::EIASensitivity);
     connect(AddItem(this, EIAMenu, "EIAShowListItem", "&Show list", "Show options and component descriptions"),
             &QAction::triggered, this, &TMainForm::EIAShowList);
 
@@ -342,15 +364,15 @@ void TMainForm::UpdateMenus()
 
 void TMainForm::UpdateTitle()
 {
-    // The unsaved mark is part of the text: a maximised child window sets and clears
-    // the frame's modified flag of its own accord.
+    // The document first, as desktops name windows. The unsaved mark is part of the
+    // text: a maximised child window sets and clears the frame's modified flag of its
+    // own accord; and "[*]" in a file name is doubled so Qt shows it as it is.
     QString title = QStringLiteral("ORNA Basic");
     if (CurrentEIA) {
-        title += QStringLiteral(" - ") +
-                 (CurrentFileName.isEmpty() ? QStringLiteral("Untitled") : FileNamePart(CurrentFileName));
-        if (!EIASaved) {
-            title += QLatin1Char('*');
-        }
+        QString name =
+            CurrentFileName.isEmpty() ? QStringLiteral("Untitled") : FileNamePart(CurrentFileName);
+        name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+        title = name + (EIASaved ? QString() : QStringLiteral("*")) + QStringLiteral(" - ") + title;
     }
     setWindowTitle(title);
 }
@@ -394,15 +416,12 @@ void TMainForm::HandleFirstActivation()
         return;
     }
     FirstActivation = false;
+    // Every file the command line names opens in turn, as Open opens it: the last one
+    // read stays open.
+    for (const QString& file : FilesToOpen(m_arguments)) {
+        OpenFile(file, false);
+    }
     Guarded([this] {
-        if (!m_arguments.isEmpty()) {
-            const QString argument = m_arguments.constFirst();
-            if (std::unique_ptr<TEIA> eia = ReadAssessment(this, argument)) {
-                CurrentEIA = std::move(eia);
-                CurrentFileName = QFileInfo(argument).absoluteFilePath();
-                m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
-            }
-        }
         if (UseWizard && !CurrentEIA) {
             CurrentEIA = std::make_unique<TEIA>();
         }
@@ -427,31 +446,61 @@ void TMainForm::FileNew()
     }
 }
 
+bool TMainForm::MayOpenAnother()
+{
+    return !CurrentEIA || EIASaved ||
+           Prompts().Confirm(
+               this, QStringLiteral("EIA is not saved. Do you want to open a new EIA?"), true);
+}
+
+bool TMainForm::ReadFile(const QString& Path)
+{
+    // A file that cannot be read leaves the open assessment, its file and its unsaved
+    // state as they were.
+    bool read = false;
+    Guarded([&] {
+        if (std::unique_ptr<TEIA> eia = ReadAssessment(this, Path)) {
+            CurrentEIA = std::move(eia);
+            CurrentFileName = QFileInfo(Path).absoluteFilePath();
+            EIASaved = true;
+            m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
+            read = true;
+        }
+    });
+    if (read) {
+        m_recent->Add(CurrentFileName);
+    }
+    return read;
+}
+
 void TMainForm::FileOpen()
 {
-    if (CurrentEIA && !EIASaved &&
-        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Do you want to open a new EIA?"), true)) {
+    if (!MayOpenAnother()) {
         return;
     }
     const QString folder = CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absolutePath();
     const QString path =
         Prompts().OpenFileName(this, QStringLiteral("Get EIA from disk"), QStringLiteral("Orna (*.orn)"), folder);
     if (!path.isEmpty()) {
-        // A file that cannot be read leaves the open assessment, its file and its
-        // unsaved state as they were.
-        Guarded([&] {
-            if (std::unique_ptr<TEIA> eia = ReadAssessment(this, path)) {
-                CurrentEIA = std::move(eia);
-                CurrentFileName = QFileInfo(path).absoluteFilePath();
-                EIASaved = true;
-                m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
-            }
-        });
+        ReadFile(path);
     }
     UpdateMenus();
     if (UseWizard && !WizardRunning) {
         EIAWizard();
     }
+}
+
+bool TMainForm::OpenFile(const QString& Path, bool StartWizard)
+{
+    if (!MayOpenAnother()) {
+        return false;
+    }
+    const bool read = ReadFile(Path);
+    UpdateMenus();
+    if (StartWizard && UseWizard && !WizardRunning) {
+        EIAWizard();
+    }
+    return read;
 }
 
 void TMainForm::FileSave()
@@ -472,6 +521,7 @@ void TMainForm::FileSave()
         EIASaved = true;
         CurrentFileName = QFileInfo(path).absoluteFilePath();
         m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
+        m_recent->Add(CurrentFileName);
     } else {
         // The assessment stays unsaved, so leaving the program still asks about it.
         QString text = QStringLiteral("Error saving file");
@@ -566,6 +616,12 @@ void TMainForm::WindowPrintAll()
     m_statusBar->SetPanelText(1, QString());
 }
 
+void TMainForm::FilePrintPreview()
+{
+    QWidget* child = ActiveChild();
+    Guarded([this, child] { PreviewWindow(child, this); });
+}
+
 void TMainForm::FilePrintSetup() { PrinterDialog(this, true); }
 
 QString TMainForm::ExportPreset(const QString& Suffix) const
@@ -605,6 +661,12 @@ void TMainForm::FileExport(bool Html)
     Guarded([&] {
         file = ToFileName(path);
         const std::string footer = FromQStringLossy(CurrentFileName);
+        // From the sensitivity window the export carries its pages after the report.
+        const QMdiSubWindow* active = m_clientArea->activeSubWindow();
+        if (active && active->widget()->windowTitle() == QLatin1String(SensitivityCaption)) {
+            ok = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html, error);
+            return;
+        }
         ok = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType, error)
                   : ExportReportPDF(*CurrentEIA, footer, file, graphType, error);
     });
@@ -692,6 +754,20 @@ void TMainForm::EIAMakeReport()
         SelectWindow(first);
         BringToFront(first);
     }
+}
+
+void TMainForm::EIASensitivity()
+{
+    if (CurrentEIA && !CurrentEIA->MatrixFilled()) {
+        // The report's own notice, shown as the report shows it.
+        EIAMakeReport();
+        return;
+    }
+    Guarded([this] {
+        if (CurrentEIA) {
+            ShowSensitivity(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
+        }
+    });
 }
 
 void TMainForm::EIAShowList()

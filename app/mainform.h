@@ -21,6 +21,7 @@ namespace orna {
 
 class THelpWindow;
 class THuxStatusBar;
+class TRecentFilesMenu;
 
 /**
  * The main window: the menu and tool bar with every command, the list of open child
@@ -43,12 +44,21 @@ public:
     void FileSave();
     void FileCopy();
     void FilePrint();
+    /// Print preview of the active report or graph window.
+    void FilePrintPreview();
     void FilePrintSetup();
     /// Writes the report, with each option's histogram, as HTML and GIF files or as PDF.
     void FileExport(bool Html);
     /// Writes the assessment as a workbook with live formulas (sheets/xlsx.h).
     void FileExportSpreadsheet();
     void FileExit();
+    /**
+     * Opens the file Path as Open opens the file chosen, after the same question about
+     * unsaved work, and starts the wizard as Open does when StartWizard. False when the
+     * question was answered No or the file could not be read (its message was shown).
+     */
+    bool OpenFile(const QString& Path, bool StartWizard = true);
+    TRecentFilesMenu* RecentFiles() const { return m_recent; }
     // EIA.
     void EIAWizard();
     void EIADescription();
@@ -56,6 +66,7 @@ public:
     void EIAComponents();
     void EIAMatrix();
     void EIAMakeReport();
+    void EIASensitivity();
     void EIAShowList();
     // Settings and Window.
     void SettingsDialog();
@@ -128,6 +139,10 @@ private:
     void FitWindowList();
     void BringToFront(QWidget* Window);
     void UpdateTitle();
+    /// Open's question about unsaved work; true when the open may go on.
+    bool MayOpenAnother();
+    /// Reads Path into the open assessment; a file that cannot be read changes nothing.
+    bool ReadFile(const QString& Path);
     /// One editing dialog of the "&EIA" menu (a TEditDialog value).
     void EditDialog(int Which);
     /// Runs a command; a failure of the layers below becomes an error box.
@@ -138,6 +153,7 @@ private:
     THuxStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QPointer<THelpWindow> m_help;
+    TRecentFilesMenu* m_recent = nullptr;
     std::vector<TEntry> m_entries;
     bool m_selecting = false;
     std::unique_ptr<TShell> m_shell;

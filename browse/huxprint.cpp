@@ -260,17 +260,17 @@ bool THuxPrinter::PrintContents()
     return PrintOn(printer);
 }
 
-void THuxPrinter::PreviewContents(QWidget* Parent)
+void PreviewPages(QWidget* Parent, const std::function<void(QPrinter&)>& Paint)
 {
     // The preview shows, and prints from it, what Print setup chose.
     QPrintPreviewDialog dialog(&SystemPrinter(), Parent);
     QString failure;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [this, &failure](QPrinter* P) {
+                     [&Paint, &failure](QPrinter* P) {
                          // An exception must not leave Qt's paint callback: the preview
                          // stays empty and says why when it closes.
                          try {
-                             PrintOn(*P);
+                             Paint(*P);
                          } catch (const std::exception& Error) {
                              failure = QString::fromLocal8Bit(Error.what());
                          }
@@ -280,6 +280,11 @@ void THuxPrinter::PreviewContents(QWidget* Parent)
     if (!failure.isEmpty()) {
         Prompts().Error(Parent, failure);
     }
+}
+
+void THuxPrinter::PreviewContents(QWidget* Parent)
+{
+    PreviewPages(Parent, [this](QPrinter& Printer) { PrintOn(Printer); });
 }
 
 } // namespace orna

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ namespace orna
 {
 
 class THuxContents;
+
+/**
+ * Qt's print preview, maximised, over the printer Print setup chose, with Paint drawing
+ * the pages; its Print prints them on that printer. What Paint throws is shown once the
+ * preview has closed.
+ */
+void PreviewPages(QWidget* Parent, const std::function<void(QPrinter&)>& Paint);
 
 /// Print quality chosen from the printer's resolution.
 enum TPrintQuality { pqDraft, pqLow, pqMedium, pqHigh };

@@ -26,6 +26,21 @@ bool LoadAssessment(const std::string& Path, TEIA& Eia)
 
 std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
 
+std::string CsvField(const std::string& Text)
+{
+    if (Text.find_first_of(",\"\r\n") == std::string::npos) {
+        return Text;
+    }
+    std::string out = "\"";
+    for (char c : Text) {
+        out += c;
+        if (c == '"') {
+            out += '"';
+        }
+    }
+    return out + "\"";
+}
+
 std::string TypeCode(int Type)
 {
     if (Type >= 0 && Type < static_cast<int>(CompTypeCodes.size())) {

@@ -1,4 +1,4 @@
-// orna-cli: batch access to assessment files.
+// orna-cli: batch access to assessment files. This main is also orna-cli-draw's.
 
 #include "cli/commands.h"
 #include "cli/guiapp.h"
@@ -19,9 +19,10 @@ const char* const kUsage =
     "  orna-cli scores FILE.orn                      CSV on stdout\n"
     "  orna-cli to-json FILE.orn [-o OUT.json]\n"
     "  orna-cli from-json FILE.json -o OUT.orn\n"
-    "  orna-cli report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H]\n"
+    "  orna-cli report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H] [--sensitivity]\n"
     "  orna-cli graphs FILE.orn --out DIR [--format png|svg|pdf|gif]"
     " [--type color|greyscale|patch|black]\n"
+    "  orna-cli sensitivity FILE.orn                 CSV on stdout\n"
     "  orna-cli to-xlsx FILE.orn -o OUT.xlsx [--type color|greyscale|patch|black]\n";
 
 /// The model's message boxes become lines on stderr; an error box also marks the run
@@ -64,9 +65,12 @@ int main(int argc, char** argv)
         std::cout << kUsage;
         return exitOk;
     }
+    // The same table serves orna-cli and orna-cli-draw: a command that draws is handed
+    // over to orna-cli-draw, so that orna-cli loads no Qt (see cli/CMakeLists.txt).
     const std::map<std::string, int (*)(const Args&)> commands = {
         {"info", CmdInfo},       {"scores", CmdScores}, {"to-json", CmdToJson},
         {"from-json", CmdFromJson}, {"report", CmdReport}, {"graphs", CmdGraphs},
+        {"sensitivity", CmdSensitivity},
         {"to-xlsx", CmdToXlsx},
     };
     const auto it = commands.find(command);

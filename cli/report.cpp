@@ -11,7 +11,9 @@
 #include "report/export.h"
 #include "report/graphs.h"
 #include "report/report.h"
+#include "sensitivity/sensitivityreport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -19,9 +21,19 @@ namespace orna::cli {
 
 int CmdReport(const Args& A)
 {
+    // --sensitivity is a flag, which the option parser does not take.
+    Args args = A;
+    const auto flag = std::find(args.begin(), args.end(), "--sensitivity");
+    const bool sensitivity = flag != args.end();
+    if (sensitivity) {
+        args.erase(flag);
+        if (std::find(args.begin(), args.end(), "--sensitivity") != args.end()) {
+            return UsageError("option --sensitivity given twice");
+        }
+    }
     ParsedArgs p;
     TEIA eia;
-    if (const int rc = ParseAndLoad(A, {"--pdf", "--rtf", "--text", "--html"}, "report", p, eia);
+    if (const int rc = ParseAndLoad(args, {"--pdf", "--rtf", "--text", "--html"}, "report", p, eia);
         rc != exitOk) {
         return rc;
     }
@@ -32,6 +44,9 @@ int CmdReport(const Args& A)
     EnsureGuiApplication();
     const std::string path = std::filesystem::absolute(p.Positional[0]).lexically_normal().string();
     std::unique_ptr<THuxContents> document = BuildReportDocument(eia, path);
+    if (sensitivity) {
+        AddSensitivityPages(eia, *document, true);
+    }
 
     const auto text = p.Get("--text");
     const auto rtf = p.Get("--rtf");
@@ -49,11 +64,13 @@ int CmdReport(const Args& A)
     }
     // Paper and HTML get the export form: each option's histogram after its tables.
     std::string error;
-    if (pdf && !ExportReportPDF(eia, path, *pdf, gtColor, error)) {
+    if (pdf && !(sensitivity ? ExportReportWithSensitivity(eia, path, *pdf, gtColor, false, error)
+                             : ExportReportPDF(eia, path, *pdf, gtColor, error))) {
         std::cerr << error << "\n";
         return exitBadInput;
     }
-    if (html && !ExportReportHTML(eia, path, *html, gtColor, error)) {
+    if (html && !(sensitivity ? ExportReportWithSensitivity(eia, path, *html, gtColor, true, error)
+                              : ExportReportHTML(eia, path, *html, gtColor, error))) {
         std::cerr << error << "\n";
         return exitBadInput;
     }

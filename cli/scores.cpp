@@ -5,24 +5,6 @@
 
 namespace orna::cli {
 
-namespace {
-/// One RFC 4180 field: quoted when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& Text)
-{
-    if (Text.find_first_of(",\"\r\n") == std::string::npos) {
-        return Text;
-    }
-    std::string out = "\"";
-    for (char c : Text) {
-        out += c;
-        if (c == '"') {
-            out += '"';
-        }
-    }
-    return out + "\"";
-}
-} // namespace
-
 int CmdScores(const Args& A)
 {
     ParsedArgs p;

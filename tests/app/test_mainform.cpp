@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "report/fgraph.h"
 #include "report/selbarty.h"
+#include "tests/guitest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,19 +65,6 @@ using namespace orna;
 namespace {
 
 const QString DamFile = QStringLiteral(ORNA_SOURCE_DIR "/examples/dam.orn");
-
-QByteArray ReadAll(const QString& Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& Path, const QByteArray& Bytes)
-{
-    QFile file(Path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(Bytes);
-}
 
 /// Counts the progress calls and passes them on to the main window's gauge.
 class TProgressCount : public TShellHooks {
@@ -172,23 +160,6 @@ void Steps(const QStringList& Steps, QStringList* Boxes = nullptr)
     timer->start();
 }
 
-/// Runs Act once on the first modal dialog of type TDialog when it is up and shown.
-template <class TDialog> void OnDialog(std::function<void(TDialog&)> Act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, Act] {
-        auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !QTest::qWaitForWindowExposed(dialog)) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        Act(*dialog);
-    });
-    timer->start();
-}
-
 /// Clicks an item of the help window's topic list through the window system, as a
 /// mouse would, so that a window blocked by a modal dialog does not get it.
 void ClickTopic(THelpWindow& Help, const QString& Title)
@@ -265,29 +236,6 @@ QStringList ListEntries(const QListWidget& List)
     return entries;
 }
 
-/// The text of a PDF file, or of its page Page (from 1) alone.
-QString PdfText(const QString& Path, int Page = 0)
-{
-    QStringList arguments;
-    if (Page > 0) {
-        arguments << QStringLiteral("-f") << QString::number(Page) << QStringLiteral("-l") << QString::number(Page);
-    }
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), arguments << Path << QStringLiteral("-"));
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PdfPages(const QString& Path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {Path});
-    process.waitForFinished(30000);
-    const QRegularExpressionMatch pages =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
-    return pages.hasMatch() ? pages.captured(1).toInt() : 0;
-}
-
 /**
  * Answers the next print dialog on the real widgets: File chosen under "Print to File
  * (PDF)" and OK, or Cancel when File is empty. Title and Ok get the dialog's title and the
@@ -353,17 +301,7 @@ private:
     TMainForm& Open(const QStringList& Arguments = {})
     {
         m_form = std::make_unique<TMainForm>(Arguments, false);
-        m_form->show();
-        if (!QTest::qWaitForWindowExposed(m_form.get())) {
-            qWarning("main window not exposed");
-        }
-        for (int i = 0; i < 500 && m_form->FirstActivation; ++i) {
-            QTest::qWait(10);
-        }
-        if (m_form->FirstActivation) {
-            qWarning("main window never activated");
-        }
-        return *m_form;
+        return ShowActivated(*m_form);
     }
 
     /// The dam example's report and graphs, with the graph type answered.
@@ -471,7 +409,7 @@ private slots:
             QCOMPARE(CurrentEIA->Options.Count(), 0);
         }
         QCOMPARE(m_prompts->Asked, message.isEmpty() ? QStringList() : QStringList{message.arg(path)});
-        QVERIFY(form.windowTitle().startsWith(QStringLiteral("ORNA Basic")));
+        QVERIFY(form.windowTitle().endsWith(QStringLiteral("ORNA Basic")));
     }
 
     void newAsksAboutUnsavedWork_data()
@@ -534,7 +472,7 @@ private slots:
         QCOMPARE(CurrentEIA->Options.Count(), 3);
         QVERIFY(EIASaved);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("dam.orn"));
-        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn - ORNA Basic"));
     }
 
     void openFailureKeepsTheCurrentAssessment_data()
@@ -573,7 +511,7 @@ private slots:
         QCOMPARE(CurrentFileName, QFileInfo(DamFile).absoluteFilePath());
         QVERIFY(!EIASaved);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("dam.orn"));
-        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn*"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn* - ORNA Basic"));
     }
 
     void saveWritesTheFileAndFailureKeepsItUnsaved()
@@ -581,7 +519,7 @@ private slots:
         TMainForm& form = Open({DamFile});
         EIASaved = false;
         form.UpdateMenus();
-        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn*"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn* - ORNA Basic"));
 
         const QString target = m_dir->filePath(QStringLiteral("copy.orn"));
         m_prompts->FileNames = {target};
@@ -591,7 +529,7 @@ private slots:
         QVERIFY(EIASaved);
         QCOMPARE(CurrentFileName, target);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("copy.orn"));
-        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - copy.orn"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("copy.orn - ORNA Basic"));
 
         EIASaved = false;
         m_prompts->FileNames = {m_dir->filePath(QStringLiteral("no/such/folder/x.orn"))};
@@ -1271,7 +1209,7 @@ private slots:
         form.Action(QStringLiteral("EIADescriptionItem"))->trigger();
         QCOMPARE(title, QStringLiteral("EIA"));
         QCOMPARE(EIASaved, saved);
-        QCOMPARE(form.windowTitle().endsWith(QLatin1Char('*')), !saved);
+        QCOMPARE(form.windowTitle().startsWith(QStringLiteral("dam.orn*")), !saved);
         QCOMPARE(CurrentEIA->SaveToBytes(), before);
     }
 
@@ -1352,7 +1290,7 @@ private slots:
         QCOMPARE(CurrentEIA.get(), before);
         QVERIFY(!EIASaved);
         QVERIFY(form.isVisible());
-        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn*"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn* - ORNA Basic"));
     }
 
     void wizardCancelAsksWithNoAsDefaultAndPutsBackTheFileAndItsState()
@@ -1388,42 +1326,42 @@ private slots:
             const TPromptGuard guard(&prompts);
             form.EIAWizard();
         }
-        QCOMPARE(titleAfterOpen, QStringLiteral("ORNA Basic - other.orn"));
+        QCOMPARE(titleAfterOpen, QStringLiteral("other.orn - ORNA Basic"));
         const QString cancel = QStringLiteral("Pressing cancel will discard you work. Do you want to continue ?");
         QCOMPARE(boxes, (QStringList{cancel + " (no)", cancel + " (no)"}));
         QCOMPARE(CurrentEIA->SaveToBytes(), before);
         QCOMPARE(CurrentFileName, QFileInfo(DamFile).absoluteFilePath());
         QVERIFY(!EIASaved);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("dam.orn"));
-        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn*"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn* - ORNA Basic"));
     }
 
     void titleNamesTheFileAndKeepsTheUnsavedMarkWithMaximisedChildren()
     {
         MakeDamReport();
         TMainForm& form = *m_form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn - ORNA Basic"));
         EIASaved = false;
         form.UpdateMenus();
         QMdiSubWindow* sub = SubWindows()[1];
         sub->showMaximized();
         QTRY_VERIFY(sub->isMaximized());
-        QVERIFY2(form.windowTitle().startsWith(QStringLiteral("ORNA Basic - dam.orn* - [")),
+        QVERIFY2(form.windowTitle().startsWith(QStringLiteral("dam.orn* - ORNA Basic - [")),
                  qPrintable(form.windowTitle()));
         sub->showNormal();
         QTRY_VERIFY(!sub->isMaximized());
-        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - dam.orn*"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn* - ORNA Basic"));
 
         // Saved while a child is maximised: the mark goes and stays away.
         sub->showMaximized();
         QTRY_VERIFY(sub->isMaximized());
         m_prompts->FileNames = {m_dir->filePath(QStringLiteral("copy.orn"))};
         form.FileSave();
-        QVERIFY2(form.windowTitle().startsWith(QStringLiteral("ORNA Basic - copy.orn - [")),
+        QVERIFY2(form.windowTitle().startsWith(QStringLiteral("copy.orn - ORNA Basic - [")),
                  qPrintable(form.windowTitle()));
         sub->showNormal();
         QTRY_VERIFY(!sub->isMaximized());
-        QCOMPARE(form.windowTitle(), QStringLiteral("ORNA Basic - copy.orn"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("copy.orn - ORNA Basic"));
     }
 
     void captionsAreTheProgramsOwn()
@@ -1448,7 +1386,7 @@ private slots:
         SetupApplication();
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Orna"));
         TMainForm& form = Open({DamFile});
-        QCOMPARE(ShownTitle(form), QStringLiteral("ORNA Basic - dam.orn"));
+        QCOMPARE(ShownTitle(form), QStringLiteral("dam.orn - ORNA Basic"));
         QString dialogTitle;
         OnDialog<TEIADescDlg>([&](TEIADescDlg& Dialog) {
             dialogTitle = ShownTitle(Dialog);

@@ -61,9 +61,16 @@ protected:
     /// 128 and the signal's number, as a shell tells it.
     Result Exec(const std::vector<std::string>& args, const std::function<void()>& InChild = {})
     {
+        return Run(ORNA_CLI, args, InChild);
+    }
+
+    /// Runs Program as Exec runs orna-cli.
+    Result Run(const std::string& Program, const std::vector<std::string>& args,
+               const std::function<void()>& InChild = {})
+    {
         const fs::path out = dir / "stdout.txt";
         const fs::path err = dir / "stderr.txt";
-        std::vector<std::string> argv{ORNA_CLI};
+        std::vector<std::string> argv{Program};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> ptrs = CArgv(argv);
         const pid_t pid = ::fork();
@@ -76,7 +83,7 @@ protected:
             if (InChild) {
                 InChild();
             }
-            ::execv(ORNA_CLI, ptrs.data());
+            ::execv(Program.c_str(), ptrs.data());
             ::_exit(127);
         }
         Result r;

@@ -1,0 +1,117 @@
+// The fixed cost of orna-cli: fresh processes, as a script starts them, each waited for.
+//
+// Targets: `orna-cli --help` and `orna-cli info` on a tiny file cost at most 2 x a program
+// linking only the model (cli_baseline) doing the same, so the commands that need no drawing
+// pay nothing for Qt. The drawing commands are timed too, through orna-cli and started
+// directly, to show what the hand-over to orna-cli-draw costs.
+
+#include "bench/generate.h"
+#include "bench/ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A folder of this run with an assessment of one option of four scored components.
+const fs::path& TinyFile()
+{
+    static const fs::path file = [] {
+        std::string pattern = (fs::temp_directory_path() / "orna-bench-cli-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        const fs::path path = fs::path(pattern) / "tiny.orn";
+        bool error = false;
+        orna::bench::GenerateAssessment(1, 4)->SaveToFile(path.string(), error);
+        if (error) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+        return path;
+    }();
+    return file;
+}
+
+/// Starts Program with Args, its output to /dev/null, and waits for it to end.
+void StartAndWait(benchmark::State& State, const char* Program, std::vector<std::string> Args)
+{
+    for (std::string& a : Args) {
+        if (a == "TINY") {
+            a = TinyFile().string();
+        }
+    }
+    std::vector<char*> argv{const_cast<char*>(Program)};
+    for (std::string& a : Args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (auto _ : State) {
+        pid_t pid = 0;
+        int status = 0;
+        if (::posix_spawn(&pid, Program, &actions, nullptr, argv.data(), environ) != 0 ||
+            ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            State.SkipWithError("the program failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+void BM_BaselineUsage(benchmark::State& S) { StartAndWait(S, CLI_BASELINE, {}); }
+void BM_CliHelp(benchmark::State& S) { StartAndWait(S, ORNA_CLI, {"--help"}); }
+void BM_BaselineLoad(benchmark::State& S) { StartAndWait(S, CLI_BASELINE, {"TINY"}); }
+void BM_CliInfo(benchmark::State& S) { StartAndWait(S, ORNA_CLI, {"info", "TINY"}); }
+// What every command cost while orna-cli linked the drawing layers.
+void BM_DrawProgramHelp(benchmark::State& S) { StartAndWait(S, ORNA_CLI_DRAW, {"--help"}); }
+void BM_CliReportText(benchmark::State& S)
+{
+    StartAndWait(S, ORNA_CLI, {"report", "TINY", "--text", "/dev/null"});
+}
+void BM_DrawProgramReportText(benchmark::State& S)
+{
+    StartAndWait(S, ORNA_CLI_DRAW, {"report", "TINY", "--text", "/dev/null"});
+}
+
+BENCHMARK(BM_BaselineUsage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BaselineLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliInfo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawProgramHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliReportText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawProgramReportText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    orna::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bool ok = true;
+    auto check = [&](const char* what, const std::string& a, const std::string& b, double limit) {
+        ok = reporter.Check(what, a, b, limit) && ok;
+    };
+    std::printf("\n");
+    check("orna-cli --help / baseline", "BM_CliHelp/", "BM_BaselineUsage/", 2);
+    check("orna-cli info, tiny file / baseline loading it", "BM_CliInfo/", "BM_BaselineLoad/", 2);
+    fs::remove_all(TinyFile().parent_path());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,49 @@
+// sensitivity: which range bands hinge on one step of one score, as CSV.
+
+#include "cli/commands.h"
+#include "cli/common.h"
+
+#include "sensitivity/sensitivity.h"
+
+#include <iostream>
+
+namespace orna::cli
+{
+
+int CmdSensitivity(const Args& A)
+{
+    ParsedArgs p;
+    TEIA eia;
+    if (const int rc = ParseAndLoad(A, {}, "sensitivity", p, eia); rc != exitOk) {
+        return rc;
+    }
+    if (!eia.MatrixFilled()) {
+        std::cerr << "The ORNA matrix is not filled\n";
+        return exitNotFilled;
+    }
+    std::string out = "option_code,component_code,component_title,type,ES,RB,stable";
+    for (int s = 0; s < StepCount; ++s) {
+        out += ',' + StepName(s);
+    }
+    out += "\r\n";
+    std::cout << out;
+    // An option at a time, so a large assessment never holds all its steps at once.
+    for (int i = 0; i < eia.Options.Count(); ++i) {
+        const TOptionSensitivity option = OptionSensitivity(*eia.Options.Items(i));
+        const std::string optionCode = CsvField(Utf8(option.Option->Code));
+        out.clear();
+        for (const TComponentSensitivity& c : option.Components) {
+            out += optionCode + ',' + CsvField(Utf8(c.Component->Code)) + ',' +
+                   CsvField(Utf8(c.Component->Title)) + ',' + TypeCode(c.Component->CompType) +
+                   ',' + std::to_string(c.ES) + ',' + c.Band() + ',' + (c.Stable() ? "yes" : "no");
+            for (int s = 0; s < StepCount; ++s) {
+                out += ',' + c.StepBand(s);
+            }
+            out += "\r\n";
+        }
+        std::cout << out;
+    }
+    return exitOk;
+}
+
+} // namespace orna::cli

@@ -1,0 +1,204 @@
+// EIA -> "Sensitivity..." on the real main window: the window, its entry in the window
+// list, Copy, Print to PDF, Export, and the notice for an unscored matrix.
+
+#include "app/inifile.h"
+#include "app/mainform.h"
+#include "app/ornaglob.h"
+#include "browse/bform.h"
+#include "browse/browser.h"
+#include "model/eiadef.h"
+#include "platform/clipboard.h"
+#include "platform/prompt.h"
+#include "report/selbarty.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orna;
+
+namespace
+{
+
+const QString DamFile = QStringLiteral(ORNA_SOURCE_DIR "/examples/dam.orn");
+
+QString PdfText(const QString& Path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), Path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList ListEntries(const QListWidget& List)
+{
+    QStringList entries;
+    for (int i = 0; i < List.count(); ++i) {
+        entries << List.item(i)->text();
+    }
+    return entries;
+}
+
+/// Takes the first item of the graph-type question once it is up.
+void AnswerGraphType()
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        if (auto* dialog = qobject_cast<TSelectGraphTypeDlg*>(QApplication::activeModalWidget())) {
+            dialog->accept();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestSensitivityWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TScriptedPrompts> m_prompts;
+    std::unique_ptr<TPromptGuard> m_guard;
+    std::unique_ptr<TMainForm> m_form;
+
+    TMainForm& Open(const QString& File)
+    {
+        m_form = std::make_unique<TMainForm>(QStringList{File}, false);
+        m_form->show();
+        if (!QTest::qWaitForWindowExposed(m_form.get())) {
+            qWarning("main window not exposed");
+        }
+        for (int i = 0; i < 500 && m_form->FirstActivation; ++i) {
+            QTest::qWait(10);
+        }
+        return *m_form;
+    }
+
+    THuxBrowseForm* ActiveBrowse() const
+    {
+        QMdiSubWindow* sub = m_form->ClientArea()->activeSubWindow();
+        return sub ? qobject_cast<THuxBrowseForm*>(sub->widget()) : nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString ini = m_dir->filePath(QStringLiteral("ORNA.INI"));
+        SetSettingsFilePath(ini);
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nMainWidth=1000\nMainHeight=720\nMaximized=0\nUseWizard=0\n");
+        file.close();
+        m_prompts = std::make_unique<TScriptedPrompts>();
+        m_guard = std::make_unique<TPromptGuard>(m_prompts.get());
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        CurrentEIA.reset();
+        EIASaved = true;
+        CurrentFileName.clear();
+        m_guard.reset();
+        m_prompts.reset();
+        SetSettingsFilePath({});
+        SystemPrinter().setOutputFileName(QString());
+    }
+
+    void menuItemOpensAPrintableCopyableWindow()
+    {
+        TMainForm& form = Open(DamFile);
+        QVERIFY(CurrentEIA);
+        QAction* item = form.Action(QStringLiteral("EIASensitivityItem"));
+        QVERIFY(item);
+        QCOMPARE(item->text().remove(QLatin1Char('&')), QStringLiteral("Sensitivity..."));
+        item->trigger();
+        QCOMPARE(ListEntries(*form.lbWindows), QStringList{QStringLiteral("ORNA sensitivity")});
+        THuxBrowseForm* browse = ActiveBrowse();
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("ORNA sensitivity"));
+
+        // A second run adds a second window and keeps the first.
+        item->trigger();
+        QCOMPARE(form.ClientArea()->subWindowList().size(), 2);
+        QCOMPARE(form.lbWindows->count(), 2);
+
+        QGuiApplication::clipboard()->clear();
+        form.FileCopy();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        const QString text = data->text();
+        QVERIFY(text.startsWith(QStringLiteral("Sensitivity of the scores\r\n")));
+        for (int i = 0; i < CurrentEIA->Options.Count(); ++i) {
+            QVERIFY(text.contains(QString::fromLatin1(CurrentEIA->Options.Items(i)->Title.str())));
+        }
+        QVERIFY(text.contains(QStringLiteral("Sensitive components by type")));
+        QVERIFY(text.contains(QStringLiteral(" -> ")));
+        QVERIFY(data->data(QString::fromLatin1(RichTextFormatName)).startsWith("{\\rtf"));
+
+        const QString pdf = m_dir->filePath(QStringLiteral("printed.pdf"));
+        SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
+        SystemPrinter().setOutputFileName(pdf);
+        form.FilePrint();
+        const QString printed = PdfText(pdf);
+        QVERIFY(printed.contains(QStringLiteral("ORNA - Orna Scoring Method")));
+        QVERIFY(printed.contains(QStringLiteral("Sensitivity of the scores")));
+        QVERIFY(printed.contains(QStringLiteral("Count of every band under one step")));
+        // The printed pages are the sensitivity pages, not the report.
+        QVERIFY(!printed.contains(QStringLiteral("Summary of scores")));
+
+        // Export from this window: the report with the sensitivity pages after it.
+        const QString exported = m_dir->filePath(QStringLiteral("exported.pdf"));
+        m_prompts->FileNames.push_back(exported);
+        AnswerGraphType();
+        form.Action(QStringLiteral("FileExportPDFItem"))->trigger();
+        const QString all = PdfText(exported);
+        const qsizetype summary = all.indexOf(QStringLiteral("Summary of scores"));
+        QVERIFY(summary >= 0);
+        QVERIFY(all.indexOf(QStringLiteral("Sensitivity of the scores")) > summary);
+        QCOMPARE(m_prompts->Unanswered, 0);
+    }
+
+    void unscoredMatrixShowsTheReportNotice()
+    {
+        TEIA eia;
+        auto* option = new TOption;
+        option->Code = "OP1";
+        auto* component = new TComponent(ctBE);
+        component->Code = "BE1";
+        option->Components.AddSorted(component);
+        eia.Options.Add(option);
+        const QString path = m_dir->filePath(QStringLiteral("unscored.orn"));
+        bool error = true;
+        eia.SaveToFile(path.toStdString(), error);
+        QVERIFY(!error);
+
+        TMainForm& form = Open(path);
+        form.Action(QStringLiteral("EIASensitivityItem"))->trigger();
+        QCOMPARE(ListEntries(*form.lbWindows), QStringList{QStringLiteral("ORNA report")});
+        THuxBrowseForm* browse = ActiveBrowse();
+        QVERIFY(browse);
+        browse->CopyDocument();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to "
+                                "edit the EIA\r\n"));
+        QVERIFY(m_prompts->Asked.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSensitivityWindow)
+#include "test_sensitivity_window.moc"
