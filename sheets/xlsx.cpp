@@ -60,7 +60,7 @@ std::error_code XlsxError(lxw_error Error)
 }
 
 /// The range bands as the model defines them, in rising order: each with the lowest and
-/// highest ES of the allowed scores that RangeBand puts in it.
+/// highest ES that RangeBand puts in it, of the ES the criteria's ranges allow.
 struct TBand {
     int From;
     int To;
@@ -69,8 +69,13 @@ struct TBand {
 const std::vector<TBand>& Bands()
 {
     static const std::vector<TBand> bands = [] {
+        int low[6] = {}, high[6] = {};
+        for (int k = 1; k <= TScores::Count; ++k) {
+            CriterionRange(k, low[k], high[k]);
+        }
+        const int sum = high[3] + high[4] + high[5];
         std::vector<TBand> out;
-        for (int es = -108; es <= 108; ++es) {
+        for (int es = high[1] * low[2] * sum; es <= high[1] * high[2] * sum; ++es) {
             if (es == NotFilled) {
                 continue; // no product of allowed scores; RangeBand reads it as missing
             }
