@@ -26,6 +26,7 @@
 #include "report/export.h"
 #include "report/report.h"
 #include "sensitivity/sensitivityreport.h"
+#include "sheets/xlsx.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,6 +186,9 @@ void TMainForm::CreateMenus()
             &QAction::triggered, this, [this] { FileExport(true); });
     connect(AddItem(this, file, "FileExportPDFItem", "Export as P&DF...", "Export the report as PDF"),
             &QAction::triggered, this, [this] { FileExport(false); });
+    connect(AddItem(this, file, "FileExportXLSXItem", "Export &as spreadsheet...",
+                    "Export the assessment as an XLSX workbook that recalculates"),
+            &QAction::triggered, this, &TMainForm::FileExportSpreadsheet);
     file->addSeparator();
     connect(AddItem(this, file, "FileExitItem", "&Exit", "Exit the program"), &QAction::triggered, this,
             &TMainForm::FileExit);
@@ -354,6 +358,7 @@ void TMainForm::UpdateMenus()
     WizardButton->setEnabled(open);
     Action(QStringLiteral("FileExportHTMLItem"))->setEnabled(open);
     Action(QStringLiteral("FileExportPDFItem"))->setEnabled(open);
+    Action(QStringLiteral("FileExportXLSXItem"))->setEnabled(open);
     UpdateTitle();
 }
 
@@ -619,6 +624,16 @@ void TMainForm::FilePrintPreview()
 
 void TMainForm::FilePrintSetup() { PrinterDialog(this, true); }
 
+QString TMainForm::ExportPreset(const QString& Suffix) const
+{
+    // Offer the assessment's own name beside it, with the export's extension.
+    if (CurrentFileName.isEmpty()) {
+        return {};
+    }
+    const QFileInfo info(CurrentFileName);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.') + Suffix;
+}
+
 void TMainForm::FileExport(bool Html)
 {
     if (!CurrentEIA) {
@@ -628,13 +643,8 @@ void TMainForm::FileExport(bool Html)
         Prompts().Error(this, QStringLiteral("The ORNA matrix is not filled"));
         return;
     }
-    // Offer the assessment's own name beside it, with the export's extension.
     const QString suffix = Html ? QStringLiteral("html") : QStringLiteral("pdf");
-    QString preset;
-    if (!CurrentFileName.isEmpty()) {
-        const QFileInfo info(CurrentFileName);
-        preset = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.') + suffix;
-    }
+    const QString preset = ExportPreset(suffix);
     const QString path = Prompts().SaveFileName(
         this, Html ? QStringLiteral("Export report as HTML") : QStringLiteral("Export report as PDF"),
         Html ? QStringLiteral("HTML (*.html *.htm)") : QStringLiteral("PDF (*.pdf)"), preset, suffix);
@@ -663,6 +673,33 @@ void TMainForm::FileExport(bool Html)
     QGuiApplication::restoreOverrideCursor();
     if (!ok && !error.empty()) {
         Prompts().Error(this, FileMessageToQString(error, file));
+    }
+}
+
+void TMainForm::FileExportSpreadsheet()
+{
+    if (!CurrentEIA) {
+        return;
+    }
+    // Scores not entered yet are empty cells, to be filled in the spreadsheet.
+    const QString path = Prompts().SaveFileName(this, QStringLiteral("Export assessment as spreadsheet"),
+                                                QStringLiteral("Excel workbook (*.xlsx)"),
+                                                ExportPreset(QStringLiteral("xlsx")), QStringLiteral("xlsx"));
+    if (path.isEmpty()) {
+        return;
+    }
+    TSelectGraphTypeDlg select(this);
+    select.exec();
+    std::error_code error;
+    std::string file;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Guarded([&] {
+        file = ToFileName(path);
+        error = SaveWorkbook(*CurrentEIA, file, select.ItemIndex());
+    });
+    QGuiApplication::restoreOverrideCursor();
+    if (error) {
+        Prompts().Error(this, FileMessageToQString("Cannot write " + file + ": " + error.message(), file));
     }
 }
 

@@ -49,6 +49,8 @@ public:
     void FilePrintSetup();
     /// Writes the report, with each option's histogram, as HTML and GIF files or as PDF.
     void FileExport(bool Html);
+    /// Writes the assessment as a workbook with live formulas (sheets/xlsx.h).
+    void FileExportSpreadsheet();
     void FileExit();
     /**
      * Opens the file Path as Open opens the file chosen, after the same question about
@@ -128,6 +130,8 @@ private:
 
     void CreateMenus();
     void CreateToolBar();
+    /// The open file's name with Suffix, in its folder: what an export offers first.
+    QString ExportPreset(const QString& Suffix) const;
     void HandleFirstActivation();
     void ActivateChild(QWidget* Window);
     void WindowListClick();

@@ -5,8 +5,10 @@
 #include "model/cp1252.h"
 #include "model/filer.h"
 #include "model/safesave.h"
+#include "report/barcolors.h"
 
 #include <iostream>
+#include <map>
 
 namespace orna::cli {
 
@@ -85,6 +87,15 @@ bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::stri
         }
     }
     return true;
+}
+
+int GraphTypeOption(const ParsedArgs& Parsed)
+{
+    const std::string name = Parsed.Get("--type").value_or("color");
+    const std::map<std::string, int> types = {
+        {"color", gtColor}, {"greyscale", gtGreyscale}, {"patch", gtPatch}, {"black", gtAllBlack}};
+    const auto it = types.find(name);
+    return it == types.end() ? -1 : it->second;
 }
 
 int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::string>& Known,

@@ -30,6 +30,10 @@ struct ParsedArgs {
 bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
                ParsedArgs& Out, std::string& Error);
 
+/// The graph type "--type" names (color, greyscale, patch or black; color when it is
+/// not given), or -1 for a name it does not know.
+int GraphTypeOption(const ParsedArgs& Parsed);
+
 /**
  * For commands that take one assessment file and the options Known: parses the
  * arguments and loads the file. Returns exitOk when Eia holds the assessment, otherwise

@@ -160,14 +160,11 @@ int CmdGraphs(const Args& A)
     if (!formats.count(formatName)) {
         return UsageError("unknown format " + formatName);
     }
-    const std::string typeName = p.Get("--type").value_or("color");
-    const std::map<std::string, int> types = {
-        {"color", gtColor}, {"greyscale", gtGreyscale}, {"patch", gtPatch}, {"black", gtAllBlack}};
-    if (!types.count(typeName)) {
-        return UsageError("unknown graph type " + typeName);
+    const int graphType = GraphTypeOption(p);
+    if (graphType < 0) {
+        return UsageError("unknown graph type " + *p.Get("--type"));
     }
     const TFormat format = formats.at(formatName);
-    const int graphType = types.at(typeName);
 
     TEIA eia;
     if (!LoadAssessment(p.Positional[0], eia)) {

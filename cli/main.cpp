@@ -23,6 +23,7 @@ const char* const kUsage =
     "  orna-cli graphs FILE.orn --out DIR [--format png|svg|pdf|gif]"
     " [--type color|greyscale|patch|black]\n"
     "  orna-cli sensitivity FILE.orn                 CSV on stdout\n"
+    "  orna-cli to-xlsx FILE.orn -o OUT.xlsx [--type color|greyscale|patch|black]\n"
     "  orna-cli --help | --version\n";
 
 /// The model's message boxes become lines on stderr; an error box also marks the run
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
         {"info", CmdInfo},       {"scores", CmdScores}, {"to-json", CmdToJson},
         {"from-json", CmdFromJson}, {"report", CmdReport}, {"graphs", CmdGraphs},
         {"sensitivity", CmdSensitivity},
+        {"to-xlsx", CmdToXlsx},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

@@ -63,24 +63,13 @@ TGraphCounts::TGraphCounts(const TOption& Option, int GraphType)
 
 TBarStyle BarStyle(int GraphType, int TypeRow)
 {
-    switch (GraphType) {
-    case gtColor: {
-        static const QColor colors[5] = {Qt::black, QColor(0, 255, 0), QColor(255, 0, 0),
-                                         QColor(192, 192, 192), QColor(0, 0, 255)};
-        return {colors[TypeRow >= 1 && TypeRow <= 4 ? TypeRow : 0], bsSolid};
-    }
-    case gtGreyscale: {
-        static const QColor greys[5] = {Qt::black, QColor(0, 0, 0), QColor(170, 170, 170),
-                                        QColor(136, 136, 136), QColor(204, 204, 204)};
-        return {greys[TypeRow >= 1 && TypeRow <= 4 ? TypeRow : 0], bsSolid};
-    }
-    case gtPatch: {
+    const TRgb rgb = BarRgb(GraphType, TypeRow);
+    const QColor color(rgb.R, rgb.G, rgb.B);
+    if (GraphType == gtPatch) {
         static const int brushes[5] = {bsSolid, bsSolid, bsBDiagonal, bsDiagCross, bsFDiagonal};
-        return {Qt::black, brushes[TypeRow >= 1 && TypeRow <= 4 ? TypeRow : 0]};
+        return {color, brushes[TypeRow >= 1 && TypeRow <= 4 ? TypeRow : 0]};
     }
-    default:
-        return {Qt::black, bsSolid};
-    }
+    return {color, bsSolid};
 }
 
 QString GraphBandText(int Band)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/barcolors.h"
+
 #include <QColor>
 #include <QString>
 
@@ -15,9 +17,6 @@ class TDrawWindow;
 class TGraphWindow;
 class TOption;
 class TEIA;
-
-/// The colourings of the graphs, as the graph-type dialog numbers them.
-enum TGraphType { gtColor = 0, gtGreyscale = 1, gtPatch = 2, gtAllBlack = 3 };
 
 /**
  * What the histograms of one option draw: the number of its scored components per

@@ -3,12 +3,7 @@
 # process as a script starts it. Target: sensitivity takes at most 2 x as long as scores.
 #   bench/sensitivity/bench_cli.sh [build/bin/orna-cli]
 set -euo pipefail
-for tool in hyperfine /usr/bin/time python3; do
-    command -v "$tool" >/dev/null || { echo "needs $tool (Debian packages hyperfine, time, python3)" >&2; exit 2; }
-done
-cli=$(realpath "${1:-build/bin/orna-cli}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../clibench.sh"
 
 # 100 options x 2,000 components, every score in range, from a fixed seed.
 python3 - "$work/big.json" <<'PY'
@@ -33,15 +28,7 @@ PY
 
 hyperfine -N -w 1 -r 7 --export-json "$work/times.json" \
     "$cli scores $work/big.orn" "$cli sensitivity $work/big.orn" >/dev/null
-python3 - "$work/times.json" <<'PY'
-import json, sys
-runs = json.load(open(sys.argv[1]))["results"]
-scores, sensitivity = (r["median"] for r in runs)
-ratio = sensitivity / scores
-print("scores      %.1f ms (baseline)" % (scores * 1000))
-print("sensitivity %.1f ms  %.2f x scores  target <= 2 x: %s" % (sensitivity * 1000, ratio,
-      "met" if ratio <= 2 else "NOT met"))
-PY
+bench_ratio sensitivity scores 2
 for command in scores sensitivity; do
     /usr/bin/time -f "$command peak memory %M KB" "$cli" $command "$work/big.orn" >/dev/null
 done

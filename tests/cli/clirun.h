@@ -33,6 +33,17 @@ std::string Slurp(const fs::path& p)
     return bytes;
 }
 
+/// Argv as execv takes it; points into Argv.
+inline std::vector<char*> CArgv(std::vector<std::string>& Argv)
+{
+    std::vector<char*> out;
+    for (std::string& a : Argv) {
+        out.push_back(a.data());
+    }
+    out.push_back(nullptr);
+    return out;
+}
+
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,11 +72,7 @@ protected:
         const fs::path err = dir / "stderr.txt";
         std::vector<std::string> argv{Program};
         argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> ptrs;
-        for (std::string& a : argv) {
-            ptrs.push_back(a.data());
-        }
-        ptrs.push_back(nullptr);
+        std::vector<char*> ptrs = CArgv(argv);
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -161,7 +161,7 @@ TABLE
       [ "$got" = "$expected" ] || fail "'$line' completes to '$got', not '$expected'"
     done <<'TABLE'
 orna-cli |@COMMANDS@
-orna-cli to|to-json
+orna-cli to-|to-json to-xlsx
 orna-cli info |a.orn out
 orna-cli from-json |b.json out
 orna-cli from-json b.json -|-o
@@ -169,6 +169,7 @@ orna-cli from-json b.json -o |a.orn out
 orna-cli to-json a.orn -o |b.json out
 orna-cli report a.orn --|--html --pdf --rtf --sensitivity --text
 orna-cli sensitivity |a.orn out
+orna-cli to-xlsx a.orn -|--type -o
 orna-cli report a.orn --pdf |c.pdf out
 orna-cli graphs a.orn --out |out
 orna-cli graphs a.orn --format |gif pdf png svg
