@@ -15,6 +15,7 @@ int CmdInfo(const Args& A);
 int CmdScores(const Args& A);
 int CmdToJson(const Args& A);
 int CmdFromJson(const Args& A);
+int CmdFromCsv(const Args& A);
 int CmdReport(const Args& A);
 int CmdGraphs(const Args& A);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -186,12 +187,10 @@ std::string Text(const json& Value, const std::string& Where)
     if (!Value.is_string()) {
         throw EJsonInput(Where, "text expected");
     }
-    const std::string& utf8 = Value.get_ref<const std::string&>();
     std::string out;
-    std::size_t bad = 0;
-    if (!Utf8ToCp1252(utf8, out, &bad)) {
-        throw EJsonInput(Where, "character at byte " + std::to_string(bad) +
-                                    " cannot be stored in Windows-1252 text");
+    std::string why;
+    if (!Utf8ToModelText(Value.get_ref<const std::string&>(), out, why)) {
+        throw EJsonInput(Where, why);
     }
     return out;
 }
@@ -239,10 +238,8 @@ TCompType ReadType(const json& Value, const std::string& Where)
 {
     if (Value.is_string()) {
         const std::string& name = Value.get_ref<const std::string&>();
-        for (std::size_t t = 0; t < CompTypeCodes.size(); ++t) {
-            if (name == CompTypeCodes[t]) {
-                return static_cast<TCompType>(t);
-            }
+        if (TCompType type; CompTypeFromCode(name, type)) {
+            return type;
         }
         throw EJsonInput(Where, "unknown type \"" + name + "\" (PC, BE, SC or EO)");
     }
@@ -302,6 +299,8 @@ void FromJson(const json& Doc, TEIA& Eia)
         if (!comps.is_null() && !comps.is_array()) {
             throw EJsonInput(where + ".components", "a list of components expected");
         }
+        std::vector<std::unique_ptr<TComponent>> built;
+        built.reserve(comps.is_array() ? comps.size() : 0);
         for (std::size_t j = 0; comps.is_array() && j < comps.size(); ++j) {
             const std::string cw = where + ".components[" + std::to_string(j) + "]";
             const json& c = comps[j];
@@ -311,8 +310,10 @@ void FromJson(const json& Doc, TEIA& Eia)
             component->Code = Text(Member(c, "code"), cw + ".code");
             component->Description = ReadLines(Member(c, "description"), cw + ".description");
             ReadScores(Member(c, "scores"), component->Scores, cw + ".scores");
-            option->Components.AddSorted(component.release());
+            built.push_back(std::move(component));
         }
+        // Placed in one pass: one by one, a large option costs time of its size squared.
+        option->Components.AddSortedAll(built);
         Eia.Options.Add(option.release());
     }
 }
@@ -336,45 +337,20 @@ int CmdToJson(const Args& A)
 
 int CmdFromJson(const Args& A)
 {
-    ParsedArgs p;
-    std::string error;
-    if (!ParseArgs(A, {"-o"}, p, error)) {
-        return UsageError(error);
-    }
-    const auto out = p.Get("-o");
-    if (p.Positional.size() != 1 || !out) {
-        return UsageError("from-json takes one JSON file and -o OUT.orn");
-    }
-    std::string text;
-    std::string fault;
-    if (!ReadWholeFile(p.Positional[0], text, &fault)) {
-        std::cerr << (fault.empty() ? "Cannot read " + p.Positional[0] : fault) << "\n";
-        return exitBadInput;
-    }
-    TJsonReader reader(text);
-    if (!json::sax_parse(text, &reader)) {
-        std::cerr << p.Positional[0] << ": " << reader.Where << ": " << reader.What << "\n";
-        return exitBadInput;
-    }
-    TEIA eia;
-    try {
-        FromJson(reader.Root, eia);
-    } catch (const EJsonInput& e) {
-        std::cerr << p.Positional[0] << ": " << e.what() << "\n";
-        return exitBadInput;
-    } catch (const json::exception& e) {
-        // Not expected from the checks above, but never the library's bare text.
-        std::cerr << p.Positional[0] << ": " << Reason(e) << "\n";
-        return exitBadInput;
-    }
-    bool failed = false;
-    std::error_code reason;
-    eia.SaveToFile(*out, failed, &reason);
-    if (failed) {
-        std::cerr << "Error saving file " << *out << ": " << reason.message() << "\n";
-        return exitBadInput;
-    }
-    return exitOk;
+    return ImportCommand(A, "from-json takes one JSON file and -o OUT.orn",
+                         [](const std::string& Text, TEIA& Eia) {
+                             TJsonReader reader(Text);
+                             if (!json::sax_parse(Text, &reader)) {
+                                 throw EJsonInput(reader.Where, reader.What);
+                             }
+                             try {
+                                 FromJson(reader.Root, Eia);
+                             } catch (const json::exception& e) {
+                                 // Not expected from the checks in FromJson, but never
+                                 // the library's bare text.
+                                 throw std::runtime_error(Reason(e));
+                             }
+                         });
 }
 
 } // namespace orna::cli

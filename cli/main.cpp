@@ -19,6 +19,7 @@ const char* const kUsage =
     "  orna-cli scores FILE.orn                      CSV on stdout\n"
     "  orna-cli to-json FILE.orn [-o OUT.json]\n"
     "  orna-cli from-json FILE.json -o OUT.orn\n"
+    "  orna-cli from-csv FILE.csv -o OUT.orn\n"
     "  orna-cli report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H]\n"
     "  orna-cli graphs FILE.orn --out DIR [--format png|svg|pdf|gif]"
     " [--type color|greyscale|patch|black]\n";
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     const std::map<std::string, int (*)(const Args&)> commands = {
         {"info", CmdInfo},       {"scores", CmdScores}, {"to-json", CmdToJson},
         {"from-json", CmdFromJson}, {"report", CmdReport}, {"graphs", CmdGraphs},
+        {"from-csv", CmdFromCsv},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

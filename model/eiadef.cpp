@@ -9,6 +9,17 @@ namespace orna {
 const std::array<const char*, 4> CompTypeCodes = {"PC", "BE", "SC", "EO"};
 const std::array<const char*, 6> CriterionNames = {"", "A1", "A2", "B1", "B2", "B3"};
 
+bool CompTypeFromCode(std::string_view Code, TCompType& Type)
+{
+    for (std::size_t t = 0; t < CompTypeCodes.size(); ++t) {
+        if (Code == CompTypeCodes[t]) {
+            Type = static_cast<TCompType>(t);
+            return true;
+        }
+    }
+    return false;
+}
+
 // TComponent
 
 TComponent::TComponent(TCompType Type) : CompType(Type) {}
@@ -238,6 +249,17 @@ void TCompList::AddSortedAll(std::vector<TComponent*>& Components)
         m_items.push_back(Components[r.index]);
     }
     Components.clear();
+}
+
+void TCompList::AddSortedAll(std::vector<std::unique_ptr<TComponent>>& Components)
+{
+    std::vector<TComponent*> raw;
+    raw.reserve(Components.size());
+    for (auto& c : Components) {
+        raw.push_back(c.release());
+    }
+    Components.clear();
+    AddSortedAll(raw);
 }
 
 bool TCompList::MatrixFilled() const

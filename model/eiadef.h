@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -138,6 +139,8 @@ enum TCompType : std::uint8_t { ctPC = 0, ctBE = 1, ctSC = 2, ctEO = 3 };
 
 /// The two-letter codes of the types, by type value.
 extern const std::array<const char*, 4> CompTypeCodes;
+/// The type whose two-letter code is Code; false when no type has it.
+bool CompTypeFromCode(std::string_view Code, TCompType& Type);
 
 /// The five criterion scores A1, A2, B1, B2, B3, indexed 1..5.
 class TScores {
@@ -219,6 +222,8 @@ public:
      * reader's path, which must stay fast and safe for any order in a file.
      */
     void AddSortedAll(std::vector<TComponent*>& Components);
+    /// The same for components built by an importer; the list then owns them.
+    void AddSortedAll(std::vector<std::unique_ptr<TComponent>>& Components);
     bool MatrixFilled() const;
     void WriteTo(TWriter& Writer) const;
     void ReadFrom(TReader& Reader);
