@@ -3,6 +3,7 @@
 #include "model/cp1252.h"
 #include "model/names.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -117,13 +118,19 @@ char DetectSeparator(std::string_view Bytes)
     return ',';
 }
 
+/// Text of the input as a message quotes it, in UTF-8.
+std::string Quoted(std::string_view Raw, bool Utf8)
+{
+    return "\"" + (Utf8 ? std::string(Raw) : Cp1252ToUtf8(Raw)) + "\"";
+}
+
 /// Where each column is among the fields of a record; ES and RB are known but unused.
 struct THeader {
     std::array<std::size_t, colCount> at{};
     std::size_t fields = 0;
 };
 
-THeader ReadHeader(const std::vector<std::string>& Fields)
+THeader ReadHeader(const std::vector<std::string>& Fields, bool Utf8)
 {
     THeader header;
     std::array<bool, colCount + 2> seen{};
@@ -138,10 +145,10 @@ THeader ReadHeader(const std::vector<std::string>& Fields)
             column = SameNameNoCase(name, "ES") ? colCount : SameNameNoCase(name, "RB") ? colCount + 1 : 99;
         }
         if (column == 99) {
-            Refuse(1, std::to_string(i + 1), "unknown column \"" + std::string(name) + "\"");
+            Refuse(1, std::to_string(i + 1), "unknown column " + Quoted(name, Utf8));
         }
         if (seen[column]) {
-            Refuse(1, std::to_string(i + 1), "column \"" + std::string(name) + "\" given twice");
+            Refuse(1, std::to_string(i + 1), "column " + Quoted(name, Utf8) + " given twice");
         }
         seen[column] = true;
         if (column < colCount) {
@@ -156,24 +163,23 @@ THeader ReadHeader(const std::vector<std::string>& Fields)
     return header;
 }
 
-int ReadScore(std::string_view Field, int Criterion, int Row)
+int ReadScore(std::string_view Field, int Criterion, int Row, bool Utf8)
 {
     const std::string_view text = TrimBlanks(Field);
     if (text.empty()) {
         return NotFilled;
     }
     std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    bool number = i < text.size();
     long long value = 0;
-    const bool digits = i < text.size();
-    for (; digits && i < text.size() && value < 100; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            break;
-        }
-        value = value * 10 + (text[i] - '0');
+    for (; i < text.size(); ++i) {
+        number = number && text[i] >= '0' && text[i] <= '9';
+        // Any value past the ranges will do for the message.
+        value = std::min(value * 10 + (text[i] - '0'), 1000LL);
     }
     const std::string name = kColumnNames[colA1 + Criterion - 1];
-    if (!digits || i < text.size()) {
-        Refuse(Row, name, "\"" + std::string(text) + "\" is not a whole number");
+    if (!number) {
+        Refuse(Row, name, Quoted(text, Utf8) + " is not a whole number");
     }
     if (text[0] == '-') {
         value = -value;
@@ -207,7 +213,7 @@ void ReadScoresCsv(std::string_view Bytes, TEIA& Eia)
     if (!splitter.Next(fields)) {
         Refuse(1, kColumnNames[colOptionCode], "missing from the header");
     }
-    const THeader header = ReadHeader(fields);
+    const THeader header = ReadHeader(fields, utf8);
 
     std::vector<std::unique_ptr<TOption>> options;
     std::vector<std::vector<std::unique_ptr<TComponent>>> components;
@@ -233,22 +239,22 @@ void ReadScoresCsv(std::string_view Bytes, TEIA& Eia)
             }
             std::string why;
             if (!utf8) {
-                text[column] = std::move(fields[at]);
+                text[column] = fields[at];
             } else if (!Utf8ToModelText(fields[at], text[column], why)) {
                 Refuse(row, kColumnNames[column], why);
             }
         }
         TCompType type;
-        const std::string_view typeName = TrimBlanks(text[colType]);
+        const std::string_view typeName = TrimBlanks(fields[header.at[colType]]);
         if (!CompTypeFromCode(typeName, type)) {
             Refuse(row, kColumnNames[colType],
-                   "unknown type \"" + std::string(typeName) + "\" (PC, BE, SC or EO)");
+                   "unknown type " + Quoted(typeName, utf8) + " (PC, BE, SC or EO)");
         }
         auto component = std::make_unique<TComponent>(type);
         component->Code = text[colCode];
         component->Title = text[colTitle];
         for (int k = 1; k <= TScores::Count; ++k) {
-            component->Scores[k] = ReadScore(text[colA1 + k - 1], k, row);
+            component->Scores[k] = ReadScore(fields[header.at[colA1 + k - 1]], k, row, utf8);
         }
         // Options are told apart by what they keep of their code and title.
         const TCode code(text[colOptionCode]);
