@@ -76,15 +76,19 @@ std::string Reason(const json::exception& Error)
     return what.starts_with('[') && end != std::string::npos ? what.substr(end + 2) : what;
 }
 
+/// The document as read: objects keep their members in a vector, in file order, which
+/// costs one allocation per object where a map costs one per member.
+using TInputJson = nlohmann::ordered_json;
+
 /**
  * Builds the document as json::parse does, but keeps where the parser stopped: the
  * library names no place in some of its errors (a number too large, say).
  */
-class TJsonReader final : public nlohmann::json_sax<json> {
+class TJsonReader final : public nlohmann::json_sax<TInputJson> {
 public:
     explicit TJsonReader(const std::string& Text) : m_text(Text) {}
 
-    json Root;
+    TInputJson Root;
     /// After a refusal: the place ("line L, column C") and what was wrong there.
     std::string Where;
     std::string What;
@@ -95,23 +99,23 @@ public:
     bool number_unsigned(number_unsigned_t Value) override { return Put(Value); }
     bool number_float(number_float_t Value, const string_t&) override { return Put(Value); }
     bool string(string_t& Value) override { return Put(std::move(Value)); }
-    bool binary(binary_t& Value) override { return Put(json::binary(std::move(Value))); }
-    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool binary(binary_t& Value) override { return Put(TInputJson::binary(std::move(Value))); }
+    bool start_object(std::size_t) override { return Open(TInputJson::object()); }
     bool key(string_t& Name) override
     {
         m_key = std::move(Name);
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(json::array()); }
+    bool start_array(std::size_t) override { return Open(TInputJson::array()); }
     bool end_array() override { return Close(); }
 
     bool parse_error(std::size_t Position, const std::string& LastToken,
-                     const json::exception& Error) override
+                     const TInputJson::exception& Error) override
     {
         // Position counts the bytes read. A number out of range is named by its first
         // byte; any other error by the last byte the parser read.
-        const bool number = dynamic_cast<const json::out_of_range*>(&Error) != nullptr;
+        const bool number = dynamic_cast<const TInputJson::out_of_range*>(&Error) != nullptr;
         std::size_t at = Position > 0 ? Position - 1 : 0;
         if (number && Position >= LastToken.size()) {
             at = Position - LastToken.size();
@@ -124,7 +128,7 @@ public:
         Where = "line " + std::to_string(line) + ", column " + std::to_string(column);
         if (number) {
             What = "number " + LastToken + " out of range";
-        } else if (dynamic_cast<const json::parse_error*>(&Error)) {
+        } else if (dynamic_cast<const TInputJson::parse_error*>(&Error)) {
             What = "not valid JSON";
         } else {
             What = Reason(Error);
@@ -134,29 +138,29 @@ public:
 
 private:
     /// Places a value in the container being read, or as the document.
-    json* Place(json Value)
+    TInputJson* Place(TInputJson Value)
     {
         if (m_open.empty()) {
             Root = std::move(Value);
             return &Root;
         }
-        json& container = *m_open.back();
+        TInputJson& container = *m_open.back();
         if (container.is_array()) {
             container.push_back(std::move(Value));
             return &container.back();
         }
-        json& slot = container[m_key];
+        TInputJson& slot = container[m_key];
         slot = std::move(Value);
         return &slot;
     }
-    bool Put(json Value)
+    bool Put(TInputJson Value)
     {
         Place(std::move(Value));
         return true;
     }
     // A container is only added to while it is the innermost one, so the pointers to
     // the open ones stay valid.
-    bool Open(json Container)
+    bool Open(TInputJson Container)
     {
         m_open.push_back(Place(std::move(Container)));
         return true;
@@ -168,18 +172,18 @@ private:
     }
 
     const std::string& m_text;
-    std::vector<json*> m_open;
+    std::vector<TInputJson*> m_open;
     std::string m_key;
 };
 
-const json& Member(const json& Object, const char* Name)
+const TInputJson& Member(const TInputJson& Object, const char* Name)
 {
-    static const json kNull;
+    static const TInputJson kNull;
     const auto it = Object.find(Name);
     return it == Object.end() ? kNull : *it;
 }
 
-std::string Text(const json& Value, const std::string& Where)
+std::string Text(const TInputJson& Value, const std::string& Where)
 {
     if (Value.is_null()) {
         return {};
@@ -195,7 +199,7 @@ std::string Text(const json& Value, const std::string& Where)
     return out;
 }
 
-TStrings ReadLines(const json& Value, const std::string& Where)
+TStrings ReadLines(const TInputJson& Value, const std::string& Where)
 {
     TStrings lines;
     if (Value.is_null()) {
@@ -210,7 +214,7 @@ TStrings ReadLines(const json& Value, const std::string& Where)
     return lines;
 }
 
-void RequireObject(const json& Value, const std::string& Where)
+void RequireObject(const TInputJson& Value, const std::string& Where)
 {
     if (!Value.is_object()) {
         throw EJsonInput(Where, "object expected");
@@ -219,11 +223,11 @@ void RequireObject(const json& Value, const std::string& Where)
 
 /// A whole number; none for any other value, or for one beyond the signed 64-bit range,
 /// which would otherwise wrap round to a small negative number.
-std::optional<long long> WholeNumber(const json& Value)
+std::optional<long long> WholeNumber(const TInputJson& Value)
 {
     if (Value.is_number_unsigned()) {
-        const auto n = Value.get<json::number_unsigned_t>();
-        if (n > static_cast<json::number_unsigned_t>(std::numeric_limits<long long>::max())) {
+        const auto n = Value.get<TInputJson::number_unsigned_t>();
+        if (n > static_cast<TInputJson::number_unsigned_t>(std::numeric_limits<long long>::max())) {
             return std::nullopt;
         }
         return static_cast<long long>(n);
@@ -234,7 +238,7 @@ std::optional<long long> WholeNumber(const json& Value)
     return std::nullopt;
 }
 
-TCompType ReadType(const json& Value, const std::string& Where)
+TCompType ReadType(const TInputJson& Value, const std::string& Where)
 {
     if (Value.is_string()) {
         const std::string& name = Value.get_ref<const std::string&>();
@@ -250,7 +254,7 @@ TCompType ReadType(const json& Value, const std::string& Where)
     throw EJsonInput(Where, "type PC, BE, SC or EO expected");
 }
 
-void ReadScores(const json& Value, TScores& Scores, const std::string& Where)
+void ReadScores(const TInputJson& Value, TScores& Scores, const std::string& Where)
 {
     if (Value.is_null()) {
         return;
@@ -259,7 +263,7 @@ void ReadScores(const json& Value, TScores& Scores, const std::string& Where)
         throw EJsonInput(Where, "a list of five scores expected");
     }
     for (int k = 1; k <= TScores::Count; ++k) {
-        const json& s = Value[static_cast<std::size_t>(k - 1)];
+        const TInputJson& s = Value[static_cast<std::size_t>(k - 1)];
         const std::string where = Where + "[" + std::to_string(k - 1) + "]";
         if (s.is_null()) {
             Scores[k] = NotFilled;
@@ -271,7 +275,7 @@ void ReadScores(const json& Value, TScores& Scores, const std::string& Where)
     }
 }
 
-void FromJson(const json& Doc, TEIA& Eia)
+void FromJson(const TInputJson& Doc, TEIA& Eia)
 {
     RequireObject(Doc, "document");
     if (Member(Doc, "format") != "orna-json") {
@@ -283,19 +287,19 @@ void FromJson(const json& Doc, TEIA& Eia)
     Eia.Code = Text(Member(Doc, "code"), "code");
     Eia.Title = Text(Member(Doc, "title"), "title");
     Eia.Description = ReadLines(Member(Doc, "description"), "description");
-    const json& options = Member(Doc, "options");
+    const TInputJson& options = Member(Doc, "options");
     if (!options.is_null() && !options.is_array()) {
         throw EJsonInput("options", "a list of options expected");
     }
     for (std::size_t i = 0; options.is_array() && i < options.size(); ++i) {
         const std::string where = "options[" + std::to_string(i) + "]";
-        const json& o = options[i];
+        const TInputJson& o = options[i];
         RequireObject(o, where);
         auto option = std::make_unique<TOption>();
         option->Code = Text(Member(o, "code"), where + ".code");
         option->Title = Text(Member(o, "title"), where + ".title");
         option->Description = ReadLines(Member(o, "description"), where + ".description");
-        const json& comps = Member(o, "components");
+        const TInputJson& comps = Member(o, "components");
         if (!comps.is_null() && !comps.is_array()) {
             throw EJsonInput(where + ".components", "a list of components expected");
         }
@@ -303,7 +307,7 @@ void FromJson(const json& Doc, TEIA& Eia)
         built.reserve(comps.is_array() ? comps.size() : 0);
         for (std::size_t j = 0; comps.is_array() && j < comps.size(); ++j) {
             const std::string cw = where + ".components[" + std::to_string(j) + "]";
-            const json& c = comps[j];
+            const TInputJson& c = comps[j];
             RequireObject(c, cw);
             auto component = std::make_unique<TComponent>(ReadType(Member(c, "type"), cw + ".type"));
             component->Title = Text(Member(c, "title"), cw + ".title");
@@ -340,12 +344,12 @@ int CmdFromJson(const Args& A)
     return ImportCommand(A, "from-json takes one JSON file and -o OUT.orn",
                          [](const std::string& Text, TEIA& Eia) {
                              TJsonReader reader(Text);
-                             if (!json::sax_parse(Text, &reader)) {
+                             if (!TInputJson::sax_parse(Text, &reader)) {
                                  throw EJsonInput(reader.Where, reader.What);
                              }
                              try {
                                  FromJson(reader.Root, Eia);
-                             } catch (const json::exception& e) {
+                             } catch (const TInputJson::exception& e) {
                                  // Not expected from the checks in FromJson, but never
                                  // the library's bare text.
                                  throw std::runtime_error(Reason(e));
