@@ -80,15 +80,43 @@ std::string Reason(const json::exception& Error)
 /// costs one allocation per object where a map costs one per member.
 using TInputJson = nlohmann::ordered_json;
 
+std::unique_ptr<TComponent> ReadComponent(const TInputJson& C, const std::string& Where);
+
+/// Components read while the document was parsed, by option and place in its list
+/// (empty where none was read), and the first one refused: it is told when FromJson
+/// reaches its place, so that the first fault in reading order is the one told.
+struct TEarlyComponents {
+    std::vector<std::vector<std::unique_ptr<TComponent>>> Read;
+    std::optional<EJsonInput> Refusal;
+    std::size_t RefusedOption = 0;
+    std::size_t RefusedPlace = 0;
+
+    /// Forgets what was read of Option, or of every option.
+    void Forget(std::optional<std::size_t> Option)
+    {
+        if (!Option) {
+            Read.clear();
+        } else if (*Option < Read.size()) {
+            Read[*Option].clear();
+        }
+        if (!Option || RefusedOption == *Option) {
+            Refusal.reset();
+        }
+    }
+};
+
 /**
  * Builds the document as json::parse does, but keeps where the parser stopped: the
- * library names no place in some of its errors (a number too large, say).
+ * library names no place in some of its errors (a number too large, say). Each object of
+ * options[i].components is read into a component as soon as it ends and is dropped from
+ * the document, which thus never holds them all.
  */
 class TJsonReader final : public nlohmann::json_sax<TInputJson> {
 public:
     explicit TJsonReader(const std::string& Text) : m_text(Text) {}
 
     TInputJson Root;
+    TEarlyComponents Components;
     /// After a refusal: the place ("line L, column C") and what was wrong there.
     std::string Where;
     std::string What;
@@ -149,6 +177,12 @@ private:
             container.push_back(std::move(Value));
             return &container.back();
         }
+        // A repeated key replaces what was read under it before.
+        if (m_open.size() == 1 && m_key == "options") {
+            Components.Forget(std::nullopt);
+        } else if (m_open.size() == 3 && m_inOptions && m_key == "components") {
+            Components.Forget(m_open[1]->size() - 1);
+        }
         TInputJson& slot = container[m_key];
         slot = std::move(Value);
         return &slot;
@@ -162,11 +196,38 @@ private:
     // the open ones stay valid.
     bool Open(TInputJson Container)
     {
+        const std::size_t depth = m_open.size();
+        const bool list = Container.is_array();
+        if (depth == 1) {
+            m_inOptions = list && m_open[0]->is_object() && m_key == "options";
+        } else if (depth == 3) {
+            m_inComponents = list && m_inOptions && m_open[2]->is_object() && m_key == "components";
+        }
         m_open.push_back(Place(std::move(Container)));
         return true;
     }
     bool Close()
     {
+        // After a refusal the rest is left to FromJson, which stops there.
+        if (m_open.size() == 5 && m_inComponents && m_open[4]->is_object() && !Components.Refusal) {
+            const std::size_t option = m_open[1]->size() - 1;
+            const std::size_t place = m_open[3]->size() - 1;
+            auto& read = Components.Read;
+            if (read.size() <= option) {
+                read.resize(option + 1);
+            }
+            read[option].resize(place + 1);
+            try {
+                read[option][place] = ReadComponent(
+                    *m_open[4],
+                    "options[" + std::to_string(option) + "].components[" + std::to_string(place) + "]");
+                *m_open[4] = nullptr;
+            } catch (const EJsonInput& e) {
+                Components.Refusal = e;
+                Components.RefusedOption = option;
+                Components.RefusedPlace = place;
+            }
+        }
         m_open.pop_back();
         return true;
     }
@@ -174,6 +235,10 @@ private:
     const std::string& m_text;
     std::vector<TInputJson*> m_open;
     std::string m_key;
+    // Whether the open containers at depth 1 and 3 are the options and an option's
+    // components.
+    bool m_inOptions = false;
+    bool m_inComponents = false;
 };
 
 const TInputJson& Member(const TInputJson& Object, const char* Name)
@@ -275,7 +340,18 @@ void ReadScores(const TInputJson& Value, TScores& Scores, const std::string& Whe
     }
 }
 
-void FromJson(const TInputJson& Doc, TEIA& Eia)
+std::unique_ptr<TComponent> ReadComponent(const TInputJson& C, const std::string& Where)
+{
+    RequireObject(C, Where);
+    auto component = std::make_unique<TComponent>(ReadType(Member(C, "type"), Where + ".type"));
+    component->Title = Text(Member(C, "title"), Where + ".title");
+    component->Code = Text(Member(C, "code"), Where + ".code");
+    component->Description = ReadLines(Member(C, "description"), Where + ".description");
+    ReadScores(Member(C, "scores"), component->Scores, Where + ".scores");
+    return component;
+}
+
+void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
 {
     RequireObject(Doc, "document");
     if (Member(Doc, "format") != "orna-json") {
@@ -304,17 +380,17 @@ void FromJson(const TInputJson& Doc, TEIA& Eia)
             throw EJsonInput(where + ".components", "a list of components expected");
         }
         std::vector<std::unique_ptr<TComponent>> built;
-        built.reserve(comps.is_array() ? comps.size() : 0);
-        for (std::size_t j = 0; comps.is_array() && j < comps.size(); ++j) {
-            const std::string cw = where + ".components[" + std::to_string(j) + "]";
-            const TInputJson& c = comps[j];
-            RequireObject(c, cw);
-            auto component = std::make_unique<TComponent>(ReadType(Member(c, "type"), cw + ".type"));
-            component->Title = Text(Member(c, "title"), cw + ".title");
-            component->Code = Text(Member(c, "code"), cw + ".code");
-            component->Description = ReadLines(Member(c, "description"), cw + ".description");
-            ReadScores(Member(c, "scores"), component->Scores, cw + ".scores");
-            built.push_back(std::move(component));
+        if (i < Early.Read.size()) {
+            built = std::move(Early.Read[i]);
+        }
+        built.resize(comps.is_array() ? comps.size() : 0);
+        for (std::size_t j = 0; j < built.size(); ++j) {
+            if (Early.Refusal && Early.RefusedOption == i && Early.RefusedPlace == j) {
+                throw *Early.Refusal;
+            }
+            if (!built[j]) {
+                built[j] = ReadComponent(comps[j], where + ".components[" + std::to_string(j) + "]");
+            }
         }
         // Placed in one pass: one by one, a large option costs time of its size squared.
         option->Components.AddSortedAll(built);
@@ -348,7 +424,7 @@ int CmdFromJson(const Args& A)
                                  throw EJsonInput(reader.Where, reader.What);
                              }
                              try {
-                                 FromJson(reader.Root, Eia);
+                                 FromJson(reader.Root, reader.Components, Eia);
                              } catch (const TInputJson::exception& e) {
                                  // Not expected from the checks in FromJson, but never
                                  // the library's bare text.

@@ -193,11 +193,18 @@ void TCompList::Assign(const TCompList& Source)
 
 TPlaceRank TPlaceRank::Of(const TComponent& C, std::size_t Index)
 {
-    TPlaceRank r{C.CompType, 2, 0, C.Code.view(), Index};
+    static_assert(TCode::MaxLength <= sizeof(std::uint64_t));
+    std::string_view text = C.Code.view();
+    TPlaceRank r{C.CompType, 2, 0, 0, 0, Index};
     const char* prefix = C.CompType < CompTypeCodes.size() ? CompTypeCodes[C.CompType] : "";
-    if (*prefix && HasPrefix(r.text, prefix)) {
-        r.text.remove_prefix(2);
-        r.group = ReadCodeNumber(r.text, r.number) ? 0 : 1;
+    if (*prefix && HasPrefix(text, prefix)) {
+        text.remove_prefix(2);
+        r.group = ReadCodeNumber(text, r.number) ? 0 : 1;
+    }
+    r.length = static_cast<std::uint8_t>(text.size());
+    for (std::size_t i = 0; i < sizeof(r.text); ++i) {
+        const auto byte = i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+        r.text = (r.text << 8) | byte;
     }
     return r;
 }
@@ -217,7 +224,11 @@ bool PlacedBefore(const TPlaceRank& A, const TPlaceRank& B)
     if (A.group == 0) {
         return A.number != B.number ? A.number < B.number : A.index < B.index;
     }
-    return A.text != B.text ? A.text < B.text : A.index > B.index;
+    // Equal padded bytes: the shorter text is a proper prefix of the other.
+    if (A.text != B.text) {
+        return A.text < B.text;
+    }
+    return A.length != B.length ? A.length < B.length : A.index > B.index;
 }
 
 void TCompList::AddSortedAll(std::vector<TComponent*>& Components)

@@ -191,8 +191,12 @@ bool ReadCodeNumber(std::string_view Text, std::int32_t& Number);
 struct TPlaceRank {
     std::uint8_t type;
     std::uint8_t group;
+    /// The length of the text compared (a code after its prefix, or a whole code).
+    std::uint8_t length;
     std::int32_t number;
-    std::string_view text;
+    /// That text's bytes, big-endian and padded with zeros: one comparison orders texts
+    /// as their bytes do, and a sort never reaches into the components.
+    std::uint64_t text;
     std::size_t index;
 
     /// The rank of C, the Index-th of a run of components.

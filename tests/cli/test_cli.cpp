@@ -234,25 +234,54 @@ TEST_F(Cli, JsonRoundTripKeepsEveryByte)
     EXPECT_EQ(r.out, Slurp(json));
 }
 
-TEST_F(Cli, FromJsonSortsAndCutsLikeTheReader)
+/// from-json, then the file it wrote as the reader reads it.
+class CliFromJson : public Cli {
+protected:
+    void Import(const std::string& Json, TEIA& Eia)
+    {
+        const std::string out = (dir / "out.orn").string();
+        const Result r = Exec({"from-json", Write("in.json", Json), "-o", out});
+        ASSERT_EQ(r.code, 0) << r.err;
+        bool error = true;
+        Eia.LoadFromFile(out, error);
+        ASSERT_FALSE(error);
+    }
+};
+
+TEST_F(CliFromJson, SortsAndCutsLikeTheReader)
 {
-    const std::string json = Write("in.json", R"({"format": "orna-json", "version": 1,
+    TEIA eia;
+    Import(R"({"format": "orna-json", "version": 1,
       "code": "CODE-TOO-LONG", "title": "T", "description": [],
       "options": [{"code": "OP1", "title": "O", "description": [], "components": [
         {"type": "PC", "title": "b", "code": "PC10", "description": [], "scores": [1,1,1,1,1]},
-        {"type": "PC", "title": "a", "code": "PC2", "description": [], "scores": [null,1,1,1,1]}]}]})");
-    const std::string out = (dir / "out.orn").string();
-    const Result r = Exec({"from-json", json, "-o", out});
-    ASSERT_EQ(r.code, 0) << r.err;
-    TEIA eia;
-    bool error = true;
-    eia.LoadFromFile(out, error);
-    ASSERT_FALSE(error);
+        {"type": "PC", "title": "a", "code": "PC2", "description": [], "scores": [null,1,1,1,1]}]}]})",
+           eia);
     EXPECT_EQ(eia.Code.view(), "CODE-TOO");
     const TCompList& comps = eia.Options.Items(0)->Components;
     EXPECT_EQ(comps.Items(0)->Code.view(), "PC2");
     EXPECT_EQ(comps.Items(0)->Scores[1], NotFilled);
     EXPECT_EQ(comps.Items(1)->Code.view(), "PC10");
+}
+
+TEST_F(CliFromJson, TakesTheLastOfRepeatedKeys)
+{
+    // Components are read as the parser meets them; a repeated key still replaces all
+    // that came under the first one, faults included.
+    TEIA eia;
+    Import(R"({"format": "orna-json", "version": 1,
+      "options": [{"components": [{"type": "XX"}]}],
+      "options": [{"code": "A", "components": [{"type": "BE", "code": "BE1"}, {"type": "YY"}],
+                   "components": [{"type": "SC", "code": "SC2"}, {"type": "SC", "code": "SC1"}]},
+                  {"code": "B", "components": [{"type": "EO", "code": "E", "type": "PC"}]}]})",
+           eia);
+    ASSERT_EQ(eia.Options.Count(), 2);
+    const TCompList& a = eia.Options.Items(0)->Components;
+    ASSERT_EQ(a.Count(), 2);
+    EXPECT_EQ(a.Items(0)->Code.view(), "SC1");
+    EXPECT_EQ(a.Items(1)->Code.view(), "SC2");
+    ASSERT_EQ(eia.Options.Items(1)->Components.Count(), 1);
+    EXPECT_EQ(eia.Options.Items(1)->Components.Items(0)->CompType, ctPC);
 }
 
 TEST_F(Cli, FromJsonRefusesBadInputAndWritesNothing)
@@ -289,6 +318,12 @@ TEST_F(Cli, FromJsonRefusesBadInputAndWritesNothing)
         {"a type beyond 64 bits",
          head + R"("options": [{"components": [{"type": 18446744073709551615}]}]})",
          "options[0].components[0].type"},
+        {"the first fault in reading order, not in parsing order",
+         head + R"("options": [{"components": [{"type": "PC"}, {"type": "XX"}], "title": "水坝"}]})",
+         "options[0].title"},
+        {"a fault after a refused component",
+         head + R"("options": [{"components": [{"type": "XX"}, {"type": "YY"}]}, {"code": 5}]})",
+         "options[0].components[0].type: unknown type \"XX\""},
         {"malformed on a later line", "{\"format\": \"orna-json\",\n\n \"version\" 1}",
          "line 3, column 12: not valid JSON"},
         {"not JSON text at all", "\xFF\xFE", "line 1, column 1: not valid JSON"},
