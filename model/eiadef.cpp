@@ -202,7 +202,8 @@ TPlaceRank TPlaceRank::Of(const TComponent& C, std::size_t Index)
         r.group = ReadCodeNumber(text, r.number) ? 0 : 1;
     }
     r.length = static_cast<std::uint8_t>(text.size());
-    for (std::size_t i = 0; i < sizeof(r.text); ++i) {
+    // Code numbers are ordered by their number alone.
+    for (std::size_t i = 0; r.group != 0 && i < sizeof(r.text); ++i) {
         const auto byte = i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
         r.text = (r.text << 8) | byte;
     }
