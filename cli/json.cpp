@@ -218,9 +218,9 @@ private:
             }
             read[option].resize(place + 1);
             try {
-                read[option][place] = ReadComponent(
-                    *m_open[4],
-                    "options[" + std::to_string(option) + "].components[" + std::to_string(place) + "]");
+                read[option][place] =
+                    ReadComponent(*m_open[4], "options[" + std::to_string(option) +
+                                                  "].components[" + std::to_string(place) + "]");
                 *m_open[4] = nullptr;
             } catch (const EJsonInput& e) {
                 Components.Refusal = e;
@@ -389,7 +389,8 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
                 throw *Early.Refusal;
             }
             if (!built[j]) {
-                built[j] = ReadComponent(comps[j], where + ".components[" + std::to_string(j) + "]");
+                built[j] =
+                    ReadComponent(comps[j], where + ".components[" + std::to_string(j) + "]");
             }
         }
         // Placed in one pass: one by one, a large option costs time of its size squared.

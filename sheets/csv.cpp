@@ -15,8 +15,19 @@ namespace orna {
 
 namespace {
 
-// The columns of a scores table; ES and RB are read past.
-enum TColumn { colOptionCode, colOptionTitle, colCode, colTitle, colType, colA1, colCount = colA1 + 5 };
+// The columns of a scores table; ES and RB are known but read past.
+enum TColumn {
+    colOptionCode,
+    colOptionTitle,
+    colCode,
+    colTitle,
+    colType,
+    colA1,
+    colCount = colA1 + 5,
+    colES = colCount,
+    colRB,
+    colUnknown
+};
 
 const std::array<const char*, colCount> kColumnNames = {
     "option_code", "option_title", "component_code", "component_title", "type",
@@ -133,7 +144,7 @@ struct THeader {
 THeader ReadHeader(const std::vector<std::string>& Fields, bool Utf8)
 {
     THeader header;
-    std::array<bool, colCount + 2> seen{};
+    std::array<bool, colUnknown> seen{};
     header.fields = Fields.size();
     for (std::size_t i = 0; i < Fields.size(); ++i) {
         const std::string_view name = TrimBlanks(Fields[i]);
@@ -142,9 +153,11 @@ THeader ReadHeader(const std::vector<std::string>& Fields, bool Utf8)
             ++column;
         }
         if (column == colCount) {
-            column = SameNameNoCase(name, "ES") ? colCount : SameNameNoCase(name, "RB") ? colCount + 1 : 99;
+            column = SameNameNoCase(name, "ES")   ? colES
+                     : SameNameNoCase(name, "RB") ? colRB
+                                                  : colUnknown;
         }
-        if (column == 99) {
+        if (column == colUnknown) {
             Refuse(1, std::to_string(i + 1), "unknown column " + Quoted(name, Utf8));
         }
         if (seen[column]) {

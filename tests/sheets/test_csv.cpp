@@ -23,7 +23,8 @@ std::vector<std::string> Dump(const TEIA& Eia)
             const TComponent& c = *o.Components.Items(j);
             line += " " + c.Code.str() + "/" + c.Title.str() + "/" + CompTypeCodes[c.CompType];
             for (int k = 1; k <= TScores::Count; ++k) {
-                line += "/" + (c.Scores[k] == NotFilled ? std::string("-") : std::to_string(c.Scores[k]));
+                const int s = c.Scores[k];
+                line += "/" + (s == NotFilled ? std::string("-") : std::to_string(s));
             }
         }
         out.push_back(line);
@@ -120,10 +121,9 @@ TEST(Csv, TitlesAndCodesAreCutToTheirBounds)
         accented += "\xC3\xA9";
     }
     TEIA eia;
-    ReadScoresCsv(kHeader + "OPTIONCODE9," + title + ",PC123456789," + accented + ",PC,,,,,,,\r\n"
-                                                                                "OPTIONCODE," + title +
-                      ",X,y,SC,,,,,,,\r\n",
-                  eia);
+    const std::string csv = kHeader + "OPTIONCODE9," + title + ",PC123456789," + accented +
+                            ",PC,,,,,,,\r\nOPTIONCODE," + title + ",X,y,SC,,,,,,,\r\n";
+    ReadScoresCsv(csv, eia);
     // Both rows keep the same code and title, so they are one option.
     ASSERT_EQ(eia.Options.Count(), 1);
     const TOption& o = *eia.Options.Items(0);
