@@ -418,20 +418,20 @@ int CmdToJson(const Args& A)
 
 int CmdFromJson(const Args& A)
 {
-    return ImportCommand(A, "from-json takes one JSON file and -o OUT.orn",
-                         [](const std::string& Text, TEIA& Eia) {
-                             TJsonReader reader(Text);
-                             if (!TInputJson::sax_parse(Text, &reader)) {
-                                 throw EJsonInput(reader.Where, reader.What);
-                             }
-                             try {
-                                 FromJson(reader.Root, reader.Components, Eia);
-                             } catch (const TInputJson::exception& e) {
-                                 // Not expected from the checks in FromJson, but never
-                                 // the library's bare text.
-                                 throw std::runtime_error(Reason(e));
-                             }
-                         });
+    const auto build = [](const std::string& Text, TEIA& Eia) {
+        TJsonReader reader(Text);
+        try {
+            if (!TInputJson::sax_parse(Text, &reader)) {
+                throw EJsonInput(reader.Where, reader.What);
+            }
+            FromJson(reader.Root, reader.Components, Eia);
+        } catch (const TInputJson::exception& e) {
+            // Not expected from the checks made while reading, but never the library's
+            // bare text.
+            throw std::runtime_error(Reason(e));
+        }
+    };
+    return ImportCommand(A, "from-json takes one JSON file and -o OUT.orn", build);
 }
 
 } // namespace orna::cli
