@@ -1,5 +1,7 @@
 #include "app/inifile.h"
 
+#include "model/names.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -7,36 +9,10 @@ namespace orna {
 
 namespace {
 
-std::string_view Trim(std::string_view Text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!Text.empty() && blank(Text.front())) {
-        Text.remove_prefix(1);
-    }
-    while (!Text.empty() && blank(Text.back())) {
-        Text.remove_suffix(1);
-    }
-    return Text;
-}
-
-bool SameName(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < A.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(A[i]) != lower(B[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 /// The name of a section header line ("[name]"), or false.
 bool SectionName(std::string_view Line, std::string_view& Name)
 {
-    Line = Trim(Line);
+    Line = TrimBlanks(Line);
     if (Line.size() < 2 || Line.front() != '[') {
         return false;
     }
@@ -44,14 +20,14 @@ bool SectionName(std::string_view Line, std::string_view& Name)
     if (close == std::string_view::npos) {
         return false;
     }
-    Name = Trim(Line.substr(1, close - 1));
+    Name = TrimBlanks(Line.substr(1, close - 1));
     return true;
 }
 
 /// Splits "key=value"; false for lines without "=" and comments.
 bool KeyValue(std::string_view Line, std::string_view& Key, std::string_view& Value)
 {
-    const std::string_view trimmed = Trim(Line);
+    const std::string_view trimmed = TrimBlanks(Line);
     if (trimmed.empty() || trimmed.front() == ';') {
         return false;
     }
@@ -59,8 +35,8 @@ bool KeyValue(std::string_view Line, std::string_view& Key, std::string_view& Va
     if (eq == std::string_view::npos) {
         return false;
     }
-    Key = Trim(trimmed.substr(0, eq));
-    Value = Trim(trimmed.substr(eq + 1));
+    Key = TrimBlanks(trimmed.substr(0, eq));
+    Value = TrimBlanks(trimmed.substr(eq + 1));
     return true;
 }
 
@@ -99,7 +75,7 @@ int TIniFile::FindSection(std::string_view Section) const
 {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         std::string_view name;
-        if (SectionName(m_lines[i], name) && SameName(name, Trim(Section))) {
+        if (SectionName(m_lines[i], name) && SameNameNoCase(name, TrimBlanks(Section))) {
             return static_cast<int>(i);
         }
     }
@@ -115,7 +91,7 @@ int TIniFile::FindKey(int Header, std::string_view Key) const
         }
         std::string_view key;
         std::string_view value;
-        if (KeyValue(m_lines[i], key, value) && SameName(key, Trim(Key))) {
+        if (KeyValue(m_lines[i], key, value) && SameNameNoCase(key, TrimBlanks(Key))) {
             return static_cast<int>(i);
         }
     }
@@ -143,7 +119,7 @@ std::string TIniFile::ReadString(std::string_view Section, std::string_view Key,
 
 bool TIniFile::ParseInteger(std::string_view Text, int& Value)
 {
-    Text = Trim(Text);
+    Text = TrimBlanks(Text);
     bool negative = false;
     if (!Text.empty() && (Text.front() == '-' || Text.front() == '+')) {
         negative = Text.front() == '-';
@@ -205,15 +181,15 @@ bool TIniFile::ReadBool(std::string_view Section, std::string_view Key, bool Def
 
 void TIniFile::WriteString(std::string_view Section, std::string_view Key, std::string_view Value)
 {
-    std::string entry(Trim(Key));
+    std::string entry(TrimBlanks(Key));
     entry += '=';
     entry += Value;
     int header = FindSection(Section);
     if (header < 0) {
-        if (!m_lines.empty() && !Trim(m_lines.back()).empty()) {
+        if (!m_lines.empty() && !TrimBlanks(m_lines.back()).empty()) {
             m_lines.emplace_back();
         }
-        m_lines.push_back("[" + std::string(Trim(Section)) + "]");
+        m_lines.push_back("[" + std::string(TrimBlanks(Section)) + "]");
         m_lines.push_back(entry);
         return;
     }
@@ -229,7 +205,7 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Key, std::
         if (SectionName(m_lines[i], name)) {
             break;
         }
-        if (!Trim(m_lines[i]).empty()) {
+        if (!TrimBlanks(m_lines[i]).empty()) {
             at = i + 1;
         }
     }

@@ -170,6 +170,8 @@ void TMainForm::CreateMenus()
     connect(AddItem(this, file, "FileNewItem", "&New", "New EIA"), &QAction::triggered, this, &TMainForm::FileNew);
     connect(AddItem(this, file, "FileOpenItem", "&Open", "Open EIA"), &QAction::triggered, this, &TMainForm::FileOpen);
     connect(AddItem(this, file, "FileSaveItem", "&Save", "Save EIA"), &QAction::triggered, this, &TMainForm::FileSave);
+    connect(AddItem(this, file, "FileImportCsvItem", "&Import from CSV...", "Make an EIA from a table of scores in CSV"),
+            &QAction::triggered, this, &TMainForm::FileImportCsv);
     file->addSeparator();
     connect(AddItem(this, file, "FileCopyItem", "&Copy", "Copy til clipboeard"), &QAction::triggered, this,
             &TMainForm::FileCopy);

@@ -41,6 +41,8 @@ public:
     // File.
     void FileNew();
     void FileOpen();
+    /// A new, untitled assessment from a scores table in CSV (app/csvimport.cpp).
+    void FileImportCsv();
     void FileSave();
     void FileCopy();
     void FilePrint();

@@ -29,12 +29,20 @@ public:
             return true;
         }
         const double ratio = times[A] / times[B];
-        std::printf("%-52s %6.2f (target <= %g) %s\n", What, ratio, Limit,
+        std::printf("%-52s %6.2f (target <= %s) %s\n", What, ratio, LimitText(Limit).c_str(),
                     ratio <= Limit ? "ok" : "MISSED");
         return ratio <= Limit;
     }
 
     std::map<std::string, double> times;
+
+    /// A limit as it was written: 1.5 as "1.5", 8 as "8".
+    static std::string LimitText(double Limit)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", Limit);
+        return text;
+    }
 };
 
 } // namespace orna::bench

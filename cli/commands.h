@@ -16,6 +16,7 @@ int CmdInfo(const Args& A);
 int CmdScores(const Args& A);
 int CmdToJson(const Args& A);
 int CmdFromJson(const Args& A);
+int CmdFromCsv(const Args& A);
 int CmdToXlsx(const Args& A);
 /// Commands that draw: they run in orna-cli-draw, and in orna-cli these names hand the
 /// command over to it (handover.cpp; see cli/CMakeLists.txt).

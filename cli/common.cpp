@@ -111,6 +111,42 @@ int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::st
     return LoadAssessment(Parsed.Positional[0], Eia) ? exitOk : exitBadInput;
 }
 
+int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage,
+                  const std::function<void(const std::string& Bytes, TEIA& Eia)>& Build)
+{
+    ParsedArgs p;
+    std::string error;
+    if (!ParseArgs(Args, {"-o"}, p, error)) {
+        return UsageError(error);
+    }
+    const auto out = p.Get("-o");
+    if (p.Positional.size() != 1 || !out) {
+        return UsageError(Usage);
+    }
+    const std::string& in = p.Positional[0];
+    std::string bytes;
+    std::string fault;
+    if (!ReadWholeFile(in, bytes, &fault)) {
+        std::cerr << (fault.empty() ? "Cannot read " + in : fault) << "\n";
+        return exitBadInput;
+    }
+    TEIA eia;
+    try {
+        Build(bytes, eia);
+    } catch (const std::runtime_error& e) {
+        std::cerr << in << ": " << e.what() << "\n";
+        return exitBadInput;
+    }
+    bool failed = false;
+    std::error_code reason;
+    eia.SaveToFile(*out, failed, &reason);
+    if (failed) {
+        std::cerr << "Error saving file " << *out << ": " << reason.message() << "\n";
+        return exitBadInput;
+    }
+    return exitOk;
+}
+
 bool WriteOutput(const std::string& Path, std::string_view Bytes)
 {
     if (const std::error_code ec = SaveFileAtomically(Path, Bytes)) {

@@ -2,6 +2,7 @@
 
 #include "model/eiadef.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,15 @@ int GraphTypeOption(const ParsedArgs& Parsed);
  */
 int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
                  const std::string& Command, ParsedArgs& Parsed, TEIA& Eia);
+
+/**
+ * For commands that make an assessment file from another form: takes one input file and
+ * -o OUT.orn, reads the file and lets Build fill the assessment from its bytes; Build
+ * throws std::runtime_error with a message naming the place. The message goes to stderr
+ * after the input's name, and no output file is left when anything fails.
+ */
+int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage,
+                  const std::function<void(const std::string& Bytes, TEIA& Eia)>& Build);
 
 /// Saves a file as every writer does; prints a message with the reason on failure.
 bool WriteOutput(const std::string& Path, std::string_view Bytes);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -75,15 +76,47 @@ std::string Reason(const json::exception& Error)
     return what.starts_with('[') && end != std::string::npos ? what.substr(end + 2) : what;
 }
 
+/// The document as read: objects keep their members in a vector, in file order, which
+/// costs one allocation per object where a map costs one per member.
+using TInputJson = nlohmann::ordered_json;
+
+std::unique_ptr<TComponent> ReadComponent(const TInputJson& C, const std::string& Where);
+
+/// Components read while the document was parsed, by option and place in its list
+/// (empty where none was read), and the first one refused: it is told when FromJson
+/// reaches its place, so that the first fault in reading order is the one told.
+struct TEarlyComponents {
+    std::vector<std::vector<std::unique_ptr<TComponent>>> Read;
+    std::optional<EJsonInput> Refusal;
+    std::size_t RefusedOption = 0;
+    std::size_t RefusedPlace = 0;
+
+    /// Forgets what was read of Option, or of every option.
+    void Forget(std::optional<std::size_t> Option)
+    {
+        if (!Option) {
+            Read.clear();
+        } else if (*Option < Read.size()) {
+            Read[*Option].clear();
+        }
+        if (!Option || RefusedOption == *Option) {
+            Refusal.reset();
+        }
+    }
+};
+
 /**
  * Builds the document as json::parse does, but keeps where the parser stopped: the
- * library names no place in some of its errors (a number too large, say).
+ * library names no place in some of its errors (a number too large, say). Each object of
+ * options[i].components is read into a component as soon as it ends and is dropped from
+ * the document, which thus never holds them all.
  */
-class TJsonReader final : public nlohmann::json_sax<json> {
+class TJsonReader final : public nlohmann::json_sax<TInputJson> {
 public:
     explicit TJsonReader(const std::string& Text) : m_text(Text) {}
 
-    json Root;
+    TInputJson Root;
+    TEarlyComponents Components;
     /// After a refusal: the place ("line L, column C") and what was wrong there.
     std::string Where;
     std::string What;
@@ -94,23 +127,23 @@ public:
     bool number_unsigned(number_unsigned_t Value) override { return Put(Value); }
     bool number_float(number_float_t Value, const string_t&) override { return Put(Value); }
     bool string(string_t& Value) override { return Put(std::move(Value)); }
-    bool binary(binary_t& Value) override { return Put(json::binary(std::move(Value))); }
-    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool binary(binary_t& Value) override { return Put(TInputJson::binary(std::move(Value))); }
+    bool start_object(std::size_t) override { return Open(TInputJson::object()); }
     bool key(string_t& Name) override
     {
         m_key = std::move(Name);
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(json::array()); }
+    bool start_array(std::size_t) override { return Open(TInputJson::array()); }
     bool end_array() override { return Close(); }
 
     bool parse_error(std::size_t Position, const std::string& LastToken,
-                     const json::exception& Error) override
+                     const TInputJson::exception& Error) override
     {
         // Position counts the bytes read. A number out of range is named by its first
         // byte; any other error by the last byte the parser read.
-        const bool number = dynamic_cast<const json::out_of_range*>(&Error) != nullptr;
+        const bool number = dynamic_cast<const TInputJson::out_of_range*>(&Error) != nullptr;
         std::size_t at = Position > 0 ? Position - 1 : 0;
         if (number && Position >= LastToken.size()) {
             at = Position - LastToken.size();
@@ -123,7 +156,7 @@ public:
         Where = "line " + std::to_string(line) + ", column " + std::to_string(column);
         if (number) {
             What = "number " + LastToken + " out of range";
-        } else if (dynamic_cast<const json::parse_error*>(&Error)) {
+        } else if (dynamic_cast<const TInputJson::parse_error*>(&Error)) {
             What = "not valid JSON";
         } else {
             What = Reason(Error);
@@ -133,52 +166,89 @@ public:
 
 private:
     /// Places a value in the container being read, or as the document.
-    json* Place(json Value)
+    TInputJson* Place(TInputJson Value)
     {
         if (m_open.empty()) {
             Root = std::move(Value);
             return &Root;
         }
-        json& container = *m_open.back();
+        TInputJson& container = *m_open.back();
         if (container.is_array()) {
             container.push_back(std::move(Value));
             return &container.back();
         }
-        json& slot = container[m_key];
+        // A repeated key replaces what was read under it before.
+        if (m_open.size() == 1 && m_key == "options") {
+            Components.Forget(std::nullopt);
+        } else if (m_open.size() == 3 && m_inOptions && m_key == "components") {
+            Components.Forget(m_open[1]->size() - 1);
+        }
+        TInputJson& slot = container[m_key];
         slot = std::move(Value);
         return &slot;
     }
-    bool Put(json Value)
+    bool Put(TInputJson Value)
     {
         Place(std::move(Value));
         return true;
     }
     // A container is only added to while it is the innermost one, so the pointers to
     // the open ones stay valid.
-    bool Open(json Container)
+    bool Open(TInputJson Container)
     {
+        const std::size_t depth = m_open.size();
+        const bool list = Container.is_array();
+        if (depth == 1) {
+            m_inOptions = list && m_open[0]->is_object() && m_key == "options";
+        } else if (depth == 3) {
+            m_inComponents = list && m_inOptions && m_open[2]->is_object() && m_key == "components";
+        }
         m_open.push_back(Place(std::move(Container)));
         return true;
     }
     bool Close()
     {
+        // After a refusal the rest is left to FromJson, which stops there.
+        if (m_open.size() == 5 && m_inComponents && m_open[4]->is_object() && !Components.Refusal) {
+            const std::size_t option = m_open[1]->size() - 1;
+            const std::size_t place = m_open[3]->size() - 1;
+            auto& read = Components.Read;
+            if (read.size() <= option) {
+                read.resize(option + 1);
+            }
+            read[option].resize(place + 1);
+            try {
+                read[option][place] =
+                    ReadComponent(*m_open[4], "options[" + std::to_string(option) +
+                                                  "].components[" + std::to_string(place) + "]");
+                *m_open[4] = nullptr;
+            } catch (const EJsonInput& e) {
+                Components.Refusal = e;
+                Components.RefusedOption = option;
+                Components.RefusedPlace = place;
+            }
+        }
         m_open.pop_back();
         return true;
     }
 
     const std::string& m_text;
-    std::vector<json*> m_open;
+    std::vector<TInputJson*> m_open;
     std::string m_key;
+    // Whether the open containers at depth 1 and 3 are the options and an option's
+    // components.
+    bool m_inOptions = false;
+    bool m_inComponents = false;
 };
 
-const json& Member(const json& Object, const char* Name)
+const TInputJson& Member(const TInputJson& Object, const char* Name)
 {
-    static const json kNull;
+    static const TInputJson kNull;
     const auto it = Object.find(Name);
     return it == Object.end() ? kNull : *it;
 }
 
-std::string Text(const json& Value, const std::string& Where)
+std::string Text(const TInputJson& Value, const std::string& Where)
 {
     if (Value.is_null()) {
         return {};
@@ -186,17 +256,15 @@ std::string Text(const json& Value, const std::string& Where)
     if (!Value.is_string()) {
         throw EJsonInput(Where, "text expected");
     }
-    const std::string& utf8 = Value.get_ref<const std::string&>();
     std::string out;
-    std::size_t bad = 0;
-    if (!Utf8ToCp1252(utf8, out, &bad)) {
-        throw EJsonInput(Where, "character at byte " + std::to_string(bad) +
-                                    " cannot be stored in Windows-1252 text");
+    std::string why;
+    if (!Utf8ToModelText(Value.get_ref<const std::string&>(), out, why)) {
+        throw EJsonInput(Where, why);
     }
     return out;
 }
 
-TStrings ReadLines(const json& Value, const std::string& Where)
+TStrings ReadLines(const TInputJson& Value, const std::string& Where)
 {
     TStrings lines;
     if (Value.is_null()) {
@@ -211,7 +279,7 @@ TStrings ReadLines(const json& Value, const std::string& Where)
     return lines;
 }
 
-void RequireObject(const json& Value, const std::string& Where)
+void RequireObject(const TInputJson& Value, const std::string& Where)
 {
     if (!Value.is_object()) {
         throw EJsonInput(Where, "object expected");
@@ -220,11 +288,11 @@ void RequireObject(const json& Value, const std::string& Where)
 
 /// A whole number; none for any other value, or for one beyond the signed 64-bit range,
 /// which would otherwise wrap round to a small negative number.
-std::optional<long long> WholeNumber(const json& Value)
+std::optional<long long> WholeNumber(const TInputJson& Value)
 {
     if (Value.is_number_unsigned()) {
-        const auto n = Value.get<json::number_unsigned_t>();
-        if (n > static_cast<json::number_unsigned_t>(std::numeric_limits<long long>::max())) {
+        const auto n = Value.get<TInputJson::number_unsigned_t>();
+        if (n > static_cast<TInputJson::number_unsigned_t>(std::numeric_limits<long long>::max())) {
             return std::nullopt;
         }
         return static_cast<long long>(n);
@@ -235,14 +303,12 @@ std::optional<long long> WholeNumber(const json& Value)
     return std::nullopt;
 }
 
-TCompType ReadType(const json& Value, const std::string& Where)
+TCompType ReadType(const TInputJson& Value, const std::string& Where)
 {
     if (Value.is_string()) {
         const std::string& name = Value.get_ref<const std::string&>();
-        for (std::size_t t = 0; t < CompTypeCodes.size(); ++t) {
-            if (name == CompTypeCodes[t]) {
-                return static_cast<TCompType>(t);
-            }
+        if (TCompType type; CompTypeFromCode(name, type)) {
+            return type;
         }
         throw EJsonInput(Where, "unknown type \"" + name + "\" (PC, BE, SC or EO)");
     }
@@ -253,7 +319,7 @@ TCompType ReadType(const json& Value, const std::string& Where)
     throw EJsonInput(Where, "type PC, BE, SC or EO expected");
 }
 
-void ReadScores(const json& Value, TScores& Scores, const std::string& Where)
+void ReadScores(const TInputJson& Value, TScores& Scores, const std::string& Where)
 {
     if (Value.is_null()) {
         return;
@@ -262,7 +328,7 @@ void ReadScores(const json& Value, TScores& Scores, const std::string& Where)
         throw EJsonInput(Where, "a list of five scores expected");
     }
     for (int k = 1; k <= TScores::Count; ++k) {
-        const json& s = Value[static_cast<std::size_t>(k - 1)];
+        const TInputJson& s = Value[static_cast<std::size_t>(k - 1)];
         const std::string where = Where + "[" + std::to_string(k - 1) + "]";
         if (s.is_null()) {
             Scores[k] = NotFilled;
@@ -274,7 +340,18 @@ void ReadScores(const json& Value, TScores& Scores, const std::string& Where)
     }
 }
 
-void FromJson(const json& Doc, TEIA& Eia)
+std::unique_ptr<TComponent> ReadComponent(const TInputJson& C, const std::string& Where)
+{
+    RequireObject(C, Where);
+    auto component = std::make_unique<TComponent>(ReadType(Member(C, "type"), Where + ".type"));
+    component->Title = Text(Member(C, "title"), Where + ".title");
+    component->Code = Text(Member(C, "code"), Where + ".code");
+    component->Description = ReadLines(Member(C, "description"), Where + ".description");
+    ReadScores(Member(C, "scores"), component->Scores, Where + ".scores");
+    return component;
+}
+
+void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
 {
     RequireObject(Doc, "document");
     if (Member(Doc, "format") != "orna-json") {
@@ -286,33 +363,38 @@ void FromJson(const json& Doc, TEIA& Eia)
     Eia.Code = Text(Member(Doc, "code"), "code");
     Eia.Title = Text(Member(Doc, "title"), "title");
     Eia.Description = ReadLines(Member(Doc, "description"), "description");
-    const json& options = Member(Doc, "options");
+    const TInputJson& options = Member(Doc, "options");
     if (!options.is_null() && !options.is_array()) {
         throw EJsonInput("options", "a list of options expected");
     }
     for (std::size_t i = 0; options.is_array() && i < options.size(); ++i) {
         const std::string where = "options[" + std::to_string(i) + "]";
-        const json& o = options[i];
+        const TInputJson& o = options[i];
         RequireObject(o, where);
         auto option = std::make_unique<TOption>();
         option->Code = Text(Member(o, "code"), where + ".code");
         option->Title = Text(Member(o, "title"), where + ".title");
         option->Description = ReadLines(Member(o, "description"), where + ".description");
-        const json& comps = Member(o, "components");
+        const TInputJson& comps = Member(o, "components");
         if (!comps.is_null() && !comps.is_array()) {
             throw EJsonInput(where + ".components", "a list of components expected");
         }
-        for (std::size_t j = 0; comps.is_array() && j < comps.size(); ++j) {
-            const std::string cw = where + ".components[" + std::to_string(j) + "]";
-            const json& c = comps[j];
-            RequireObject(c, cw);
-            auto component = std::make_unique<TComponent>(ReadType(Member(c, "type"), cw + ".type"));
-            component->Title = Text(Member(c, "title"), cw + ".title");
-            component->Code = Text(Member(c, "code"), cw + ".code");
-            component->Description = ReadLines(Member(c, "description"), cw + ".description");
-            ReadScores(Member(c, "scores"), component->Scores, cw + ".scores");
-            option->Components.AddSorted(component.release());
+        std::vector<std::unique_ptr<TComponent>> built;
+        if (i < Early.Read.size()) {
+            built = std::move(Early.Read[i]);
         }
+        built.resize(comps.is_array() ? comps.size() : 0);
+        for (std::size_t j = 0; j < built.size(); ++j) {
+            if (Early.Refusal && Early.RefusedOption == i && Early.RefusedPlace == j) {
+                throw *Early.Refusal;
+            }
+            if (!built[j]) {
+                built[j] =
+                    ReadComponent(comps[j], where + ".components[" + std::to_string(j) + "]");
+            }
+        }
+        // Placed in one pass: one by one, a large option costs time of its size squared.
+        option->Components.AddSortedAll(built);
         Eia.Options.Add(option.release());
     }
 }
@@ -336,45 +418,20 @@ int CmdToJson(const Args& A)
 
 int CmdFromJson(const Args& A)
 {
-    ParsedArgs p;
-    std::string error;
-    if (!ParseArgs(A, {"-o"}, p, error)) {
-        return UsageError(error);
-    }
-    const auto out = p.Get("-o");
-    if (p.Positional.size() != 1 || !out) {
-        return UsageError("from-json takes one JSON file and -o OUT.orn");
-    }
-    std::string text;
-    std::string fault;
-    if (!ReadWholeFile(p.Positional[0], text, &fault)) {
-        std::cerr << (fault.empty() ? "Cannot read " + p.Positional[0] : fault) << "\n";
-        return exitBadInput;
-    }
-    TJsonReader reader(text);
-    if (!json::sax_parse(text, &reader)) {
-        std::cerr << p.Positional[0] << ": " << reader.Where << ": " << reader.What << "\n";
-        return exitBadInput;
-    }
-    TEIA eia;
-    try {
-        FromJson(reader.Root, eia);
-    } catch (const EJsonInput& e) {
-        std::cerr << p.Positional[0] << ": " << e.what() << "\n";
-        return exitBadInput;
-    } catch (const json::exception& e) {
-        // Not expected from the checks above, but never the library's bare text.
-        std::cerr << p.Positional[0] << ": " << Reason(e) << "\n";
-        return exitBadInput;
-    }
-    bool failed = false;
-    std::error_code reason;
-    eia.SaveToFile(*out, failed, &reason);
-    if (failed) {
-        std::cerr << "Error saving file " << *out << ": " << reason.message() << "\n";
-        return exitBadInput;
-    }
-    return exitOk;
+    const auto build = [](const std::string& Text, TEIA& Eia) {
+        TJsonReader reader(Text);
+        try {
+            if (!TInputJson::sax_parse(Text, &reader)) {
+                throw EJsonInput(reader.Where, reader.What);
+            }
+            FromJson(reader.Root, reader.Components, Eia);
+        } catch (const TInputJson::exception& e) {
+            // Not expected from the checks made while reading, but never the library's
+            // bare text.
+            throw std::runtime_error(Reason(e));
+        }
+    };
+    return ImportCommand(A, "from-json takes one JSON file and -o OUT.orn", build);
 }
 
 } // namespace orna::cli

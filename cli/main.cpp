@@ -19,6 +19,7 @@ const char* const kUsage =
     "  orna-cli scores FILE.orn                      CSV on stdout\n"
     "  orna-cli to-json FILE.orn [-o OUT.json]\n"
     "  orna-cli from-json FILE.json -o OUT.orn\n"
+    "  orna-cli from-csv FILE.csv -o OUT.orn\n"
     "  orna-cli report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H] [--sensitivity]\n"
     "  orna-cli graphs FILE.orn --out DIR [--format png|svg|pdf|gif]"
     " [--type color|greyscale|patch|black]\n"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
         {"from-json", CmdFromJson}, {"report", CmdReport}, {"graphs", CmdGraphs},
         {"sensitivity", CmdSensitivity},
         {"to-xlsx", CmdToXlsx},
+        {"from-csv", CmdFromCsv},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

@@ -62,55 +62,79 @@ std::string Cp1252ToUtf8(std::string_view Text)
     return out;
 }
 
+namespace {
+/// Decodes the sequence at I and moves past it; false for a malformed one.
+bool NextCodePoint(std::string_view Utf8, std::size_t& I, char32_t& Cp)
+{
+    const auto b0 = static_cast<unsigned char>(Utf8[I]);
+    int extra;
+    if (b0 < 0x80) {
+        Cp = b0;
+        extra = 0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        Cp = b0 & 0x1F;
+        extra = 1;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        Cp = b0 & 0x0F;
+        extra = 2;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        Cp = b0 & 0x07;
+        extra = 3;
+    } else {
+        return false;
+    }
+    ++I;
+    for (int k = 0; k < extra; ++k, ++I) {
+        if (I >= Utf8.size() || (static_cast<unsigned char>(Utf8[I]) & 0xC0) != 0x80) {
+            return false;
+        }
+        Cp = (Cp << 6) | (static_cast<unsigned char>(Utf8[I]) & 0x3F);
+    }
+    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+    return Cp >= kMin[extra] && Cp <= 0x10FFFF && (Cp < 0xD800 || Cp > 0xDFFF);
+}
+} // namespace
+
 bool Utf8ToCp1252(std::string_view Utf8, std::string& Out, std::size_t* BadOffset)
 {
     Out.clear();
     Out.reserve(Utf8.size());
     std::size_t i = 0;
-    auto fail = [&](std::size_t at) {
-        if (BadOffset) {
-            *BadOffset = at;
-        }
-        return false;
-    };
     while (i < Utf8.size()) {
         const std::size_t start = i;
-        const auto b0 = static_cast<unsigned char>(Utf8[i]);
-        char32_t cp;
-        int extra;
-        if (b0 < 0x80) {
-            cp = b0;
-            extra = 0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            cp = b0 & 0x1F;
-            extra = 1;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            cp = b0 & 0x0F;
-            extra = 2;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            cp = b0 & 0x07;
-            extra = 3;
-        } else {
-            return fail(start);
-        }
-        ++i;
-        for (int k = 0; k < extra; ++k, ++i) {
-            if (i >= Utf8.size() || (static_cast<unsigned char>(Utf8[i]) & 0xC0) != 0x80) {
-                return fail(start);
-            }
-            cp = (cp << 6) | (static_cast<unsigned char>(Utf8[i]) & 0x3F);
-        }
-        static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return fail(start);
-        }
-        const int byte = UnicodeToCp1252(cp);
+        char32_t cp = 0;
+        const int byte = NextCodePoint(Utf8, i, cp) ? UnicodeToCp1252(cp) : -1;
         if (byte < 0) {
-            return fail(start);
+            if (BadOffset) {
+                *BadOffset = start;
+            }
+            return false;
         }
         Out += static_cast<char>(byte);
     }
     return true;
+}
+
+bool IsUtf8(std::string_view Bytes)
+{
+    std::size_t i = 0;
+    char32_t cp = 0;
+    while (i < Bytes.size()) {
+        if (!NextCodePoint(Bytes, i, cp)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Utf8ToModelText(std::string_view Utf8, std::string& Out, std::string& Why)
+{
+    std::size_t bad = 0;
+    if (Utf8ToCp1252(Utf8, Out, &bad)) {
+        return true;
+    }
+    Why = "character at byte " + std::to_string(bad) + " cannot be stored in Windows-1252 text";
+    return false;
 }
 
 } // namespace orna

@@ -24,4 +24,13 @@ std::string Cp1252ToUtf8(std::string_view Text);
  */
 bool Utf8ToCp1252(std::string_view Utf8, std::string& Out, std::size_t* BadOffset = nullptr);
 
+/// Whether Bytes are well-formed UTF-8 (whatever characters they hold).
+bool IsUtf8(std::string_view Bytes);
+
+/**
+ * Imported UTF-8 text as model text. On failure Why tells the user what is wrong, as
+ * every importer says it ("character at byte 3 cannot be stored in Windows-1252 text").
+ */
+bool Utf8ToModelText(std::string_view Utf8, std::string& Out, std::string& Why);
+
 } // namespace orna

@@ -9,6 +9,17 @@ namespace orna {
 const std::array<const char*, 4> CompTypeCodes = {"PC", "BE", "SC", "EO"};
 const std::array<const char*, 6> CriterionNames = {"", "A1", "A2", "B1", "B2", "B3"};
 
+bool CompTypeFromCode(std::string_view Code, TCompType& Type)
+{
+    for (std::size_t t = 0; t < CompTypeCodes.size(); ++t) {
+        if (Code == CompTypeCodes[t]) {
+            Type = static_cast<TCompType>(t);
+            return true;
+        }
+    }
+    return false;
+}
+
 // TComponent
 
 TComponent::TComponent(TCompType Type) : CompType(Type) {}
@@ -182,11 +193,19 @@ void TCompList::Assign(const TCompList& Source)
 
 TPlaceRank TPlaceRank::Of(const TComponent& C, std::size_t Index)
 {
-    TPlaceRank r{C.CompType, 2, 0, C.Code.view(), Index};
+    static_assert(TCode::MaxLength <= sizeof(std::uint64_t));
+    std::string_view text = C.Code.view();
+    TPlaceRank r{C.CompType, 2, 0, 0, 0, Index};
     const char* prefix = C.CompType < CompTypeCodes.size() ? CompTypeCodes[C.CompType] : "";
-    if (*prefix && HasPrefix(r.text, prefix)) {
-        r.text.remove_prefix(2);
-        r.group = ReadCodeNumber(r.text, r.number) ? 0 : 1;
+    if (*prefix && HasPrefix(text, prefix)) {
+        text.remove_prefix(2);
+        r.group = ReadCodeNumber(text, r.number) ? 0 : 1;
+    }
+    r.length = static_cast<std::uint8_t>(text.size());
+    // Code numbers are ordered by their number alone.
+    for (std::size_t i = 0; r.group != 0 && i < sizeof(r.text); ++i) {
+        const auto byte = i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+        r.text = (r.text << 8) | byte;
     }
     return r;
 }
@@ -206,7 +225,11 @@ bool PlacedBefore(const TPlaceRank& A, const TPlaceRank& B)
     if (A.group == 0) {
         return A.number != B.number ? A.number < B.number : A.index < B.index;
     }
-    return A.text != B.text ? A.text < B.text : A.index > B.index;
+    // Equal padded bytes: the shorter text is a proper prefix of the other.
+    if (A.text != B.text) {
+        return A.text < B.text;
+    }
+    return A.length != B.length ? A.length < B.length : A.index > B.index;
 }
 
 void TCompList::AddSortedAll(std::vector<TComponent*>& Components)
@@ -238,6 +261,17 @@ void TCompList::AddSortedAll(std::vector<TComponent*>& Components)
         m_items.push_back(Components[r.index]);
     }
     Components.clear();
+}
+
+void TCompList::AddSortedAll(std::vector<std::unique_ptr<TComponent>>& Components)
+{
+    std::vector<TComponent*> raw;
+    raw.reserve(Components.size());
+    for (auto& c : Components) {
+        raw.push_back(c.release());
+    }
+    Components.clear();
+    AddSortedAll(raw);
 }
 
 bool TCompList::MatrixFilled() const

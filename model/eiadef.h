@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -138,6 +139,8 @@ enum TCompType : std::uint8_t { ctPC = 0, ctBE = 1, ctSC = 2, ctEO = 3 };
 
 /// The two-letter codes of the types, by type value.
 extern const std::array<const char*, 4> CompTypeCodes;
+/// The type whose two-letter code is Code; false when no type has it.
+bool CompTypeFromCode(std::string_view Code, TCompType& Type);
 
 /// The five criterion scores A1, A2, B1, B2, B3, indexed 1..5.
 class TScores {
@@ -188,8 +191,12 @@ bool ReadCodeNumber(std::string_view Text, std::int32_t& Number);
 struct TPlaceRank {
     std::uint8_t type;
     std::uint8_t group;
+    /// The length of the text compared (a code after its prefix, or a whole code).
+    std::uint8_t length;
     std::int32_t number;
-    std::string_view text;
+    /// That text's bytes, big-endian and padded with zeros: one comparison orders texts
+    /// as their bytes do, and a sort never reaches into the components.
+    std::uint64_t text;
     std::size_t index;
 
     /// The rank of C, the Index-th of a run of components.
@@ -219,6 +226,8 @@ public:
      * reader's path, which must stay fast and safe for any order in a file.
      */
     void AddSortedAll(std::vector<TComponent*>& Components);
+    /// The same for components built by an importer; the list then owns them.
+    void AddSortedAll(std::vector<std::unique_ptr<TComponent>>& Components);
     bool MatrixFilled() const;
     void WriteTo(TWriter& Writer) const;
     void ReadFrom(TReader& Reader);

@@ -514,6 +514,75 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn* - ORNA Basic"));
     }
 
+    void importFromCsv_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("refusal");
+        // As a spreadsheet saves it: semicolons, a byte-order mark, no ES or RB.
+        const QByteArray good = "\xEF\xBB\xBFoption_code;option_title;component_code;component_title;type;"
+                                "A1;A2;B1;B2;B3\r\n"
+                                "OP2;Canal;SC1;\"Farms; \"\"old\"\" and new\";SC;2;-1;2;2;2\r\n"
+                                "OP1;Weir;PC2;Fish;PC;3;1;2;2;2\r\n"
+                                "OP2;Canal;PC1;Water;PC;1;1;1;1;1\r\n";
+        QTest::newRow("work kept") << 0 << good << QString();
+        QTest::newRow("imported") << 1 << good << QString();
+        QTest::newRow("refused") << 1 << good + "OP1;Weir;PC3;Silt;PC;5;1;1;1;1\r\n"
+                                 << "error: in.csv: row 5, column A1: 5 is out of range 0 to 4";
+    }
+    void importFromCsv()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, refusal);
+        TMainForm& form = Open({DamFile});
+        EIASaved = false;
+        form.UpdateMenus();
+        TEIA* before = CurrentEIA.get();
+        const QString path = m_dir->filePath(QStringLiteral("in.csv"));
+        WriteAll(path, csv);
+        m_prompts->Answers = {answer};
+        m_prompts->FileNames = {path};
+        form.Action(QStringLiteral("FileImportCsvItem"))->trigger();
+        QCOMPARE(m_prompts->Asked.first(),
+                 QStringLiteral("confirm: EIA is not saved. Do you want to import a new EIA?"));
+        if (answer == 0 || !refusal.isEmpty()) {
+            QCOMPARE(m_prompts->Asked.last(), answer == 0 ? m_prompts->Asked.first() : refusal);
+            QCOMPARE(CurrentEIA.get(), before);
+            QCOMPARE(CurrentFileName, QFileInfo(DamFile).absoluteFilePath());
+            QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn* - ORNA Basic"));
+            return;
+        }
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("open: Import EIA from CSV"));
+        // Options in the order they first appear, components in Orna's order.
+        QCOMPARE(CurrentEIA->Options.Count(), 2);
+        const TOption& canal = *CurrentEIA->Options.Items(0);
+        QCOMPARE(canal.Code.str(), std::string("OP2"));
+        QCOMPARE(canal.Components.Count(), 2);
+        QCOMPARE(canal.Components.Items(0)->Code.str(), std::string("PC1"));
+        QCOMPARE(canal.Components.Items(1)->Title.str(), std::string("Farms; \"old\" and new"));
+        QCOMPARE(CurrentEIA->Title.str(), std::string());
+        // New work with no file: the title says so, and Save asks for a name.
+        QVERIFY(!EIASaved);
+        QVERIFY(CurrentFileName.isEmpty());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Untitled* - ORNA Basic"));
+        QCOMPARE(form.StatusBar()->PanelText(1), QStringLiteral("Imported 2 options and 3 components from in.csv"));
+        QVERIFY(form.EIAMenu->isEnabled());
+
+        AnswerGraphType(0);
+        form.EIAMakeReport();
+        QCOMPARE(ListEntries(*form.lbWindows),
+                 (QStringList{QStringLiteral("ORNA report"), QStringLiteral("OP2 (histogram)"),
+                              QStringLiteral("OP1 (histogram)"), QStringLiteral("Option summary")}));
+
+        const QString target = m_dir->filePath(QStringLiteral("imported.orn"));
+        m_prompts->FileNames = {target};
+        form.FileSave();
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("save: Save EIA on disk"));
+        QVERIFY(EIASaved);
+        QCOMPARE(form.windowTitle(), QStringLiteral("imported.orn - ORNA Basic"));
+    }
+
     void saveWritesTheFileAndFailureKeepsItUnsaved()
     {
         TMainForm& form = Open({DamFile});

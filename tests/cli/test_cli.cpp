@@ -234,25 +234,54 @@ TEST_F(Cli, JsonRoundTripKeepsEveryByte)
     EXPECT_EQ(r.out, Slurp(json));
 }
 
-TEST_F(Cli, FromJsonSortsAndCutsLikeTheReader)
+/// from-json, then the file it wrote as the reader reads it.
+class CliFromJson : public Cli {
+protected:
+    void Import(const std::string& Json, TEIA& Eia)
+    {
+        const std::string out = (dir / "out.orn").string();
+        const Result r = Exec({"from-json", Write("in.json", Json), "-o", out});
+        ASSERT_EQ(r.code, 0) << r.err;
+        bool error = true;
+        Eia.LoadFromFile(out, error);
+        ASSERT_FALSE(error);
+    }
+};
+
+TEST_F(CliFromJson, SortsAndCutsLikeTheReader)
 {
-    const std::string json = Write("in.json", R"({"format": "orna-json", "version": 1,
+    TEIA eia;
+    Import(R"({"format": "orna-json", "version": 1,
       "code": "CODE-TOO-LONG", "title": "T", "description": [],
       "options": [{"code": "OP1", "title": "O", "description": [], "components": [
         {"type": "PC", "title": "b", "code": "PC10", "description": [], "scores": [1,1,1,1,1]},
-        {"type": "PC", "title": "a", "code": "PC2", "description": [], "scores": [null,1,1,1,1]}]}]})");
-    const std::string out = (dir / "out.orn").string();
-    const Result r = Exec({"from-json", json, "-o", out});
-    ASSERT_EQ(r.code, 0) << r.err;
-    TEIA eia;
-    bool error = true;
-    eia.LoadFromFile(out, error);
-    ASSERT_FALSE(error);
+        {"type": "PC", "title": "a", "code": "PC2", "description": [], "scores": [null,1,1,1,1]}]}]})",
+           eia);
     EXPECT_EQ(eia.Code.view(), "CODE-TOO");
     const TCompList& comps = eia.Options.Items(0)->Components;
     EXPECT_EQ(comps.Items(0)->Code.view(), "PC2");
     EXPECT_EQ(comps.Items(0)->Scores[1], NotFilled);
     EXPECT_EQ(comps.Items(1)->Code.view(), "PC10");
+}
+
+TEST_F(CliFromJson, TakesTheLastOfRepeatedKeys)
+{
+    // Components are read as the parser meets them; a repeated key still replaces all
+    // that came under the first one, faults included.
+    TEIA eia;
+    Import(R"({"format": "orna-json", "version": 1,
+      "options": [{"components": [{"type": "XX"}]}],
+      "options": [{"code": "A", "components": [{"type": "BE", "code": "BE1"}, {"type": "YY"}],
+                   "components": [{"type": "SC", "code": "SC2"}, {"type": "SC", "code": "SC1"}]},
+                  {"code": "B", "components": [{"type": "EO", "code": "E", "type": "PC"}]}]})",
+           eia);
+    ASSERT_EQ(eia.Options.Count(), 2);
+    const TCompList& a = eia.Options.Items(0)->Components;
+    ASSERT_EQ(a.Count(), 2);
+    EXPECT_EQ(a.Items(0)->Code.view(), "SC1");
+    EXPECT_EQ(a.Items(1)->Code.view(), "SC2");
+    ASSERT_EQ(eia.Options.Items(1)->Components.Count(), 1);
+    EXPECT_EQ(eia.Options.Items(1)->Components.Items(0)->CompType, ctPC);
 }
 
 TEST_F(Cli, FromJsonRefusesBadInputAndWritesNothing)
@@ -289,6 +318,12 @@ TEST_F(Cli, FromJsonRefusesBadInputAndWritesNothing)
         {"a type beyond 64 bits",
          head + R"("options": [{"components": [{"type": 18446744073709551615}]}]})",
          "options[0].components[0].type"},
+        {"the first fault in reading order, not in parsing order",
+         head + R"("options": [{"components": [{"type": "PC"}, {"type": "XX"}], "title": "水坝"}]})",
+         "options[0].title"},
+        {"a fault after a refused component",
+         head + R"("options": [{"components": [{"type": "XX"}, {"type": "YY"}]}, {"code": 5}]})",
+         "options[0].components[0].type: unknown type \"XX\""},
         {"malformed on a later line", "{\"format\": \"orna-json\",\n\n \"version\" 1}",
          "line 3, column 12: not valid JSON"},
         {"not JSON text at all", "\xFF\xFE", "line 1, column 1: not valid JSON"},
@@ -304,6 +339,99 @@ TEST_F(Cli, FromJsonRefusesBadInputAndWritesNothing)
         EXPECT_FALSE(fs::exists(out)) << k.what;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(Cli, ScoresFromCsvGiveTheSameScores)
+{
+    // A hostile assessment: every byte value in a title, line breaks, quotes, commas and
+    // semicolons in every text, titles and codes at their bounds, equal codes of both
+    // kinds, unscored components, two options of one code.
+    TEIA hostile;
+    std::string all;
+    for (int c = 0; c < 256; ++c) {
+        all += static_cast<char>(c);
+    }
+    const std::vector<std::string> texts = {
+        all.substr(0, 150), all.substr(150), "\"", "a,b;c", "line\r\nbreak\n\r", " lead", "", std::string(150, ';'),
+        "\xEF\xBB\xBF" "bom", "\x81\x8D\x8F\x90\x9D"};
+    const std::vector<std::string> codes = {"PC1", "PC1", "PC01", "ZZ", "ZZ", "\"P,\r\n;", "", "12345678", "PCx"};
+    for (int o = 0; o < 3; ++o) {
+        auto* option = new TOption;
+        option->Code = o == 2 ? "OP1" : codes[static_cast<std::size_t>(o) + 5];
+        option->Title = texts[static_cast<std::size_t>(o) * 3];
+        for (std::size_t i = 0; i < 40; ++i) {
+            auto* c = new TComponent(static_cast<TCompType>(i % 4));
+            c->Code = (i % 3 ? std::string(CompTypeCodes[i % 4]) : std::string()) + codes[i % codes.size()];
+            c->Title = texts[i % texts.size()];
+            for (int k = 1; k <= 5 && i % 5; ++k) {
+                int low = 0;
+                int high = 0;
+                CriterionRange(k, low, high);
+                c->Scores[k] = low + static_cast<int>(i + k) % (high - low + 1);
+            }
+            option->Components.AddSorted(c);
+        }
+        hostile.Options.Add(option);
+    }
+    bool error = false;
+    const std::string hostileFile = (dir / "hostile.orn").string();
+    hostile.SaveToFile(hostileFile, error);
+    ASSERT_FALSE(error);
+
+    std::vector<std::string> files = {kExample, hostileFile};
+    for (const auto& entry : fs::directory_iterator(std::string(ORNA_SOURCE_DIR) + "/fuzz/reader/corpus")) {
+        files.push_back(entry.path().string());
+    }
+    for (const std::string& file : files) {
+        const Result first = Exec({"scores", file});
+        ASSERT_EQ(first.code, 0) << file << ": " << first.err;
+        const std::string csv = Write("scores.csv", first.out);
+        const std::string back = (dir / "back.orn").string();
+        const Result made = Exec({"from-csv", csv, "-o", back});
+        ASSERT_EQ(made.code, 0) << file << ": " << made.err;
+        const Result second = Exec({"scores", back});
+        EXPECT_EQ(second.out, first.out) << file;
+        fs::remove(back);
+    }
+}
+
+TEST_F(Cli, FromCsvRefusesBadInputAndWritesNothing)
+{
+    const std::string header =
+        "option_code,option_title,component_code,component_title,type,A1,A2,B1,B2,B3,ES,RB\r\n";
+    struct Case {
+        const char* what;
+        std::string csv;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a column missing", "option_code,type\r\n", "row 1, column option_title: missing from the header"},
+        {"an unknown type", header + "OP1,T,X1,t,XY,,,,,,,\r\n",
+         "row 2, column type: unknown type \"XY\" (PC, BE, SC or EO)"},
+        {"a score out of range", header + "OP1,T,PC1,t,PC,4,3,3,3,4,,\r\n",
+         "row 2, column B3: 4 is out of range 1 to 3"},
+        {"a character an assessment cannot store", header + "OP1,\xE2\x82\xAC \xE2\x84\x96,PC1,t,PC,,,,,,,\r\n",
+         "row 2, column option_title: character at byte 4 cannot be stored in Windows-1252 text"},
+    };
+    const std::string kept = (dir / "kept.orn").string();
+    Write("kept.orn", "what was there");
+    for (const Case& k : cases) {
+        const std::string in = Write("bad.csv", k.csv);
+        for (const std::string& out : {(dir / "out.orn").string(), kept}) {
+            const Result r = Exec({"from-csv", in, "-o", out});
+            EXPECT_EQ(r.code, 1) << k.what;
+            EXPECT_EQ(r.err, in + ": " + k.message + "\n") << k.what;
+        }
+        EXPECT_FALSE(fs::exists(dir / "out.orn")) << k.what;
+        EXPECT_EQ(Slurp(kept), "what was there") << k.what;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+
+    const Result missing = Exec({"from-csv", (dir / "none.csv").string(), "-o", (dir / "out.orn").string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("none.csv"), std::string::npos) << missing.err;
+    EXPECT_EQ(Exec({"from-csv", (dir / "bad.csv").string()}).code, 2);
+    EXPECT_EQ(Exec({"from-csv", "-o", (dir / "out.orn").string()}).code, 2);
 }
 
 TEST_F(Cli, OutputThatCannotBeWrittenIsAFailure)

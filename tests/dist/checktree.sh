@@ -136,7 +136,7 @@ TABLE
 
   completion)
     mkdir -p "$tmp/files/out"
-    touch "$tmp/files/a.orn" "$tmp/files/b.json" "$tmp/files/c.pdf"
+    touch "$tmp/files/a.orn" "$tmp/files/b.json" "$tmp/files/c.pdf" "$tmp/files/d.csv"
     # Every command the installed program's usage names, so a new command cannot be
     # left out of the completion.
     commands=$(
@@ -166,6 +166,7 @@ orna-cli info |a.orn out
 orna-cli from-json |b.json out
 orna-cli from-json b.json -|-o
 orna-cli from-json b.json -o |a.orn out
+orna-cli from-csv |d.csv out
 orna-cli to-json a.orn -o |b.json out
 orna-cli report a.orn --|--html --pdf --rtf --sensitivity --text
 orna-cli sensitivity |a.orn out

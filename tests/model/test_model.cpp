@@ -328,6 +328,52 @@ TEST(Order, FastPlacementMatchesTheLinearScan)
     }
 }
 
+TEST(Order, BulkPlacementOfRunsWithEqualKeysMatchesOneByOne)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<TCompType, std::string>> items;
+    };
+    const Case cases[] = {
+        {"one code number", {{ctPC, "PC1"}, {ctPC, "PC1"}, {ctPC, "PC1"}, {ctPC, "PC1"}}},
+        {"one unprefixed code", {{ctPC, "ZZ"}, {ctPC, "ZZ"}, {ctPC, "ZZ"}, {ctPC, "ZZ"}}},
+        {"one number spelt six ways",
+         {{ctPC, "PC1"}, {ctPC, "PC01"}, {ctPC, "PC 1"}, {ctPC, "PC+1"}, {ctPC, "PC$1"}, {ctPC, "PC1"}}},
+        {"-1 in hex and decimal", {{ctSC, "SC$FFFFFFFF"}, {ctSC, "SC-1"}, {ctSC, "SC$ffffffff"}}},
+        {"equal prefixed texts and bare prefixes",
+         {{ctBE, "BEa"}, {ctBE, "BE"}, {ctBE, "BEa"}, {ctBE, "BE"}, {ctBE, "BEa"}}},
+        {"in order but for equal unprefixed codes",
+         {{ctPC, "PC1"}, {ctPC, "A"}, {ctPC, "B"}, {ctPC, "B"}, {ctPC, "C"}}},
+        {"descending with repeats",
+         {{ctEO, "EO3"}, {ctEO, "EO3"}, {ctEO, "EO2"}, {ctEO, "EO2"}, {ctEO, "EO1"}}},
+        {"one code on every type",
+         {{ctEO, "PC1"}, {ctPC, "PC1"}, {ctBE, "PC1"}, {ctPC, "PC1"}, {ctEO, "PC1"}, {ctSC, ""}}},
+        {"empty codes", {{ctPC, ""}, {ctPC, ""}, {ctPC, "P"}, {ctPC, ""}}},
+    };
+    for (const Case& k : cases) {
+        TCompList oneByOne, bulk;
+        std::vector<std::unique_ptr<TComponent>> all;
+        for (std::size_t i = 0; i < k.items.size(); ++i) {
+            const auto& [type, code] = k.items[i];
+            oneByOne.AddSorted(MakeComp(type, code, std::to_string(i)));
+            all.emplace_back(MakeComp(type, code, std::to_string(i)));
+        }
+        bulk.AddSortedAll(all);
+        EXPECT_TRUE(all.empty()) << k.what;
+        EXPECT_EQ(Keys(bulk), Keys(oneByOne)) << k.what;
+        // A second run joins the list as AddSorted of each would.
+        std::vector<std::unique_ptr<TComponent>> more;
+        for (std::size_t i = 0; i < k.items.size(); ++i) {
+            const auto& [type, code] = k.items[k.items.size() - 1 - i];
+            oneByOne.AddSorted(MakeComp(type, code, "more " + std::to_string(i)));
+            more.emplace_back(MakeComp(type, code, "more " + std::to_string(i)));
+        }
+        bulk.AddSortedAll(more);
+        EXPECT_EQ(Keys(bulk), Keys(oneByOne)) << k.what;
+        EXPECT_TRUE(bulk.KnownSorted()) << k.what;
+    }
+}
+
 TEST(Order, ListEntriesBehaveAsAVectorThroughGrowthInsertAndErase)
 {
     std::mt19937 rng(11);

@@ -1,0 +1,17 @@
+// from-csv: an assessment file from the scores table, as `scores` writes it or a
+// spreadsheet saves it.
+
+#include "cli/commands.h"
+#include "cli/common.h"
+
+#include "sheets/csv.h"
+
+namespace orna::cli {
+
+int CmdFromCsv(const Args& A)
+{
+    return ImportCommand(A, "from-csv takes one CSV file and -o OUT.orn",
+                         [](const std::string& Bytes, TEIA& Eia) { ReadScoresCsv(Bytes, Eia); });
+}
+
+} // namespace orna::cli

@@ -1,0 +1,291 @@
+#include "sheets/csv.h"
+
+#include "model/cp1252.h"
+#include "model/names.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orna {
+
+namespace {
+
+// The columns of a scores table; ES and RB are known but read past.
+enum TColumn {
+    colOptionCode,
+    colOptionTitle,
+    colCode,
+    colTitle,
+    colType,
+    colA1,
+    colCount = colA1 + 5,
+    colES = colCount,
+    colRB,
+    colUnknown
+};
+
+const std::array<const char*, colCount> kColumnNames = {
+    "option_code", "option_title", "component_code", "component_title", "type",
+    "A1",          "A2",           "B1",             "B2",              "B3"};
+
+std::string Place(int Row, const std::string& Column)
+{
+    return "row " + std::to_string(Row) + ", column " + Column;
+}
+
+[[noreturn]] void Refuse(int Row, const std::string& Column, const std::string& What)
+{
+    throw ECsvInput(Place(Row, Column) + ": " + What);
+}
+
+/// Splits the bytes into records of fields, one record at a time.
+class TCsvSplitter {
+public:
+    TCsvSplitter(std::string_view Bytes, char Separator) : m_bytes(Bytes), m_separator(Separator)
+    {
+    }
+
+    /// The next record; false at the end. Row counts records, the first being row 1.
+    bool Next(std::vector<std::string>& Fields)
+    {
+        Fields.clear();
+        if (m_at >= m_bytes.size()) {
+            return false;
+        }
+        ++Row;
+        while (true) {
+            Fields.emplace_back();
+            std::string& field = Fields.back();
+            if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
+                ReadQuoted(field, static_cast<int>(Fields.size()));
+            } else {
+                while (m_at < m_bytes.size() && !IsEnd(m_bytes[m_at])) {
+                    field += m_bytes[m_at++];
+                }
+            }
+            if (m_at >= m_bytes.size()) {
+                return true;
+            }
+            const char c = m_bytes[m_at++];
+            if (c == m_separator) {
+                continue;
+            }
+            // A line ends with CR LF, LF or a lone CR.
+            if (c == '\r' && m_at < m_bytes.size() && m_bytes[m_at] == '\n') {
+                ++m_at;
+            }
+            return true;
+        }
+    }
+
+    int Row = 0;
+
+private:
+    bool IsEnd(char C) const { return C == m_separator || C == '\n' || C == '\r'; }
+
+    void ReadQuoted(std::string& Field, int Column)
+    {
+        ++m_at;
+        while (true) {
+            if (m_at >= m_bytes.size()) {
+                Refuse(Row, std::to_string(Column), "the quoted field has no closing quote");
+            }
+            const char c = m_bytes[m_at++];
+            if (c != '"') {
+                Field += c;
+            } else if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
+                Field += '"';
+                ++m_at;
+            } else {
+                break;
+            }
+        }
+        if (m_at < m_bytes.size() && !IsEnd(m_bytes[m_at])) {
+            Refuse(Row, std::to_string(Column), "text after the closing quote");
+        }
+    }
+
+    std::string_view m_bytes;
+    char m_separator;
+    std::size_t m_at = 0;
+};
+
+/// The separator is the first of ",", ";" and tab on the header line.
+char DetectSeparator(std::string_view Bytes)
+{
+    for (const char c : Bytes) {
+        if (c == ',' || c == ';' || c == '\t') {
+            return c;
+        }
+        if (c == '\n' || c == '\r') {
+            break;
+        }
+    }
+    return ',';
+}
+
+/// Text of the input as a message quotes it, in UTF-8.
+std::string Quoted(std::string_view Raw, bool Utf8)
+{
+    return "\"" + (Utf8 ? std::string(Raw) : Cp1252ToUtf8(Raw)) + "\"";
+}
+
+/// Where each column is among the fields of a record; ES and RB are known but unused.
+struct THeader {
+    std::array<std::size_t, colCount> at{};
+    std::size_t fields = 0;
+};
+
+THeader ReadHeader(const std::vector<std::string>& Fields, bool Utf8)
+{
+    THeader header;
+    std::array<bool, colUnknown> seen{};
+    header.fields = Fields.size();
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+        const std::string_view name = TrimBlanks(Fields[i]);
+        std::size_t column = 0;
+        while (column < colCount && !SameNameNoCase(name, kColumnNames[column])) {
+            ++column;
+        }
+        if (column == colCount) {
+            column = SameNameNoCase(name, "ES")   ? colES
+                     : SameNameNoCase(name, "RB") ? colRB
+                                                  : colUnknown;
+        }
+        if (column == colUnknown) {
+            Refuse(1, std::to_string(i + 1), "unknown column " + Quoted(name, Utf8));
+        }
+        if (seen[column]) {
+            Refuse(1, std::to_string(i + 1), "column " + Quoted(name, Utf8) + " given twice");
+        }
+        seen[column] = true;
+        if (column < colCount) {
+            header.at[column] = i;
+        }
+    }
+    for (std::size_t column = 0; column < colCount; ++column) {
+        if (!seen[column]) {
+            Refuse(1, kColumnNames[column], "missing from the header");
+        }
+    }
+    return header;
+}
+
+int ReadScore(std::string_view Field, int Criterion, int Row, bool Utf8)
+{
+    const std::string_view text = TrimBlanks(Field);
+    if (text.empty()) {
+        return NotFilled;
+    }
+    std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    bool number = i < text.size();
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        number = number && text[i] >= '0' && text[i] <= '9';
+        // Any value past the ranges will do for the message.
+        value = std::min(value * 10 + (text[i] - '0'), 1000LL);
+    }
+    const std::string name = kColumnNames[colA1 + Criterion - 1];
+    if (!number) {
+        Refuse(Row, name, Quoted(text, Utf8) + " is not a whole number");
+    }
+    if (text[0] == '-') {
+        value = -value;
+    }
+    int low = 0;
+    int high = 0;
+    CriterionRange(Criterion, low, high);
+    if (value < low || value > high) {
+        Refuse(Row, name,
+               std::string(text) + " is out of range " + std::to_string(low) + " to " +
+                   std::to_string(high));
+    }
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+void ReadScoresCsv(std::string_view Bytes, TEIA& Eia)
+{
+    if (Bytes.starts_with("\xFF\xFE") || Bytes.starts_with("\xFE\xFF")) {
+        Refuse(1, "1", "UTF-16 text is not read; save the table as CSV in UTF-8");
+    }
+    bool utf8 = Bytes.starts_with("\xEF\xBB\xBF");
+    if (utf8) {
+        Bytes.remove_prefix(3);
+    } else {
+        utf8 = IsUtf8(Bytes);
+    }
+    TCsvSplitter splitter(Bytes, DetectSeparator(Bytes));
+    std::vector<std::string> fields;
+    if (!splitter.Next(fields)) {
+        Refuse(1, kColumnNames[colOptionCode], "missing from the header");
+    }
+    const THeader header = ReadHeader(fields, utf8);
+
+    std::vector<std::unique_ptr<TOption>> options;
+    std::vector<std::vector<std::unique_ptr<TComponent>>> components;
+    std::map<std::pair<std::string, std::string>, std::size_t> optionIndex;
+    while (splitter.Next(fields)) {
+        const int row = splitter.Row;
+        bool blank = true;
+        for (const std::string& f : fields) {
+            blank = blank && f.empty();
+        }
+        // Spreadsheets save the empty rows below a table as separators alone.
+        if (blank) {
+            continue;
+        }
+        if (fields.size() > header.fields) {
+            Refuse(row, std::to_string(header.fields + 1), "more fields than the header has");
+        }
+        std::array<std::string, colCount> text;
+        for (std::size_t column = 0; column < colCount; ++column) {
+            const std::size_t at = header.at[column];
+            if (at >= fields.size()) {
+                Refuse(row, kColumnNames[column], "missing");
+            }
+            std::string why;
+            if (!utf8) {
+                text[column] = fields[at];
+            } else if (!Utf8ToModelText(fields[at], text[column], why)) {
+                Refuse(row, kColumnNames[column], why);
+            }
+        }
+        TCompType type;
+        const std::string_view typeName = TrimBlanks(fields[header.at[colType]]);
+        if (!CompTypeFromCode(typeName, type)) {
+            Refuse(row, kColumnNames[colType],
+                   "unknown type " + Quoted(typeName, utf8) + " (PC, BE, SC or EO)");
+        }
+        auto component = std::make_unique<TComponent>(type);
+        component->Code = text[colCode];
+        component->Title = text[colTitle];
+        for (int k = 1; k <= TScores::Count; ++k) {
+            component->Scores[k] = ReadScore(fields[header.at[colA1 + k - 1]], k, row, utf8);
+        }
+        // Options are told apart by what they keep of their code and title.
+        const TCode code(text[colOptionCode]);
+        const TTitle title(text[colOptionTitle]);
+        const auto [it, added] =
+            optionIndex.try_emplace({code.str(), title.str()}, options.size());
+        if (added) {
+            options.push_back(std::make_unique<TOption>());
+            options.back()->Code = code;
+            options.back()->Title = title;
+            components.emplace_back();
+        }
+        components[it->second].push_back(std::move(component));
+    }
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        options[i]->Components.AddSortedAll(components[i]);
+        Eia.Options.Add(options[i].release());
+    }
+}
+
+} // namespace orna
