@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace orna::bench {
 
@@ -32,6 +33,32 @@ public:
         std::printf("%-52s %6.2f (target <= %s) %s\n", What, ratio, LimitText(Limit).c_str(),
                     ratio <= Limit ? "ok" : "MISSED");
         return ratio <= Limit;
+    }
+
+    /// A target: the time of run A over that of run B at most Limit.
+    struct Target {
+        const char* What;
+        std::string A;
+        std::string B;
+        double Limit;
+    };
+
+    /// Runs the benchmarks the command line selects, reporting to this reporter.
+    void RunBenchmarks(int& argc, char** argv)
+    {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks(this);
+    }
+
+    /// Prints every target after the table; true when all of them are met.
+    bool CheckAll(const std::vector<Target>& Targets)
+    {
+        std::printf("\n");
+        bool ok = true;
+        for (const Target& t : Targets) {
+            ok = Check(t.What, t.A, t.B, t.Limit) && ok;
+        }
+        return ok;
     }
 
     std::map<std::string, double> times;

@@ -62,6 +62,8 @@ int HandOver(const std::string& Command, const Args& A)
 
 int CmdReport(const Args& A) { return HandOver("report", A); }
 int CmdGraphs(const Args& A) { return HandOver("graphs", A); }
+// The workbook writer's library pulls in a crypto library; only to-xlsx pays for it.
+int CmdToXlsx(const Args& A) { return HandOver("to-xlsx", A); }
 
 // orna-cli never makes the application; orna-cli-draw ends its own.
 void ReleaseGuiApplication() {}

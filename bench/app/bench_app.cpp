@@ -87,16 +87,12 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     SetScreenPixelsPerInch(96);
-    benchmark::Initialize(&argc, argv);
     orna::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.RunBenchmarks(argc, argv);
     form.reset();
-    bool ok = true;
-    auto check = [&](const char* What, const std::string& A, const std::string& B, double Limit) {
-        ok = reporter.Check(What, A, B, Limit) && ok;
-    };
-    std::printf("\n");
-    check("painting the last screen / the first, 20 x 500", "BM_PaintLastScreen/", "BM_PaintFirstScreen/", 1.5);
-    check("opening the window, 20 x 500 / 20 x 50", "BM_OpenReportWindow/500", "BM_OpenReportWindow/50", 12);
+    const bool ok = reporter.CheckAll({
+        {"painting the last screen / the first, 20 x 500", "BM_PaintLastScreen/", "BM_PaintFirstScreen/", 1.5},
+        {"opening the window, 20 x 500 / 20 x 50", "BM_OpenReportWindow/500", "BM_OpenReportWindow/50", 12},
+    });
     return ok ? 0 : 1;
 }

@@ -102,16 +102,12 @@ BENCHMARK(BM_DrawProgramReportText)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     orna::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool ok = true;
-    auto check = [&](const char* what, const std::string& a, const std::string& b, double limit) {
-        ok = reporter.Check(what, a, b, limit) && ok;
-    };
-    std::printf("\n");
-    check("orna-cli --help / baseline", "BM_CliHelp/", "BM_BaselineUsage/", 2);
-    check("orna-cli info, tiny file / baseline loading it", "BM_CliInfo/", "BM_BaselineLoad/", 2);
+    reporter.RunBenchmarks(argc, argv);
+    const bool ok = reporter.CheckAll({
+        {"orna-cli --help / baseline", "BM_CliHelp/", "BM_BaselineUsage/", 2},
+        {"orna-cli info, tiny file / baseline loading it", "BM_CliInfo/", "BM_BaselineLoad/", 2},
+    });
     fs::remove_all(TinyFile().parent_path());
     return ok ? 0 : 1;
 }

@@ -99,12 +99,10 @@ BENCHMARK(BM_FromJson)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     orna::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    const bool ok = reporter.Check("from-json 1,000,000 / 100,000 components",
-                                   "BM_FromJson/1000000", "BM_FromJson/100000", 12);
+    reporter.RunBenchmarks(argc, argv);
+    const bool ok = reporter.CheckAll(
+        {{"from-json 1,000,000 / 100,000 components", "BM_FromJson/1000000", "BM_FromJson/100000", 12}});
     fs::remove_all(WorkDir());
     return ok ? 0 : 1;
 }

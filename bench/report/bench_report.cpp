@@ -206,18 +206,14 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     SetScreenPixelsPerInch(96);
-    benchmark::Initialize(&argc, argv);
     orna::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool ok = true;
-    auto check = [&](const char* what, const std::string& a, const std::string& b, double limit) {
-        ok = reporter.Check(what, a, b, limit) && ok;
-    };
-    std::printf("\n");
-    check("RTF / building the document, 20 x 500", "BM_DocumentRTF/500", "BM_BuildDocument/500", 3);
-    check("document 20 x 500 / 20 x 50", "BM_BuildDocument/500", "BM_BuildDocument/50", 12);
-    check("RTF 20 x 500 / 20 x 50", "BM_DocumentRTF/500", "BM_DocumentRTF/50", 12);
-    check("report --pdf / --pdf --text, 20 x 500", "BM_CliReport/500/1", "BM_CliReport/500/2", 1);
-    check("report --html / --html --text, 20 x 500", "BM_CliReport/500/3", "BM_CliReport/500/4", 1);
+    reporter.RunBenchmarks(argc, argv);
+    const bool ok = reporter.CheckAll({
+        {"RTF / building the document, 20 x 500", "BM_DocumentRTF/500", "BM_BuildDocument/500", 3},
+        {"document 20 x 500 / 20 x 50", "BM_BuildDocument/500", "BM_BuildDocument/50", 12},
+        {"RTF 20 x 500 / 20 x 50", "BM_DocumentRTF/500", "BM_DocumentRTF/50", 12},
+        {"report --pdf / --pdf --text, 20 x 500", "BM_CliReport/500/1", "BM_CliReport/500/2", 1},
+        {"report --html / --html --text, 20 x 500", "BM_CliReport/500/3", "BM_CliReport/500/4", 1},
+    });
     return ok ? 0 : 1;
 }

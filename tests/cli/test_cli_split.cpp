@@ -6,6 +6,9 @@
 
 #include "model/eiadef.h"
 
+#include <regex>
+#include <sstream>
+
 class CliSplit : public Cli {
 protected:
     /// The shared libraries Program loads, as the dynamic loader lists them.
@@ -47,6 +50,16 @@ TEST_F(CliSplit, OnlyTheDrawingProgramLoadsQt)
 {
     EXPECT_EQ(Libraries(ORNA_CLI).find("libQt6"), std::string::npos);
     EXPECT_NE(Libraries(ORNA_CLI_DRAW).find("libQt6Gui"), std::string::npos);
+}
+
+TEST_F(CliSplit, OrnaCliLoadsTheRuntimeAlone)
+{
+    // Every library more is paid for by every run of every command.
+    std::istringstream lines(Libraries(ORNA_CLI));
+    const std::regex runtime(R"(^\s*(linux-vdso\.so|/lib64/ld-linux|lib(stdc\+\+|gcc_s|c|m|pthread|dl|rt)\.so|lib(a|ub|t)san\.so))");
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(std::regex_search(line, runtime)) << "orna-cli loads " << line;
+    }
 }
 
 TEST_F(CliSplit, UsageIsTheSameFromEitherProgram)
