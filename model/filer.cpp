@@ -16,6 +16,10 @@
 #include <unistd.h>
 #define ORNA_HAVE_FSYNC 1
 #endif
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define ORNA_HAVE_MMAP 1
+#endif
 
 namespace orna {
 
@@ -65,6 +69,12 @@ void TWriter::WriteStrings(const TStrings& Lines)
 }
 
 // TReader
+
+TReader::TReader(TInputFile& File, TFileBuffer& Buffer, std::size_t Size)
+    : m_bytes(Buffer.Data(), 0), m_total(Size), m_file(&File), m_buffer(Buffer.Data()),
+      m_release(&Buffer)
+{
+}
 
 std::uint8_t TReader::ReadByte()
 {
@@ -178,9 +188,7 @@ void TReader::ReadStrings(TStrings& Lines)
 {
     Lines.clear();
     const std::int32_t n = ReadCount(kMinLineBytes);
-    if (n > 0) {
-        Lines.reserve(static_cast<std::size_t>(n));
-    }
+    Lines.reserve(ReadableItems(n, kMinLineBytes));
     for (std::int32_t i = 0; i < n; ++i) {
         Lines.emplace_back(ReadStringView());
     }
@@ -277,6 +285,58 @@ char* AllocateFileBuffer(std::size_t Size)
     // Asked for in a way that can answer no: a failed operator new aborts under
     // AddressSanitizer instead of throwing.
     return static_cast<char*>(std::malloc(Size + 1));
+}
+
+namespace {
+
+// Huge pages are this big on the machines Orna runs on; a buffer is given back in
+// pieces of this size, which keeps the calls few.
+constexpr std::size_t kReleaseStep = std::size_t{2} << 20;
+
+} // namespace
+
+TFileBuffer::TFileBuffer(std::size_t Size) : m_size(Size)
+{
+#if defined(ORNA_HAVE_MMAP)
+    if (Size >= kReleaseStep) {
+        void* data = ::mmap(nullptr, Size + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                            -1, 0);
+        if (data != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+            ::madvise(data, Size + 1, MADV_HUGEPAGE);
+#endif
+            m_data = static_cast<char*>(data);
+            m_mapped = true;
+        }
+        return;
+    }
+#endif
+    m_data = AllocateFileBuffer(Size);
+}
+
+TFileBuffer::~TFileBuffer()
+{
+#if defined(ORNA_HAVE_MMAP)
+    if (m_mapped) {
+        ::munmap(m_data, m_size + 1);
+        return;
+    }
+#endif
+    std::free(m_data);
+}
+
+void TFileBuffer::ReleaseBefore(std::size_t Offset)
+{
+#if defined(ORNA_HAVE_MMAP)
+    // A mapping starts on a page, so its steps do too.
+    const std::size_t end = std::min(Offset, m_size) / kReleaseStep * kReleaseStep;
+    if (m_mapped && end > m_released) {
+        ::madvise(m_data + m_released, end - m_released, MADV_DONTNEED);
+        m_released = end;
+    }
+#else
+    (void)Offset;
+#endif
 }
 
 bool ReadWholeFile(const std::string& Path, std::string& Bytes, std::string* Fault)
