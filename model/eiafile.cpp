@@ -445,7 +445,9 @@ void TOptionList::ReadFrom(TReader& Reader)
     ProgressStart(n);
     const std::size_t spreadFrom = g_spreadReadMinBytes.load();
     const bool spread = spreadFrom == 0 || (Reader.Remaining() >= spreadFrom && !AddressSpaceLimited());
-    if (n > 1 && spread && UsableCores() > 1) {
+    // A large file is passed over before its options are built, even with one option or
+    // on one core: a damaged option is then found before memory is spent on building it.
+    if (n > 0 && spread) {
         ReadOptionsSpread(Reader, n, m_items);
     } else {
         for (std::int32_t i = 0; i < n; ++i) {
