@@ -9,12 +9,12 @@
 #define ORNA_SLABS 1
 #endif
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// AddressSanitizer checks each object only when it comes from the heap.
+#if defined(__SANITIZE_ADDRESS__)
 #undef ORNA_SLABS
 #endif
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                     \
-    __has_feature(memory_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
 #undef ORNA_SLABS
 #endif
 #endif

@@ -10,8 +10,8 @@ namespace orna {
  * that the kernel may back with huge pages, so that a fresh process is spared most of
  * its page faults and every thread's malloc heap growing a page at a time. A slab goes
  * back to the system when the last object in it is freed; freed room is not reused
- * before that. Objects larger than a slot, and every object in sanitizer builds, come
- * from the ordinary heap.
+ * before that. Objects larger than a slot, and every object in AddressSanitizer builds,
+ * come from the ordinary heap.
  */
 void* SlabAllocate(std::size_t Size);
 /// Frees what SlabAllocate gave for the same Size.
