@@ -197,8 +197,9 @@ char* AllocateFileBuffer(std::size_t Size);
 
 /**
  * Memory for the bytes of a file being loaded. A large file gets a mapping of its own,
- * which the kernel may back with huge pages and whose parsed part can be given back
- * while the rest is still being read.
+ * which the kernel may back with huge pages; the buffer of a file below 32 MiB is kept
+ * for the next load, and one of a larger file gives back its parsed part while the
+ * rest is still being read.
  */
 class TFileBuffer {
 public:
@@ -216,9 +217,14 @@ public:
 private:
     char* m_data = nullptr;
     std::size_t m_size = 0;
+    std::size_t m_mapBytes = 0;
     std::size_t m_released = 0;
     bool m_mapped = false;
 };
+
+/// Files of at least this many bytes (32 MiB unless set) give back the memory of their
+/// bytes as their options are built; smaller ones keep their buffer until the end.
+void SetReleaseReadFrom(std::size_t Bytes);
 
 /// Reads a whole file; false when it cannot be opened or read. Fault, when given, tells
 /// why a file could not be opened, and is left empty for one that opened but could not

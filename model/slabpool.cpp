@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <new>
 
 #if defined(__linux__)
@@ -58,12 +59,37 @@ TSlab* MapSlab()
     return new (slab) TSlab;
 }
 
+// Slabs whose objects are all freed, kept for the next load: a load after the first
+// would otherwise pay again for memory new to the process. The kernel may take their
+// pages back while they wait.
+constexpr std::size_t kMaxSpareSlabs = 32;
+std::mutex gSpareLock;
+TSlab* gSpare[kMaxSpareSlabs];
+std::size_t gSpareCount = 0;
+
+TSlab* SpareSlab()
+{
+    const std::lock_guard lock(gSpareLock);
+    return gSpareCount > 0 ? new (gSpare[--gSpareCount]) TSlab : nullptr;
+}
+
 void Unuse(TSlab* Slab) noexcept
 {
-    if (Slab->Uses.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        Slab->~TSlab();
-        ::munmap(Slab, kSlabBytes);
+    if (Slab->Uses.fetch_sub(1, std::memory_order_acq_rel) != 1) {
+        return;
     }
+    Slab->~TSlab();
+    {
+        const std::lock_guard lock(gSpareLock);
+        if (gSpareCount < kMaxSpareSlabs) {
+#ifdef MADV_FREE
+            ::madvise(Slab, kSlabBytes, MADV_FREE);
+#endif
+            gSpare[gSpareCount++] = Slab;
+            return;
+        }
+    }
+    ::munmap(Slab, kSlabBytes);
 }
 
 // The slab this thread carves from, given up when the thread ends.
@@ -89,7 +115,10 @@ void* SlabAllocate(std::size_t Size)
     }
     TCarving& carving = tCarving;
     if (carving.Next == kSlots) {
-        TSlab* fresh = MapSlab();
+        TSlab* fresh = SpareSlab();
+        if (!fresh) {
+            fresh = MapSlab();
+        }
         if (carving.Slab) {
             Unuse(carving.Slab);
         }

@@ -8,9 +8,9 @@ namespace orna {
  * Storage for the components, which a load makes by the hundred thousand on several
  * threads. Each thread carves objects one after another out of 2 MiB slabs of its own
  * that the kernel may back with huge pages, so that a fresh process is spared most of
- * its page faults and every thread's malloc heap growing a page at a time. A slab goes
- * back to the system when the last object in it is freed; freed room is not reused
- * before that. Objects larger than a slot, and every object in AddressSanitizer builds,
+ * its page faults and every thread's malloc heap growing a page at a time. A slab is free
+ * for reuse when the last object in it is freed, not before; up to 32 such slabs are
+ * kept for the next load, the rest go back to the system. Objects larger than a slot, and every object in AddressSanitizer builds,
  * come from the ordinary heap.
  */
 void* SlabAllocate(std::size_t Size);

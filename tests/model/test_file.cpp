@@ -666,8 +666,9 @@ struct StepWatch : TShellHooks {
 
 TEST(FileLoad, ALargeFileStepsTheGaugeWhileItsOptionsAreBuiltAndComesBackWhole)
 {
-    // Several megabytes, so the buffer is given back as options are built: what is still
-    // to be read must survive that, read in turn or on several cores.
+    // Several megabytes, with the buffer given back as options are built: what is still
+    // to be read must survive that, read in turn or on several cores, and the buffer
+    // kept for the next load must serve it.
     TempDir dir;
     constexpr int kOptions = 400;
     const std::string path = SaveGenerated(dir / "large.orn", kOptions, 120);
@@ -675,7 +676,8 @@ TEST(FileLoad, ALargeFileStepsTheGaugeWhileItsOptionsAreBuiltAndComesBackWhole)
     ASSERT_TRUE(ReadWholeFile(path, bytes));
     ASSERT_GT(bytes.size(), std::size_t{3} << 20);
     const std::size_t threadsBefore = ThreadsOfThisProcess();
-    for (const std::size_t spreadFrom : {kInTurn, kSpread}) {
+    SetReleaseReadFrom(0);
+    for (const std::size_t spreadFrom : {kInTurn, kSpread, kInTurn}) {
         SetSpreadReadMinBytes(spreadFrom);
         StepWatch watch;
         SetShellHooks(&watch);
@@ -694,6 +696,7 @@ TEST(FileLoad, ALargeFileStepsTheGaugeWhileItsOptionsAreBuiltAndComesBackWhole)
         }
     }
     SetSpreadReadMinBytes(std::size_t{1} << 20);
+    SetReleaseReadFrom(std::size_t{32} << 20);
 }
 
 namespace {
