@@ -57,6 +57,7 @@ TRun RunProcess(const std::vector<std::string>& Args, bool Told = false)
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
+    std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -99,13 +100,12 @@ double FileMB(const std::string& Path)
 }
 
 /**
- * A file whose only real option holds Components components and is cut off in its last
- * one, declaring Options options and DeclaredComponents components (0: the real number;
- * -1: as many as the file can hold, 1: as many options as it can hold).
+ * Writes at Path a file whose only real option holds Components components and is cut off
+ * in its last one; it declares one option or as many as the file can hold, and the real
+ * number of components or as many as it can hold.
  */
-std::string DamagedFile(const std::string& Name, int Components, bool ManyOptions, bool ManyComponents)
+void DamagedFile(const std::string& Path, int Components, bool ManyOptions, bool ManyComponents)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / Name).string();
     TWriter body;
     TComponent c(ctPC);
     for (int i = 0; i < Components; ++i) {
@@ -122,22 +122,40 @@ std::string DamagedFile(const std::string& Name, int Components, bool ManyOption
     }
     std::string components = body.TakeBytes();
     components.resize(components.size() - 3); // into the scores of the last one
+    TWriter option;
+    option.WriteString("OP1");
+    option.WriteString("Option 1");
+    option.WriteStrings({});
+    option.WriteInteger(ManyComponents ? static_cast<std::int32_t>(components.size() / kMinComponentBytes)
+                                       : Components);
     TWriter head;
     head.WriteListBegin();
     head.WriteString(kOrnaMagic);
     head.WriteString("DMG");
     head.WriteString("A damaged assessment");
     head.WriteStrings({});
-    const std::size_t rest = components.size() + 40;
+    const std::size_t rest = option.Bytes().size() + components.size();
     head.WriteInteger(ManyOptions ? static_cast<std::int32_t>(rest / kMinOptionBytes) : 1);
-    head.WriteString("OP1");
-    head.WriteString("Option 1");
-    head.WriteStrings({});
-    head.WriteInteger(ManyComponents ? static_cast<std::int32_t>(components.size() / kMinComponentBytes)
-                                     : Components);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << head.Bytes() << components;
-    return path;
+    std::ofstream file(Path, std::ios::binary | std::ios::trunc);
+    file << head.Bytes() << option.Bytes() << components;
+}
+
+/// Runs Make in a child process: a child's peak memory starts from its parent's at the
+/// fork, so this process stays small by never holding an assessment itself.
+void InChild(const std::function<void()>& Make)
+{
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        Make();
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "cannot write the files to load\n");
+        std::exit(1);
+    }
 }
 
 int UsableCores()
@@ -170,8 +188,13 @@ int main(int argc, char** argv)
         std::string File;
         double InfoLimit;
     };
-    const TCase cases[] = {{"100 x 2,000", bench::ModelFile(100, 2000), 8},
-                           {"100 x 10,000", bench::ModelFile(100, 10000), 10}};
+    const auto temp = std::filesystem::temp_directory_path();
+    const TCase cases[] = {{"100 x 2,000", (temp / "orna-bench-100x2000.orn").string(), 8},
+                           {"100 x 10,000", (temp / "orna-bench-100x10000.orn").string(), 10}};
+    InChild([] {
+        bench::ModelFile(100, 2000);
+        bench::ModelFile(100, 10000);
+    });
     bool ok = true;
     auto check = [&](const char* What, double Value, double Limit, const char* Unit) {
         const bool met = Value <= Limit;
@@ -228,8 +251,8 @@ int main(int argc, char** argv)
                                 {"  declaring all the components it can hold", false, true}};
     std::printf("1,000,000 components in a first option that is cut off in its last one\n");
     for (const TDamaged& d : damaged) {
-        const std::string path =
-            DamagedFile("orna-bench-damaged.orn", 1000000, d.ManyOptions, d.ManyComponents);
+        const std::string path = (temp / "orna-bench-damaged.orn").string();
+        InChild([&] { DamagedFile(path, 1000000, d.ManyOptions, d.ManyComponents); });
         std::vector<double> peak;
         for (int r = 0; r < std::min(runs, 5); ++r) {
             const TRun run = RunProcess({ORNA_LOAD_ONCE, path});
