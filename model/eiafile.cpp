@@ -242,7 +242,8 @@ private:
  * writable whole when it is created, instead of one mprotect call per few pages taken
  * while every thread waits on the lock of the address space. What is set is the pad
  * glibc adds to every heap it grows; it goes back to its default (128 KiB) after, so
- * that memory freed later is given back as before.
+ * that memory freed later is given back as before. Setting it also keeps glibc from
+ * raising, on its own, the size from which it maps blocks one by one.
  */
 class TPadHeapsWhileBuilding {
 public:

@@ -322,8 +322,8 @@ TFileBuffer::TFileBuffer(std::size_t Size) : m_size(Size)
             }
         }
         m_mapBytes = Size + 1;
-        void* data = ::mmap(nullptr, m_mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                            -1, 0);
+        void* data = ::mmap(nullptr, m_mapBytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (data != MAP_FAILED) {
 #ifdef MADV_HUGEPAGE
             ::madvise(data, m_mapBytes, MADV_HUGEPAGE);

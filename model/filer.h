@@ -116,7 +116,9 @@ public:
     /// hold: room reserved for them grows with the file, not with what it declares.
     std::size_t ReadableItems(std::int32_t Count, std::size_t MinItemSize) const
     {
-        return Count <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(Count), Available() / MinItemSize);
+        return Count <= 0 ? 0
+                          : std::min<std::size_t>(static_cast<std::size_t>(Count),
+                                                  Available() / MinItemSize);
     }
     std::size_t Position() const { return m_pos; }
     /// The buffer a file is read into, when there is one.

@@ -81,7 +81,8 @@ TRun RunProcess(const std::vector<std::string>& Args, bool Told = false)
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     TRun run;
-    run.Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto took = std::chrono::steady_clock::now() - start;
+    run.Ms = std::chrono::duration<double, std::milli>(took).count();
     run.PeakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.ToldMs = std::atof(told.c_str());
@@ -126,8 +127,8 @@ void DamagedFile(const std::string& Path, int Components, bool ManyOptions, bool
     option.WriteString("OP1");
     option.WriteString("Option 1");
     option.WriteStrings({});
-    option.WriteInteger(ManyComponents ? static_cast<std::int32_t>(components.size() / kMinComponentBytes)
-                                       : Components);
+    const std::size_t canHold = components.size() / kMinComponentBytes;
+    option.WriteInteger(ManyComponents ? static_cast<std::int32_t>(canHold) : Components);
     TWriter head;
     head.WriteListBegin();
     head.WriteString(kOrnaMagic);
@@ -152,7 +153,8 @@ void InChild(const std::function<void()>& Make)
         ::_exit(0);
     }
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "cannot write the files to load\n");
         std::exit(1);
     }
