@@ -144,7 +144,7 @@ void SlabFree(void* Pointer, std::size_t Size) noexcept
 #else
 
 void* SlabAllocate(std::size_t Size) { return ::operator new(Size); }
-void SlabFree(void* Pointer, std::size_t Size) noexcept { ::operator delete(Pointer, Size); }
+void SlabFree(void* Pointer, std::size_t) noexcept { ::operator delete(Pointer); }
 
 #endif
 
