@@ -80,6 +80,7 @@ void THuxStatusBar::StartProgress(int Min, int Max)
     m_gauge->setTextVisible(false);
     m_gauge->setRange(Min, Max);
     m_gauge->setValue(Min);
+    m_gaugeValue = Min;
     QPalette pal = m_gauge->palette();
     pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
@@ -88,6 +89,7 @@ void THuxStatusBar::StartProgress(int Min, int Max)
     PlaceGauge();
     m_gauge->show();
     m_gauge->repaint();
+    m_gaugeShown.start();
 }
 
 void THuxStatusBar::StepProgress(int Delta)
@@ -95,9 +97,25 @@ void THuxStatusBar::StepProgress(int Delta)
     if (!m_gauge) {
         return;
     }
-    const qint64 value = qint64(m_gauge->value()) + Delta;
-    m_gauge->setValue(int(std::clamp<qint64>(value, m_gauge->minimum(), m_gauge->maximum())));
+    const qint64 value = qint64(m_gaugeValue) + Delta;
+    m_gaugeValue = int(std::clamp<qint64>(value, m_gauge->minimum(), m_gauge->maximum()));
+    if (m_gaugeValue == m_gauge->maximum() || m_gaugeShown.elapsed() >= kGaugeFrameMs) {
+        ShowGaugeValue();
+    }
+}
+
+void THuxStatusBar::ShowGaugeValue()
+{
+    if (m_gaugeValue == m_gauge->value()) {
+        return;
+    }
+    // One paint a frame: the bar would otherwise paint on its own as its value
+    // changes, and again when asked to.
+    m_gauge->setUpdatesEnabled(false);
+    m_gauge->setValue(m_gaugeValue);
+    m_gauge->setUpdatesEnabled(true);
     m_gauge->repaint();
+    m_gaugeShown.start();
 }
 
 void THuxStatusBar::EndProgress()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStatusBar>
 
 class QLabel;
@@ -25,8 +26,11 @@ public:
     /// A gauge over panel 1 with the range Min..Max at Min. A maximum below the minimum
     /// is refused with an error message and no gauge.
     void StartProgress(int Min, int Max);
-    /// Moves the gauge by Delta, staying within its range.
+    /// Moves the gauge by Delta, staying within its range. The bar is redrawn at most
+    /// kGaugeFrameMs apart, and at once when it reaches its end, so that a load stepping
+    /// thousands of times a second does not spend its time painting.
     void StepProgress(int Delta);
+    static constexpr int kGaugeFrameMs = 33;
     void EndProgress();
     /// The gauge, while there is one.
     QProgressBar* Gauge() const { return m_gauge; }
@@ -48,7 +52,12 @@ private:
     void PlaceGauge();
 
     QLabel* m_panels[3];
+    void ShowGaugeValue();
+
     QProgressBar* m_gauge = nullptr;
+    // The value stepped to, which the bar shows by its next frame.
+    int m_gaugeValue = 0;
+    QElapsedTimer m_gaugeShown;
     int m_lastWidth = 40;
     int m_middleWidth = 40;
 };

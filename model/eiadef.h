@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/slabpool.h"
 #include "model/sortlist.h"
 
 #include <array>
@@ -165,6 +166,9 @@ public:
     virtual ~TComponent() = default;
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
+
+    static void* operator new(std::size_t Size) { return SlabAllocate(Size); }
+    static void operator delete(void* Pointer, std::size_t Size) { SlabFree(Pointer, Size); }
 
     void Assign(const TComponent& Source);
     bool IsFilled() const;

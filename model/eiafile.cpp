@@ -7,12 +7,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __linux__
 #include <sched.h>
 #include <sys/resource.h>
@@ -72,7 +78,7 @@ void TCompList::ReadFrom(TReader& Reader)
         return;
     }
     std::vector<TComponent*> read;
-    read.reserve(static_cast<std::size_t>(n));
+    read.reserve(Reader.ReadableItems(n, kMinComponentBytes));
     // A saved list comes back in its order; checking that while each component is
     // still in the cache spares a second pass over all of them.
     bool inOrder = true;
@@ -199,6 +205,67 @@ std::unique_ptr<TOption> ReadOptionPart(std::string_view Bytes)
     return option;
 }
 
+/// Where an option lies in the file, and what became of it.
+struct TOptionSlot {
+    std::string_view Bytes;
+    std::size_t End = 0;
+    std::unique_ptr<TOption> Built;
+    bool Done = false;
+};
+
+/**
+ * The options found so far, in blocks allocated as the pass finds them, so that memory
+ * follows what was read and not the count a file declares. Only the passing thread adds;
+ * others look only at options it has already published.
+ */
+class TOptionSlots {
+public:
+    explicit TOptionSlots(std::size_t Count) : m_blocks((Count + kBlock - 1) / kBlock) {}
+
+    TOptionSlot& Add(std::size_t Index)
+    {
+        auto& block = m_blocks[Index / kBlock];
+        if (!block) {
+            block = std::make_unique<TOptionSlot[]>(kBlock);
+        }
+        return block[Index % kBlock];
+    }
+    TOptionSlot& operator[](std::size_t Index) { return m_blocks[Index / kBlock][Index % kBlock]; }
+
+private:
+    static constexpr std::size_t kBlock = 256;
+    std::vector<std::unique_ptr<TOptionSlot[]>> m_blocks;
+};
+
+/**
+ * While options are built on several threads, each thread's malloc heap is made
+ * writable whole when it is created, instead of one mprotect call per few pages taken
+ * while every thread waits on the lock of the address space. What is set is the pad
+ * glibc adds to every heap it grows; it goes back to its default (128 KiB) after, so
+ * that memory freed later is given back as before. Setting it also keeps glibc from
+ * raising, on its own, the size from which it maps blocks one by one.
+ */
+class TPadHeapsWhileBuilding {
+public:
+#ifdef __GLIBC__
+    TPadHeapsWhileBuilding() { m_set = ::mallopt(M_TOP_PAD, kPad) == 1; }
+    ~TPadHeapsWhileBuilding()
+    {
+        if (m_set) {
+            ::mallopt(M_TOP_PAD, kDefaultPad);
+        }
+    }
+
+private:
+    static constexpr int kPad = 64 << 20;
+    static constexpr int kDefaultPad = 128 << 10;
+    bool m_set = false;
+#endif
+};
+
+/// How often the gauge may hear of options built while this thread waits for them.
+constexpr auto kProgressInterval = std::chrono::milliseconds(30);
+
 /**
  * Reads Count options on several cores. Building components is bound by memory, not
  * by parsing, so this thread passes over the options to find where each lies while
@@ -207,31 +274,66 @@ std::unique_ptr<TOption> ReadOptionPart(std::string_view Bytes)
  * no option after it is built. Memory running out stops the other threads; this one
  * then reads on in turn from the first option they left, so that what fails is what
  * fails when reading in turn.
+ *
+ * The gauge steps, on this thread, for the options built without a gap from the first
+ * as they are built: these are the ones reading in turn would have stepped for by then.
+ * The file's bytes before them are given back.
  */
 void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*>& Items)
 {
     const auto n = static_cast<std::size_t>(Count);
-    // Set by this thread only: the reader's own view changes as the file arrives.
-    std::vector<std::string_view> parts(n);
-    std::vector<std::unique_ptr<TOption>> built(n);
+    TOptionSlots slots(n);
     // Twice the number of options found, plus one once the pass has ended.
     std::atomic<std::size_t> found{0};
     std::atomic<std::size_t> next{0};
     // The first option that failed to read; n while there is none.
     std::atomic<std::size_t> damaged{n};
     std::atomic<bool> stopped{false};
+    // The options from the first that are all built, and the helpers still working.
+    std::mutex progressLock;
+    std::condition_variable helpersDone;
+    std::atomic<std::size_t> builtRun{0};
+    std::size_t running = 0;
+    std::size_t stepped = 0;
+    TFileBuffer* const buffer = Reader.Buffer();
 
+    auto finished = [&](std::size_t i) {
+        const std::lock_guard lock(progressLock);
+        slots[i].Done = true;
+        std::size_t run = builtRun.load();
+        const std::size_t published = found.load() / 2;
+        while (run < published && slots[run].Done) {
+            ++run;
+        }
+        if (run > builtRun.load()) {
+            builtRun.store(run);
+            if (buffer) {
+                buffer->ReleaseBefore(slots[run - 1].End);
+            }
+        }
+    };
     auto build = [&](std::size_t i) {
         // Nothing of a fault is kept: reading in turn meets it again. Keeping every
         // thread's exception would spend the little memory left for raising one.
         try {
-            built[i] = ReadOptionPart(parts[i]);
+            slots[i].Built = ReadOptionPart(slots[i].Bytes);
+            finished(i);
         } catch (const EReadError&) {
             std::size_t first = damaged.load();
             while (i < first && !damaged.compare_exchange_weak(first, i)) {
             }
         } catch (...) {
             stopped = true;
+        }
+    };
+    // Only this thread drives the gauge.
+    const std::thread::id self = std::this_thread::get_id();
+    auto report = [&] {
+        if (std::this_thread::get_id() != self) {
+            return;
+        }
+        for (const std::size_t run = builtRun.load(); stepped < run; ++stepped) {
+            ProgressStep();
         }
     };
     auto work = [&] {
@@ -247,17 +349,35 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
                 return;
             }
             build(i);
+            report();
         }
+    };
+    auto helper = [&] {
+        work();
+        const std::lock_guard lock(progressLock);
+        --running;
+        helpersDone.notify_all();
     };
 
     const std::size_t helpers = std::min<std::size_t>({UsableCores(), n, 8}) - 1;
     std::exception_ptr scanFault;
     {
+        const TPadHeapsWhileBuilding pad;
         std::vector<std::jthread> threads;
         try {
             threads.reserve(helpers);
             for (std::size_t t = 0; t < helpers; ++t) {
-                threads.emplace_back(work);
+                {
+                    const std::lock_guard lock(progressLock);
+                    ++running;
+                }
+                try {
+                    threads.emplace_back(helper);
+                } catch (...) {
+                    const std::lock_guard lock(progressLock);
+                    --running;
+                    throw;
+                }
             }
         } catch (...) {
             // No more threads (or memory for them) to be had: the ones started and
@@ -267,9 +387,12 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
             for (std::size_t i = 0; i < n && damaged.load() == n && !stopped.load(); ++i) {
                 const std::size_t begin = Reader.Position();
                 SkipOption(Reader);
-                parts[i] = Reader.Span(begin, Reader.Position());
+                TOptionSlot& slot = slots.Add(i);
+                slot.Bytes = Reader.Span(begin, Reader.Position());
+                slot.End = Reader.Position();
                 found.store(2 * (i + 1));
                 found.notify_all();
+                report();
             }
         } catch (...) {
             scanFault = std::current_exception();
@@ -277,7 +400,15 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
         found.fetch_add(1);
         found.notify_all();
         work();
+        // The helpers finish the options they took while the gauge follows them.
+        std::unique_lock lock(progressLock);
+        while (!helpersDone.wait_for(lock, kProgressInterval, [&] { return running == 0; })) {
+            lock.unlock();
+            report();
+            lock.lock();
+        }
     }
+    report();
 
     // In file order: what was built, what was left is read here, and past the end
     // of the pass the reader goes on in turn, or meets the fault that ended it.
@@ -285,13 +416,18 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
     for (std::size_t i = 0; i < n; ++i) {
         std::unique_ptr<TOption> option;
         if (i < scanned) {
-            option = built[i] ? std::move(built[i]) : ReadOptionPart(parts[i]);
+            option = slots[i].Built ? std::move(slots[i].Built) : ReadOptionPart(slots[i].Bytes);
         } else if (scanFault) {
             std::rethrow_exception(scanFault);
         } else {
             option = ReadOption(Reader);
+            if (buffer) {
+                buffer->ReleaseBefore(Reader.Position());
+            }
         }
-        ProgressStep();
+        if (i >= stepped) {
+            ProgressStep();
+        }
         Items.push_back(option.release());
     }
 }
@@ -308,14 +444,18 @@ void TOptionList::ReadFrom(TReader& Reader)
         throw EReadError("negative option count");
     }
     ProgressStart(n);
-    m_items.reserve(m_items.size() + static_cast<std::size_t>(n));
     const std::size_t spreadFrom = g_spreadReadMinBytes.load();
     const bool spread = spreadFrom == 0 || (Reader.Remaining() >= spreadFrom && !AddressSpaceLimited());
-    if (n > 1 && spread && UsableCores() > 1) {
+    // A large file is passed over before its options are built, even with one option or
+    // on one core: a damaged option is then found before memory is spent on building it.
+    if (n > 0 && spread) {
         ReadOptionsSpread(Reader, n, m_items);
     } else {
         for (std::int32_t i = 0; i < n; ++i) {
             auto option = ReadOption(Reader);
+            if (TFileBuffer* buffer = Reader.Buffer()) {
+                buffer->ReleaseBefore(Reader.Position());
+            }
             ProgressStep();
             Add(option.release());
         }
@@ -402,14 +542,14 @@ void TEIA::LoadFromFile(const std::string& FileName, bool& Error, std::string* O
         return;
     }
     const std::size_t size = in.Size();
-    const std::unique_ptr<char, decltype(&std::free)> buffer(AllocateFileBuffer(size), &std::free);
-    if (!buffer) {
+    TFileBuffer buffer(size);
+    if (!buffer.Data()) {
         ShowErrorMessage("Error reading the file");
         return;
     }
     // The file is read as loading goes, so that parsing works on bytes still in the
     // cache and options are built while the rest arrives.
-    TReader reader(in, buffer.get(), size);
+    TReader reader(in, buffer, size);
     try {
         reader.Fill(std::min<std::size_t>(size, 64));
     } catch (const EReadError&) {

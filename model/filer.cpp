@@ -1,13 +1,16 @@
 #include "model/filer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +18,10 @@
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #define ORNA_HAVE_FSYNC 1
+#endif
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define ORNA_HAVE_MMAP 1
 #endif
 
 namespace orna {
@@ -65,6 +72,12 @@ void TWriter::WriteStrings(const TStrings& Lines)
 }
 
 // TReader
+
+TReader::TReader(TInputFile& File, TFileBuffer& Buffer, std::size_t Size)
+    : m_bytes(Buffer.Data(), 0), m_total(Size), m_file(&File), m_buffer(Buffer.Data()),
+      m_release(&Buffer)
+{
+}
 
 std::uint8_t TReader::ReadByte()
 {
@@ -178,9 +191,7 @@ void TReader::ReadStrings(TStrings& Lines)
 {
     Lines.clear();
     const std::int32_t n = ReadCount(kMinLineBytes);
-    if (n > 0) {
-        Lines.reserve(static_cast<std::size_t>(n));
-    }
+    Lines.reserve(ReadableItems(n, kMinLineBytes));
     for (std::int32_t i = 0; i < n; ++i) {
         Lines.emplace_back(ReadStringView());
     }
@@ -277,6 +288,101 @@ char* AllocateFileBuffer(std::size_t Size)
     // Asked for in a way that can answer no: a failed operator new aborts under
     // AddressSanitizer instead of throwing.
     return static_cast<char*>(std::malloc(Size + 1));
+}
+
+namespace {
+
+// Huge pages are this big on the machines Orna runs on; a buffer is given back in
+// pieces of this size, which keeps the calls few.
+constexpr std::size_t kReleaseStep = std::size_t{2} << 20;
+// A smaller file is kept whole until it is loaded, and its buffer kept for the next
+// load, which then finds its memory ready; a larger one is given back as it is built.
+constexpr std::size_t kKeepWholeBelow = std::size_t{32} << 20;
+std::atomic<std::size_t> gReleaseReadFrom{kKeepWholeBelow};
+
+#if defined(ORNA_HAVE_MMAP)
+std::mutex gSpareBufferLock;
+char* gSpareBuffer = nullptr;
+std::size_t gSpareBufferBytes = 0;
+#endif
+
+} // namespace
+
+TFileBuffer::TFileBuffer(std::size_t Size) : m_size(Size)
+{
+#if defined(ORNA_HAVE_MMAP)
+    if (Size >= kReleaseStep) {
+        m_mapped = true;
+        {
+            const std::lock_guard lock(gSpareBufferLock);
+            if (gSpareBuffer && gSpareBufferBytes > Size) {
+                m_data = std::exchange(gSpareBuffer, nullptr);
+                m_mapBytes = gSpareBufferBytes;
+                return;
+            }
+        }
+        m_mapBytes = Size + 1;
+        void* data = ::mmap(nullptr, m_mapBytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (data != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+            ::madvise(data, m_mapBytes, MADV_HUGEPAGE);
+#endif
+            m_data = static_cast<char*>(data);
+        }
+        return;
+    }
+#endif
+    m_data = AllocateFileBuffer(Size);
+}
+
+TFileBuffer::~TFileBuffer()
+{
+#if defined(ORNA_HAVE_MMAP)
+    if (m_mapped) {
+        if (!m_data) {
+            return;
+        }
+        if (m_mapBytes <= kKeepWholeBelow) {
+            std::unique_lock lock(gSpareBufferLock);
+            if (gSpareBufferBytes < m_mapBytes || !gSpareBuffer) {
+#ifdef MADV_FREE
+                // The kernel may take the pages back while the buffer waits.
+                ::madvise(m_data, m_mapBytes, MADV_FREE);
+#endif
+                char* old = std::exchange(gSpareBuffer, m_data);
+                const std::size_t oldBytes = std::exchange(gSpareBufferBytes, m_mapBytes);
+                lock.unlock();
+                if (old) {
+                    ::munmap(old, oldBytes);
+                }
+                return;
+            }
+        }
+        ::munmap(m_data, m_mapBytes);
+        return;
+    }
+#endif
+    std::free(m_data);
+}
+
+void SetReleaseReadFrom(std::size_t Bytes) { gReleaseReadFrom = Bytes; }
+
+void TFileBuffer::ReleaseBefore(std::size_t Offset)
+{
+#if defined(ORNA_HAVE_MMAP)
+    if (!m_mapped || m_size < gReleaseReadFrom.load()) {
+        return;
+    }
+    // A mapping starts on a page, so its steps do too.
+    const std::size_t end = std::min(Offset, m_size) / kReleaseStep * kReleaseStep;
+    if (end > m_released) {
+        ::madvise(m_data + m_released, end - m_released, MADV_DONTNEED);
+        m_released = end;
+    }
+#else
+    (void)Offset;
+#endif
 }
 
 bool ReadWholeFile(const std::string& Path, std::string& Bytes, std::string* Fault)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,7 @@ private:
  * or count is trusted beyond what the remaining bytes can hold.
  */
 class TInputFile;
+class TFileBuffer;
 
 class TReader {
 public:
@@ -57,10 +59,7 @@ public:
      * Reads the Size bytes of File into Buffer as they are needed, so that work on
      * what has arrived overlaps reading the rest. A file that ends early is a fault.
      */
-    TReader(TInputFile& File, char* Buffer, std::size_t Size)
-        : m_bytes(Buffer, 0), m_total(Size), m_file(&File), m_buffer(Buffer)
-    {
-    }
+    TReader(TInputFile& File, TFileBuffer& Buffer, std::size_t Size);
 
     void ReadListBegin();
     void ReadListEnd();
@@ -111,7 +110,19 @@ public:
 
     /// The bytes after the position, read or still to be read.
     std::size_t Remaining() const { return m_total - m_pos; }
+    /// The bytes after the position that have been read already.
+    std::size_t Available() const { return m_bytes.size() - m_pos; }
+    /// How many of Count items of at least MinItemSize bytes each the bytes read so far can
+    /// hold: room reserved for them grows with the file, not with what it declares.
+    std::size_t ReadableItems(std::int32_t Count, std::size_t MinItemSize) const
+    {
+        return Count <= 0 ? 0
+                          : std::min<std::size_t>(static_cast<std::size_t>(Count),
+                                                  Available() / MinItemSize);
+    }
     std::size_t Position() const { return m_pos; }
+    /// The buffer a file is read into, when there is one.
+    TFileBuffer* Buffer() const { return m_release; }
 
 private:
     std::int32_t ReadWideInteger();
@@ -139,6 +150,7 @@ private:
     std::size_t m_pos = 0;
     TInputFile* m_file = nullptr;
     char* m_buffer = nullptr;
+    TFileBuffer* m_release = nullptr;
 };
 
 /// The smallest bytes a component, an option and a line take in a file.
@@ -184,6 +196,37 @@ private:
 
 /// Memory for Size bytes of a file and one more, from malloc; nullptr when there is none.
 char* AllocateFileBuffer(std::size_t Size);
+
+/**
+ * Memory for the bytes of a file being loaded. A large file gets a mapping of its own,
+ * which the kernel may back with huge pages; the buffer of a file below 32 MiB is kept
+ * for the next load, and one of a larger file gives back its parsed part while the
+ * rest is still being read.
+ */
+class TFileBuffer {
+public:
+    /// Data() is nullptr when there is no memory for Size bytes.
+    explicit TFileBuffer(std::size_t Size);
+    ~TFileBuffer();
+    TFileBuffer(const TFileBuffer&) = delete;
+    TFileBuffer& operator=(const TFileBuffer&) = delete;
+
+    char* Data() const { return m_data; }
+    /// Gives back the memory of the bytes before Offset, which are not read again. Called
+    /// by one thread at a time.
+    void ReleaseBefore(std::size_t Offset);
+
+private:
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_mapBytes = 0;
+    std::size_t m_released = 0;
+    bool m_mapped = false;
+};
+
+/// Files of at least this many bytes (32 MiB unless set) give back the memory of their
+/// bytes as their options are built; smaller ones keep their buffer until the end.
+void SetReleaseReadFrom(std::size_t Bytes);
 
 /// Reads a whole file; false when it cannot be opened or read. Fault, when given, tells
 /// why a file could not be opened, and is left empty for one that opened but could not

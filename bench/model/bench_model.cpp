@@ -7,6 +7,7 @@
 #include "model/eiadef.h"
 #include "model/filer.h"
 
+#include "bench/model/modelfile.h"
 #include "bench/ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -22,55 +23,9 @@ using namespace orna;
 
 namespace {
 
-std::unique_ptr<TEIA> Generate(int options, int components)
-{
-    static const char* const kinds[] = {"water quality at the northern intake",
-                                        "breeding birds along the shore",
-                                        "access to grazing land", "construction cost"};
-    auto eia = std::make_unique<TEIA>();
-    eia->Title = "Generated assessment";
-    eia->Code = "GEN";
-    eia->Description = {"A generated assessment for measurements."};
-    for (int o = 0; o < options; ++o) {
-        auto* option = new TOption;
-        option->Code = "OP" + std::to_string(o + 1);
-        option->Title = "Option " + std::to_string(o + 1);
-        std::vector<TComponent*> list;
-        for (int c = 0; c < components; ++c) {
-            const auto type = static_cast<TCompType>(c % 4);
-            auto* comp = new TComponent(type);
-            comp->Code = std::string(CompTypeCodes[type]) + std::to_string(c / 4 + 1);
-            comp->Title = "Component " + std::to_string(c) + ": " + kinds[type];
-            if (c % 4 == 0) {
-                comp->Description = {"Measured at three stations during the dry season."};
-            }
-            for (int k = 1; k <= 5; ++k) {
-                comp->Scores[k] = k == 2 ? (c % 7) - 3 : 1 + (c + k) % 3;
-            }
-            list.push_back(comp);
-        }
-        option->Components.AddSortedAll(list);
-        eia->Options.Add(option);
-    }
-    return eia;
-}
-
 std::string FileFor(int options, int components)
 {
-    static std::map<std::pair<int, int>, std::string> files;
-    auto& path = files[{options, components}];
-    if (path.empty()) {
-        path = (std::filesystem::temp_directory_path() /
-                ("orna-bench-" + std::to_string(options) + "x" + std::to_string(components) + ".orn"))
-                   .string();
-        bool error = false;
-        Generate(options, components)->SaveToFile(path, error);
-        if (error) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            std::exit(1);
-        }
-    }
-    return path;
+    return orna::bench::ModelFile(options, components);
 }
 
 void BM_ReadBytes(benchmark::State& state)

@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace orna;
 
 namespace {
@@ -37,6 +40,27 @@ void WriteAll(const QString& Path, const QByteArray& Bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(Bytes);
 }
+
+/// Calls Seen for every event of one type that reaches Watched.
+class TEventWatch : public QObject {
+public:
+    TEventWatch(QObject* Watched, QEvent::Type Type, std::function<void()> Seen)
+        : m_type(Type), m_seen(std::move(Seen))
+    {
+        Watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == m_type) {
+            m_seen();
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
 
 } // namespace
 
@@ -273,6 +297,42 @@ private slots:
         bar->StartProgress(5, 2);
         QVERIFY(!bar->Gauge());
         QCOMPARE(prompts.Asked, QStringList{QStringLiteral("error: Value must be between 5 and 2")});
+    }
+
+    void gaugeRepaintsAtMostOnceAFrame()
+    {
+        // Steps far faster than frames, spread over a quarter of a second, as a large file's
+        // options are built: the bar follows them while they come, but paints each value
+        // change at most once a frame, and shows the end at once.
+        QMainWindow window;
+        auto* bar = new THuxStatusBar(&window);
+        window.setStatusBar(bar);
+        window.resize(600, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        constexpr int kSteps = 2500;
+        bar->StartProgress(0, kSteps);
+        QProgressBar* gauge = bar->Gauge();
+        QVERIFY(gauge);
+        QList<int> painted;
+        TEventWatch paints(gauge, QEvent::Paint, [&] { painted.append(gauge->value()); });
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kSteps; ++i) {
+            bar->StepProgress(1);
+            QThread::usleep(100);
+        }
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY(elapsed >= 250);
+        QVERIFY2(painted.size() <= elapsed / THuxStatusBar::kGaugeFrameMs + 2,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(painted.size()).arg(elapsed)));
+        // Moving while the steps came: values between the ends were shown, in order.
+        QVERIFY(std::count_if(painted.begin(), painted.end(),
+                              [](int v) { return v > 0 && v < kSteps; }) >= 3);
+        QVERIFY(std::is_sorted(painted.begin(), painted.end()));
+        QCOMPARE(painted.last(), kSteps);
+        QCOMPARE(gauge->value(), kSteps);
+        bar->EndProgress();
     }
 
     void helpFileHasEveryContext()

@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -564,6 +565,12 @@ Outcome LoadBytes(std::string_view bytes, std::size_t spreadFrom)
 constexpr std::size_t kInTurn = SIZE_MAX;
 constexpr std::size_t kSpread = 0;
 
+int UsableCoresForTest()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
 } // namespace
 
 TEST(FileLoad, OptionsReadOnSeveralCoresComeOutAsReadInTurn)
@@ -625,6 +632,75 @@ TEST(FileLoad, AFileIsReadAsLoadingGoes)
 
 namespace {
 
+/// Saves a generated assessment at Path; fails the test when it cannot.
+std::string SaveGenerated(const fs::path& Path, int Options, int Components)
+{
+    bool error = true;
+    orna::bench::GenerateAssessment(Options, Components)->SaveToFile(Path.string(), error);
+    EXPECT_FALSE(error) << Path;
+    return Path.string();
+}
+
+std::size_t ThreadsOfThisProcess()
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) {
+        ++n;
+    }
+    return n;
+}
+
+/// Counts the gauge's steps, and the threads the process had at the first of them.
+struct StepWatch : TShellHooks {
+    int steps = 0;
+    std::size_t threadsAtFirstStep = 0;
+    void ProgressStep() override
+    {
+        if (steps++ == 0) {
+            threadsAtFirstStep = ThreadsOfThisProcess();
+        }
+    }
+};
+
+} // namespace
+
+TEST(FileLoad, ALargeFileStepsTheGaugeWhileItsOptionsAreBuiltAndComesBackWhole)
+{
+    // Several megabytes, with the buffer given back as options are built: what is still
+    // to be read must survive that, read in turn or on several cores, and the buffer
+    // kept for the next load must serve it.
+    TempDir dir;
+    constexpr int kOptions = 400;
+    const std::string path = SaveGenerated(dir / "large.orn", kOptions, 120);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    ASSERT_GT(bytes.size(), std::size_t{3} << 20);
+    const std::size_t threadsBefore = ThreadsOfThisProcess();
+    SetReleaseReadFrom(0);
+    for (const std::size_t spreadFrom : {kInTurn, kSpread, kInTurn}) {
+        SetSpreadReadMinBytes(spreadFrom);
+        StepWatch watch;
+        SetShellHooks(&watch);
+        TEIA eia;
+        bool error = true;
+        eia.LoadFromFile(path, error);
+        SetShellHooks(nullptr);
+        ASSERT_FALSE(error);
+        EXPECT_EQ(watch.steps, kOptions);
+        EXPECT_TRUE(eia.SaveToBytes() == bytes) << spreadFrom;
+        // On several cores the gauge hears of the first options while the others are
+        // still being built, not once every thread is done.
+        if (spreadFrom == kSpread && ThreadsOfThisProcess() == threadsBefore &&
+            UsableCoresForTest() > 1) {
+            EXPECT_GT(watch.threadsAtFirstStep, threadsBefore);
+        }
+    }
+    SetSpreadReadMinBytes(std::size_t{1} << 20);
+    SetReleaseReadFrom(std::size_t{32} << 20);
+}
+
+namespace {
+
 /// What a load left when its address space could grow by Headroom bytes at most.
 struct LimitedLoad {
     bool exited = false; // false when the process died (say, of std::terminate)
@@ -675,13 +751,8 @@ TEST(FileLoad, RunningOutOfMemoryOnSeveralCoresFailsOnceAndCleanly)
         GTEST_SKIP() << "the sanitizers' shadow memory does not fit in an address-space limit";
     }
     TempDir dir;
-    const std::string path = (dir / "big.orn").string();
     constexpr int kOptions = 1000;
-    {
-        bool error = true;
-        orna::bench::GenerateAssessment(kOptions, 200)->SaveToFile(path, error);
-        ASSERT_FALSE(error);
-    }
+    const std::string path = SaveGenerated(dir / "big.orn", kOptions, 200);
     const std::size_t size = fs::file_size(path);
     // Too little for the file's bytes; for half its components; about what reading in
     // turn needs (on several cores, threads' stacks and arenas take more); plenty.
