@@ -20,6 +20,8 @@ int CmdInfo(const Args& A)
     out << "Description: " << eia.Description.size() << " line(s)\n";
     out << "Options:     " << eia.Options.Count() << "\n";
     int components = 0;
+    // One pass over the components: a large file's components do not stay in the cache.
+    bool scored = true;
     for (int i = 0; i < eia.Options.Count(); ++i) {
         const TOption& option = *eia.Options.Items(i);
         std::array<int, 4> perType{};
@@ -35,13 +37,14 @@ int CmdInfo(const Args& A)
         out << "  " << Utf8(option.Code) << "  " << Utf8(option.Title) << ": "
             << option.Components.Count() << " component(s) (PC " << perType[0] << ", BE "
             << perType[1] << ", SC " << perType[2] << ", EO " << perType[3] << ")";
+        scored = scored && unscored == 0;
         if (unscored > 0) {
             out << ", " << unscored << " not scored";
         }
         out << "\n";
     }
     out << "Components:  " << components << "\n";
-    out << "Scored:      " << (eia.MatrixFilled() ? "yes" : "no") << "\n";
+    out << "Scored:      " << (scored ? "yes" : "no") << "\n";
     return exitOk;
 }
 

@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     auto check = [&](const char* What, double Value, double Limit, const char* Unit) {
         const bool met = Value <= Limit;
         ok = ok && met;
-        std::printf("  %-44s %8.2f%s (target <= %.2f%s) %s\n", What, Value, Unit, Limit, Unit,
+        std::printf("  %-44s %8.2f%s (target <= %g%s) %s\n", What, Value, Unit, Limit, Unit,
                     met ? "ok" : "MISSED");
     };
     for (const TCase& c : cases) {
