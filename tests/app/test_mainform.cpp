@@ -21,6 +21,7 @@
 #include "platform/prompt.h"
 #include "platform/text.h"
 #include "tests/guitest.h"
+#include "tests/mainformtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,22 +288,10 @@ protected:
 
 } // namespace
 
-class TestMainForm : public QObject {
+class TestMainForm : public TMainFormTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TScriptedPrompts> m_prompts;
-    std::unique_ptr<TPromptGuard> m_guard;
-    std::unique_ptr<TMainForm> m_form;
-
-    QString Ini() const { return m_dir->filePath(QStringLiteral("ORNA.INI")); }
-
-    TMainForm& Open(const QStringList& Arguments = {})
-    {
-        m_form = std::make_unique<TMainForm>(Arguments, false);
-        return ShowActivated(*m_form);
-    }
 
     /// The dam example's report and graphs, with the graph type answered.
     void MakeDamReport(int GraphType = 0)
@@ -319,29 +308,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        SetSettingsFilePath(Ini());
-        WriteAll(Ini(), "[Settings]\nMainLeft=10\nMainTop=20\nMainWidth=1000\nMainHeight=720\nMaximized=0\nUseWizard=0\n");
-        m_prompts = std::make_unique<TScriptedPrompts>();
-        m_guard = std::make_unique<TPromptGuard>(m_prompts.get());
-    }
-
-    void cleanup()
-    {
-        if (m_form) {
-            EIASaved = true;
-            m_form.reset();
-        }
-        CurrentEIA.reset();
-        EIASaved = true;
-        CurrentFileName.clear();
-        m_guard.reset();
-        m_prompts.reset();
-        SetSettingsFilePath({});
-        SystemPrinter().setOutputFileName(QString());
-    }
+    void init() { StartSession(); }
+    void cleanup() { EndSession(); }
 
     void commandLine_data()
     {

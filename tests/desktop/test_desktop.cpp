@@ -14,6 +14,7 @@
 #include "platform/prompt.h"
 #include "dialogs/selbarty.h"
 #include "tests/guitest.h"
+#include "tests/mainformtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,17 +83,11 @@ QStringList Texts(const QList<QAction*>& Items)
 
 } // namespace
 
-class TestDesktop : public QObject
+class TestDesktop : public TMainFormTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TScriptedPrompts> m_prompts;
-    std::unique_ptr<TPromptGuard> m_guard;
-    std::unique_ptr<TMainForm> m_form;
-
-    QString Ini() const { return m_dir->filePath(QStringLiteral("ORNA.INI")); }
     QString Copy(const QString& Name) const
     {
         const QString path = m_dir->filePath(Name);
@@ -100,35 +95,9 @@ private:
         return path;
     }
 
-    TMainForm& Open(const QStringList& Arguments = {})
-    {
-        m_form = std::make_unique<TMainForm>(Arguments, false);
-        return ShowActivated(*m_form);
-    }
-
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        SetSettingsFilePath(Ini());
-        WriteAll(Ini(), "[Settings]\nMainLeft=10\nMainTop=20\nMainWidth=1000\nMainHeight="
-                        "720\nMaximized=0\nUseWizard=0\n");
-        m_prompts = std::make_unique<TScriptedPrompts>();
-        m_guard = std::make_unique<TPromptGuard>(m_prompts.get());
-    }
-
-    void cleanup()
-    {
-        EIASaved = true;
-        m_form.reset();
-        CurrentEIA.reset();
-        CurrentFileName.clear();
-        m_guard.reset();
-        m_prompts.reset();
-        SetSettingsFilePath({});
-        SystemPrinter().setOutputFileName(QString());
-        SystemPrinter().setPageOrientation(QPageLayout::Portrait);
-    }
+    void init() { StartSession(); }
+    void cleanup() { EndSession(); }
 
     void commandLineFilesOpenInTurn()
     {

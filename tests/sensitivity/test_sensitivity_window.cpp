@@ -10,6 +10,8 @@
 #include "platform/clipboard.h"
 #include "platform/prompt.h"
 #include "dialogs/selbarty.h"
+#include "tests/guitest.h"
+#include "tests/mainformtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +33,7 @@ namespace
 
 const QString DamFile = QStringLiteral(ORNA_SOURCE_DIR "/examples/dam.orn");
 
-QString PdfText(const QString& Path)
+QString PdfLayoutText(const QString& Path)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"),
@@ -65,28 +67,12 @@ void AnswerGraphType()
 
 } // namespace
 
-class TestSensitivityWindow : public QObject
+class TestSensitivityWindow : public TMainFormTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TScriptedPrompts> m_prompts;
-    std::unique_ptr<TPromptGuard> m_guard;
-    std::unique_ptr<TMainForm> m_form;
-
-    TMainForm& Open(const QString& File)
-    {
-        m_form = std::make_unique<TMainForm>(QStringList{File}, false);
-        m_form->show();
-        if (!QTest::qWaitForWindowExposed(m_form.get())) {
-            qWarning("main window not exposed");
-        }
-        for (int i = 0; i < 500 && m_form->FirstActivation; ++i) {
-            QTest::qWait(10);
-        }
-        return *m_form;
-    }
+    TMainForm& Open(const QString& File) { return TMainFormTest::Open({File}); }
 
     THuxBrowseForm* ActiveBrowse() const
     {
@@ -95,30 +81,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        const QString ini = m_dir->filePath(QStringLiteral("ORNA.INI"));
-        SetSettingsFilePath(ini);
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Settings]\nMainWidth=1000\nMainHeight=720\nMaximized=0\nUseWizard=0\n");
-        file.close();
-        m_prompts = std::make_unique<TScriptedPrompts>();
-        m_guard = std::make_unique<TPromptGuard>(m_prompts.get());
-    }
-
-    void cleanup()
-    {
-        m_form.reset();
-        CurrentEIA.reset();
-        EIASaved = true;
-        CurrentFileName.clear();
-        m_guard.reset();
-        m_prompts.reset();
-        SetSettingsFilePath({});
-        SystemPrinter().setOutputFileName(QString());
-    }
+    void init() { StartSession(); }
+    void cleanup() { EndSession(); }
 
     void menuItemOpensAPrintableCopyableWindow()
     {
@@ -154,7 +118,7 @@ private slots:
         SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
         SystemPrinter().setOutputFileName(pdf);
         form.FilePrint();
-        const QString printed = PdfText(pdf);
+        const QString printed = PdfLayoutText(pdf);
         QVERIFY(printed.contains(QStringLiteral("ORNA - Orna Scoring Method")));
         QVERIFY(printed.contains(QStringLiteral("Sensitivity of the scores")));
         QVERIFY(printed.contains(QStringLiteral("Count of every band under one step")));
@@ -166,7 +130,7 @@ private slots:
         m_prompts->FileNames.push_back(exported);
         AnswerGraphType();
         form.Action(QStringLiteral("FileExportPDFItem"))->trigger();
-        const QString all = PdfText(exported);
+        const QString all = PdfLayoutText(exported);
         const qsizetype summary = all.indexOf(QStringLiteral("Summary of scores"));
         QVERIFY(summary >= 0);
         QVERIFY(all.indexOf(QStringLiteral("Sensitivity of the scores")) > summary);
