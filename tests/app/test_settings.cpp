@@ -345,6 +345,14 @@ private slots:
             QVERIFY(topics[context].Text.trimmed().size() > 100);
         }
         QCOMPARE(topics[800].Title, QStringLiteral("Undertaking an EIA"));
+        // Every link leads to a topic of the file.
+        const QRegularExpression link(QStringLiteral("\\[\\[(\\d+)\\|"));
+        for (const auto& [context, topic] : topics) {
+            for (auto it = link.globalMatch(topic.Text); it.hasNext();) {
+                const int target = it.next().captured(1).toInt();
+                QVERIFY2(topics.count(target), qPrintable(QStringLiteral("%1 -> %2").arg(context).arg(target)));
+            }
+        }
         const QString html = HelpTopicHtml({QStringLiteral("T"), QStringLiteral("a <b> & [[900|x]]\n\n- item\n")});
         QCOMPARE(html, QStringLiteral("<h2>T</h2><p>a &lt;b&gt; &amp; <a href=\"topic:900\">x</a></p><ul><li>item</li></ul>"));
     }
