@@ -9,7 +9,7 @@ namespace orna::cli {
 int CmdInfo(const Args& A)
 {
     ParsedArgs p;
-    TEIA eia;
+    TEIA& eia = CommandAssessment();
     if (const int rc = ParseAndLoad(A, {}, "info", p, eia); rc != exitOk) {
         return rc;
     }
