@@ -359,7 +359,10 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
         helpersDone.notify_all();
     };
 
-    const std::size_t helpers = std::min<std::size_t>({UsableCores(), n, 8}) - 1;
+    // On two cores a lone helper shares this thread's core for the whole load, as the
+    // scheduler moves neither to the other; of two helpers, one takes it.
+    const std::size_t cores = UsableCores();
+    const std::size_t helpers = std::min<std::size_t>({cores == 2 ? 3 : cores, n, 8}) - 1;
     std::exception_ptr scanFault;
     {
         const TPadHeapsWhileBuilding pad;
