@@ -159,19 +159,6 @@ void SkipOption(TReader& Reader)
     }
 }
 
-/// The cores this process may run on: more threads than that only slow the pass that
-/// finds the options.
-std::size_t UsableCores()
-{
-#ifdef __linux__
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-    }
-#endif
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 /**
  * Whether the address space is limited (ulimit -v). Every thread reserves a stack and
  * a malloc arena of tens of megabytes that such a limit counts, so that reading on
@@ -461,6 +448,17 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
 }
 
 } // namespace
+
+std::size_t UsableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void SetSpreadReadMinBytes(std::size_t Bytes) { g_spreadReadMinBytes = Bytes; }
 

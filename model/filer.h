@@ -166,6 +166,10 @@ constexpr std::size_t kMinLineBytes = 2;
  */
 void SetSpreadReadMinBytes(std::size_t Bytes);
 
+/// The cores this process may run on: more threads than that only slow work that is
+/// bound by memory.
+std::size_t UsableCores();
+
 /// The first string of every assessment file.
 inline constexpr std::string_view kOrnaMagic = "OrnaFile_001";
 
