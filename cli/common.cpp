@@ -24,6 +24,26 @@ bool LoadAssessment(const std::string& Path, TEIA& Eia)
     return !error;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORNA_FREE_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define ORNA_FREE_AT_EXIT 1
+#endif
+#endif
+
+TEIA& CommandAssessment()
+{
+#ifdef ORNA_FREE_AT_EXIT
+    static TEIA eia;
+    return eia;
+#else
+    static TEIA* const eia = new TEIA;
+    return *eia;
+#endif
+}
+
 std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
 
 std::string CsvField(const std::string& Text)

@@ -12,6 +12,14 @@ namespace orna::cli {
 /// Loads an assessment; on failure the reader's message (or one of ours) is on stderr.
 bool LoadAssessment(const std::string& Path, TEIA& Eia);
 
+/**
+ * The assessment a command loads, made on first use. It is not freed: the process's end
+ * gives its memory back at once, where freeing a large file's million components one by
+ * one would take longer than the rest of the command. Sanitizer builds free it at exit,
+ * so that their leak checks see everything the model allocated.
+ */
+TEIA& CommandAssessment();
+
 /// Model text (Windows-1252) as UTF-8 for output.
 std::string Utf8(std::string_view Text);
 

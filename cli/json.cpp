@@ -404,7 +404,7 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
 int CmdToJson(const Args& A)
 {
     ParsedArgs p;
-    TEIA eia;
+    TEIA& eia = CommandAssessment();
     if (const int rc = ParseAndLoad(A, {"-o"}, "to-json", p, eia); rc != exitOk) {
         return rc;
     }

@@ -8,7 +8,7 @@ namespace orna::cli {
 int CmdScores(const Args& A)
 {
     ParsedArgs p;
-    TEIA eia;
+    TEIA& eia = CommandAssessment();
     if (const int rc = ParseAndLoad(A, {}, "scores", p, eia); rc != exitOk) {
         return rc;
     }

@@ -13,7 +13,7 @@ namespace orna::cli
 int CmdSensitivity(const Args& A)
 {
     ParsedArgs p;
-    TEIA eia;
+    TEIA& eia = CommandAssessment();
     if (const int rc = ParseAndLoad(A, {}, "sensitivity", p, eia); rc != exitOk) {
         return rc;
     }

@@ -159,19 +159,6 @@ void SkipOption(TReader& Reader)
     }
 }
 
-/// The cores this process may run on: more threads than that only slow the pass that
-/// finds the options.
-std::size_t UsableCores()
-{
-#ifdef __linux__
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-    }
-#endif
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 /**
  * Whether the address space is limited (ulimit -v). Every thread reserves a stack and
  * a malloc arena of tens of megabytes that such a limit counts, so that reading on
@@ -263,6 +250,10 @@ private:
 #endif
 };
 
+/// How far the pass over the options may run ahead of the options built, in a file
+/// whose bytes are given back as it is built.
+constexpr std::size_t kScanAhead = std::size_t{8} << 20;
+
 /// How often the gauge may hear of options built while this thread waits for them.
 constexpr auto kProgressInterval = std::chrono::milliseconds(30);
 
@@ -296,6 +287,9 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
     std::size_t running = 0;
     std::size_t stepped = 0;
     TFileBuffer* const buffer = Reader.Buffer();
+    // Where the options built without a gap from the first end in the file.
+    std::atomic<std::size_t> builtEnd{0};
+    const bool keepNear = buffer && buffer->Releases();
 
     auto finished = [&](std::size_t i) {
         const std::lock_guard lock(progressLock);
@@ -307,6 +301,7 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
         }
         if (run > builtRun.load()) {
             builtRun.store(run);
+            builtEnd.store(slots[run - 1].End);
             if (buffer) {
                 buffer->ReleaseBefore(slots[run - 1].End);
             }
@@ -352,6 +347,18 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
             report();
         }
     };
+    // Builds the next of the Published options no one has taken; false when there is none.
+    auto buildNext = [&](std::size_t Published) {
+        std::size_t i = next.load();
+        while (i < Published && !next.compare_exchange_weak(i, i + 1)) {
+        }
+        if (i >= Published) {
+            return false;
+        }
+        build(i);
+        report();
+        return true;
+    };
     auto helper = [&] {
         work();
         const std::lock_guard lock(progressLock);
@@ -359,7 +366,10 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
         helpersDone.notify_all();
     };
 
-    const std::size_t helpers = std::min<std::size_t>({UsableCores(), n, 8}) - 1;
+    // On two cores a lone helper shares this thread's core for the whole load, as the
+    // scheduler moves neither to the other; of two helpers, one takes it.
+    const std::size_t cores = UsableCores();
+    const std::size_t helpers = std::min<std::size_t>({cores == 2 ? 3 : cores, n, 8}) - 1;
     std::exception_ptr scanFault;
     {
         const TPadHeapsWhileBuilding pad;
@@ -393,6 +403,11 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
                 found.store(2 * (i + 1));
                 found.notify_all();
                 report();
+                // Far ahead of the builders, this thread builds too: the file is then never
+                // wholly in memory, and the pages of the bytes built take the bytes read next.
+                while (keepNear && Reader.Position() > builtEnd.load() + kScanAhead &&
+                       buildNext(i + 1)) {
+                }
             }
         } catch (...) {
             scanFault = std::current_exception();
@@ -433,6 +448,17 @@ void ReadOptionsSpread(TReader& Reader, std::int32_t Count, std::vector<TOption*
 }
 
 } // namespace
+
+std::size_t UsableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void SetSpreadReadMinBytes(std::size_t Bytes) { g_spreadReadMinBytes = Bytes; }
 

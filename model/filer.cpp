@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <system_error>
@@ -109,6 +111,9 @@ void TReader::FillFromStream(std::size_t Count)
     }
     std::size_t have = m_bytes.size();
     const std::size_t want = std::max(m_pos + Count, std::min(m_total, have + kChunk));
+    if (m_release) {
+        m_release->Reuse(have, want);
+    }
     while (have < want) {
         const std::size_t got = m_file->Read(m_buffer + have, want - have);
         if (got == 0) {
@@ -321,14 +326,24 @@ TFileBuffer::TFileBuffer(std::size_t Size) : m_size(Size)
                 return;
             }
         }
-        m_mapBytes = Size + 1;
-        void* data = ::mmap(nullptr, m_mapBytes, PROT_READ | PROT_WRITE,
+        // Whole steps, aligned to their size: a step's pages then move as one huge page.
+        m_mapBytes = (Size + kReleaseStep) / kReleaseStep * kReleaseStep;
+        void* data = ::mmap(nullptr, m_mapBytes + kReleaseStep, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (data != MAP_FAILED) {
+            const auto begin = reinterpret_cast<std::uintptr_t>(data);
+            const std::uintptr_t aligned = (begin + kReleaseStep - 1) / kReleaseStep * kReleaseStep;
+            if (aligned > begin) {
+                ::munmap(data, aligned - begin);
+            }
+            const std::uintptr_t end = aligned + m_mapBytes;
+            if (begin + m_mapBytes + kReleaseStep > end) {
+                ::munmap(reinterpret_cast<void*>(end), begin + m_mapBytes + kReleaseStep - end);
+            }
+            m_data = reinterpret_cast<char*>(aligned);
 #ifdef MADV_HUGEPAGE
-            ::madvise(data, m_mapBytes, MADV_HUGEPAGE);
+            ::madvise(m_data, m_mapBytes, MADV_HUGEPAGE);
 #endif
-            m_data = static_cast<char*>(data);
         }
         return;
     }
@@ -376,12 +391,72 @@ void TFileBuffer::ReleaseBefore(std::size_t Offset)
     }
     // A mapping starts on a page, so its steps do too.
     const std::size_t end = std::min(Offset, m_size) / kReleaseStep * kReleaseStep;
-    if (end > m_released) {
-        ::madvise(m_data + m_released, end - m_released, MADV_DONTNEED);
-        m_released = end;
+    for (; m_released < end; m_released += kReleaseStep) {
+        {
+            const std::lock_guard lock(m_reuseLock);
+            if (m_canMove && !m_allRead && m_spareCount < std::size(m_spare)) {
+                m_spare[m_spareCount++] = m_released;
+                continue;
+            }
+        }
+        ::madvise(m_data + m_released, kReleaseStep, MADV_DONTNEED);
     }
 #else
     (void)Offset;
+#endif
+}
+
+bool TFileBuffer::Releases() const
+{
+#if defined(ORNA_HAVE_MMAP)
+    return m_mapped && m_data && m_size >= gReleaseReadFrom.load();
+#else
+    return false;
+#endif
+}
+
+void TFileBuffer::Reuse(std::size_t Begin, std::size_t End)
+{
+#if defined(ORNA_HAVE_MMAP) && defined(MREMAP_DONTUNMAP)
+    if (!Releases()) {
+        return;
+    }
+    // Only whole steps that nothing has been read into yet.
+    for (std::size_t step = (Begin + kReleaseStep - 1) / kReleaseStep * kReleaseStep;
+         step < End && step + kReleaseStep <= m_mapBytes; step += kReleaseStep) {
+        std::size_t from;
+        {
+            const std::lock_guard lock(m_reuseLock);
+            if (!m_canMove || m_spareCount == 0) {
+                break;
+            }
+            from = m_spare[--m_spareCount];
+        }
+        // The pages leave the bytes given back, which stay mapped and empty.
+        if (::mremap(m_data + from, kReleaseStep, kReleaseStep,
+                     MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP,
+                     m_data + step) == MAP_FAILED) {
+            ::madvise(m_data + from, kReleaseStep, MADV_DONTNEED);
+            const std::lock_guard lock(m_reuseLock);
+            m_canMove = false;
+            break;
+        }
+        if (m_size >= step && m_size < step + kReleaseStep) {
+            m_data[m_size] = 0;
+        }
+    }
+    if (End < m_size) {
+        return;
+    }
+    // Nothing more is read: what waits is given back.
+    const std::lock_guard lock(m_reuseLock);
+    m_allRead = true;
+    for (; m_spareCount > 0; --m_spareCount) {
+        ::madvise(m_data + m_spare[m_spareCount - 1], kReleaseStep, MADV_DONTNEED);
+    }
+#else
+    (void)Begin;
+    (void)End;
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -165,6 +166,10 @@ constexpr std::size_t kMinLineBytes = 2;
  */
 void SetSpreadReadMinBytes(std::size_t Bytes);
 
+/// The cores this process may run on: more threads than that only slow work that is
+/// bound by memory.
+std::size_t UsableCores();
+
 /// The first string of every assessment file.
 inline constexpr std::string_view kOrnaMagic = "OrnaFile_001";
 
@@ -215,6 +220,12 @@ public:
     /// Gives back the memory of the bytes before Offset, which are not read again. Called
     /// by one thread at a time.
     void ReleaseBefore(std::size_t Offset);
+    /// Whether ReleaseBefore gives anything back.
+    bool Releases() const;
+    /// Before the bytes from Begin up to End are read: the memory given back is used
+    /// again for them, so that a large file is never wholly resident and the kernel
+    /// clears fewer fresh pages. Only the thread that reads the file calls this.
+    void Reuse(std::size_t Begin, std::size_t End);
 
 private:
     char* m_data = nullptr;
@@ -222,6 +233,12 @@ private:
     std::size_t m_mapBytes = 0;
     std::size_t m_released = 0;
     bool m_mapped = false;
+    // Steps given back whose pages wait to be moved under bytes still to be read.
+    std::mutex m_reuseLock;
+    std::size_t m_spare[4] = {};
+    std::size_t m_spareCount = 0;
+    bool m_canMove = true;
+    bool m_allRead = false;
 };
 
 /// Files of at least this many bytes (32 MiB unless set) give back the memory of their

@@ -28,7 +28,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,12 +159,6 @@ void InChild(const std::function<void()>& Make)
     }
 }
 
-int UsableCores()
-{
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,7 +176,7 @@ int main(int argc, char** argv)
     if (!std::getenv("DISPLAY")) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
-    std::printf("%d cores, %d runs of each, medians\n\n", UsableCores(), runs);
+    std::printf("%zu cores, %d runs of each, medians\n\n", UsableCores(), runs);
 
     struct TCase {
         const char* Name;

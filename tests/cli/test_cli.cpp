@@ -7,6 +7,8 @@
 #include "bench/generate.h"
 #include "tests/sanitizers.h"
 
+#include <array>
+
 #include <grp.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -157,6 +159,58 @@ TEST_F(Cli, InfoSummarisesTheAssessment)
     EXPECT_NE(r.out.find("Options:     3\n"), std::string::npos);
     EXPECT_NE(r.out.find("Components:  27\n"), std::string::npos);
     EXPECT_NE(r.out.find("Scored:      yes\n"), std::string::npos);
+}
+
+TEST_F(Cli, InfoCountsEveryOptionOfALargeFile)
+{
+    // Enough components that the counting is shared among threads: each option's line
+    // must still hold its own counts, in file order.
+    TEIA eia;
+    constexpr int kOptions = 6;
+    constexpr int kPerOption = 40000;
+    for (int o = 0; o < kOptions; ++o) {
+        auto* option = new TOption;
+        option->Code = "OP" + std::to_string(o + 1);
+        option->Title = "Option " + std::to_string(o + 1);
+        std::vector<TComponent*> components;
+        for (int i = 0; i < kPerOption; ++i) {
+            auto* c = new TComponent(static_cast<TCompType>(i % (o + 1) % 4));
+            c->Code = "C" + std::to_string(i + 1);
+            for (int k = 1; k <= 5; ++k) {
+                c->Scores[k] = 1;
+            }
+            // Option o leaves o components of every thousand without a score.
+            if (i % 1000 < o) {
+                c->Scores[3] = NotFilled;
+            }
+            components.push_back(c);
+        }
+        option->Components.AddSortedAll(components);
+        eia.Options.Add(option);
+    }
+    bool error = false;
+    const std::string path = (dir / "large.orn").string();
+    eia.SaveToFile(path, error);
+    ASSERT_FALSE(error);
+
+    const Result r = Exec({"info", path});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (int o = 0; o < kOptions; ++o) {
+        std::array<int, 4> perType{};
+        for (int i = 0; i < kPerOption; ++i) {
+            ++perType[static_cast<std::size_t>(i % (o + 1) % 4)];
+        }
+        std::string line = "  OP" + std::to_string(o + 1) + "  Option " + std::to_string(o + 1) +
+                           ": 40000 component(s) (PC " + std::to_string(perType[0]) + ", BE " +
+                           std::to_string(perType[1]) + ", SC " + std::to_string(perType[2]) +
+                           ", EO " + std::to_string(perType[3]) + ")";
+        if (o > 0) {
+            line += ", " + std::to_string(o * kPerOption / 1000) + " not scored";
+        }
+        EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_NE(r.out.find("Components:  240000\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Scored:      no\n"), std::string::npos);
 }
 
 TEST_F(Cli, ScoresAreCsv)

@@ -699,6 +699,29 @@ TEST(FileLoad, ALargeFileStepsTheGaugeWhileItsOptionsAreBuiltAndComesBackWhole)
     SetReleaseReadFrom(std::size_t{32} << 20);
 }
 
+TEST(FileLoad, AFileReadIntoTheMemoryOfItsBuiltBytesComesBackWhole)
+{
+    // Several times what the pass over the options may run ahead of the builders: the
+    // pages of the bytes built are moved under the bytes still to be read, again and
+    // again, and nothing read may be lost to that, read in turn or on several cores.
+    TempDir dir;
+    const std::string path = SaveGenerated(dir / "huge.orn", 150, 2000);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    ASSERT_GT(bytes.size(), std::size_t{18} << 20);
+    SetReleaseReadFrom(0);
+    for (const std::size_t spreadFrom : {kInTurn, kSpread}) {
+        SetSpreadReadMinBytes(spreadFrom);
+        TEIA eia;
+        bool error = true;
+        eia.LoadFromFile(path, error);
+        ASSERT_FALSE(error) << spreadFrom;
+        EXPECT_TRUE(eia.SaveToBytes() == bytes) << spreadFrom;
+    }
+    SetSpreadReadMinBytes(std::size_t{1} << 20);
+    SetReleaseReadFrom(std::size_t{32} << 20);
+}
+
 namespace {
 
 /// What a load left when its address space could grow by Headroom bytes at most.
