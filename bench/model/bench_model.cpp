@@ -145,16 +145,12 @@ BENCHMARK(BM_AddSortedAllShuffled)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     orna::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool ok = true;
-    auto check = [&](const char* what, const std::string& a, const std::string& b, double limit) {
-        ok = reporter.Check(what, a, b, limit) && ok;
-    };
-    std::printf("\n");
-    check("load / read bytes, 100 x 2000", "BM_Load/2000", "BM_ReadBytes/2000", 5);
-    check("load 100 x 2000 / load 100 x 200", "BM_Load/2000", "BM_Load/200", 12);
-    check("AddSorted 100000 / 10000", "BM_AddSorted/100000", "BM_AddSorted/10000", 12);
+    reporter.RunBenchmarks(argc, argv);
+    const bool ok = reporter.CheckAll({
+        {"load / read bytes, 100 x 2000", "BM_Load/2000", "BM_ReadBytes/2000", 5},
+        {"load 100 x 2000 / load 100 x 200", "BM_Load/2000", "BM_Load/200", 12},
+        {"AddSorted 100000 / 10000", "BM_AddSorted/100000", "BM_AddSorted/10000", 12},
+    });
     return ok ? 0 : 1;
 }
