@@ -7,19 +7,15 @@
 
 #include "bench/generate.h"
 #include "bench/ratio.h"
+#include "bench/spawn.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -46,7 +42,7 @@ const fs::path& TinyFile()
     return file;
 }
 
-/// Starts Program with Args, its output to /dev/null, and waits for it to end.
+/// Starts Program with Args, as a script does, each iteration.
 void StartAndWait(benchmark::State& State, const char* Program, std::vector<std::string> Args)
 {
     for (std::string& a : Args) {
@@ -54,25 +50,13 @@ void StartAndWait(benchmark::State& State, const char* Program, std::vector<std:
             a = TinyFile().string();
         }
     }
-    std::vector<char*> argv{const_cast<char*>(Program)};
-    for (std::string& a : Args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Args.insert(Args.begin(), Program);
     for (auto _ : State) {
-        pid_t pid = 0;
-        int status = 0;
-        if (::posix_spawn(&pid, Program, &actions, nullptr, argv.data(), environ) != 0 ||
-            ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!orna::bench::RunQuietly(Args)) {
             State.SkipWithError("the program failed");
             break;
         }
     }
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 void BM_BaselineUsage(benchmark::State& S) { StartAndWait(S, CLI_BASELINE, {}); }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include "bench/generate.h"
 #include "bench/ratio.h"
+#include "bench/spawn.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,13 +24,8 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace orna;
 
@@ -119,37 +115,12 @@ std::string AssessmentFile(int Components)
     return path.string();
 }
 
-/// What one run of orna-cli took.
-struct TRunCost {
-    double Seconds = 0; ///< processor time, user and system
-    double Wall = 0;
-};
-
 /// Runs orna-cli with Args, its output thrown away; false unless it exits with 0.
-bool RunCli(const std::vector<std::string>& Args, TRunCost& Cost)
+bool RunCli(const std::vector<std::string>& Args, orna::bench::TRunCost& Cost)
 {
     std::vector<std::string> argv{ORNA_CLI};
     argv.insert(argv.end(), Args.begin(), Args.end());
-    std::vector<char*> ptrs;
-    for (std::string& a : argv) {
-        ptrs.push_back(a.data());
-    }
-    ptrs.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, ORNA_CLI, &files, nullptr, ptrs.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    rusage usage{};
-    const bool ended = spawned == 0 && ::wait4(pid, &status, 0, &usage) == pid;
-    Cost.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    Cost.Seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return orna::bench::RunQuietly(argv, &Cost);
 }
 
 /// The forms of one run; the benchmark's second argument is the index.
@@ -179,12 +150,12 @@ void BM_CliReport(benchmark::State& state)
     for (auto _ : state) {
         fs::remove_all(out);
         fs::create_directories(out);
-        TRunCost cost;
+        orna::bench::TRunCost cost;
         if (!RunCli(args, cost)) {
             state.SkipWithError("orna-cli report failed");
             break;
         }
-        state.SetIterationTime(cost.Seconds);
+        state.SetIterationTime(cost.Processor);
         wall += cost.Wall;
     }
     state.counters["wall"] = benchmark::Counter(wall, benchmark::Counter::kAvgIterations);
