@@ -17,6 +17,12 @@ int main(int argc, char** argv)
         std::printf("orna %s\n", ORNA_VERSION);
         return 0;
     }
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("usage: orna [FILE.orn ...]\n"
+                    "  Opens the main window, with each assessment named opened in turn.\n"
+                    "  orna --version    the version\n");
+        return 0;
+    }
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orna.Orna"));
     orna::SetupApplication();

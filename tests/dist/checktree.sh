@@ -67,6 +67,9 @@ case $check in
   version)
     [ "$("$usr/bin/orna" --version)" = "orna $version" ] || fail "orna --version: $("$usr/bin/orna" --version)"
     [ "$("$usr/bin/orna-cli" --version)" = "orna-cli $version" ] || fail "orna-cli --version"
+    # Both answer --help without a display.
+    env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/orna" --help | grep -q '^usage: orna ' || fail "orna --help"
+    "$usr/bin/orna-cli" --help | grep -q '^usage:' || fail "orna-cli --help"
     ;;
 
   desktop)

@@ -301,7 +301,10 @@ TEST_F(Cli, ToXlsxRefusesBadUseAndLeavesNoFile)
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     const Result refused = Exec({"to-xlsx", orn, "-o", kept}, [] {
         if (::geteuid() == 0) {
-            ::setuid(65534); // root writes anywhere
+            // Root writes anywhere; a child that cannot give that up ends unheard.
+            if (::setuid(65534) != 0) {
+                ::_exit(127);
+            }
         }
     });
     fs::permissions(locked, fs::perms::owner_all);
