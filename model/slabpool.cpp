@@ -39,9 +39,10 @@ constexpr std::size_t kSlabBytes = std::size_t{2} << 20;
 constexpr std::size_t kSlots = kSlabBytes / kSlabSlotBytes;
 
 // Under AddressSanitizer a slot is poisoned until it is carved and again once it is
-// freed, so that touching it in between is reported as touching freed heap memory is.
-// The leak checker scans the slabs for pointers into the heap (a component's long
-// title and its description), and a freed slot is cleared so that it keeps none alive.
+// freed, so that an object used after it is freed, or freed twice, is reported as one
+// from the heap would be. The leak checker scans the slabs for pointers into the heap
+// (a component's long title and its description); a freed slot is cleared, so that it
+// keeps nothing alive.
 #ifdef ORNA_SLABS_POISONED
 void PoisonNewSlab(void* Slab)
 {
