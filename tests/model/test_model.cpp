@@ -1,9 +1,12 @@
 #include "model/eiadef.h"
 #include "model/shell.h"
 
+#include "tests/sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -133,6 +136,57 @@ TEST(Component, TitlesOfEveryLengthSurviveCopyMoveAndReassignment)
         to.Assign(from);
         EXPECT_EQ(to.Title.view(), want) << n;
     }
+}
+
+TEST(ComponentMemory, AFreedComponentIsPoisonedUnderAddressSanitizer)
+{
+    if (!ORNA_TEST_ADDRESS_SANITIZED) {
+        GTEST_SKIP() << "only AddressSanitizer sees poisoned memory";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Components come from slabs, not from the heap AddressSanitizer watches; their
+    // slots must be poisoned all the same.
+    EXPECT_DEATH(
+        {
+            TComponent* volatile c = new TComponent(ctBE);
+            delete c;
+            std::exit(*reinterpret_cast<volatile char*>(&c->CompType));
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            TComponent* volatile c = new TComponent(ctBE);
+            delete c;
+            delete c;
+        },
+        "use-after-poison");
+    // Many slabs freed and carved again.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<TComponent>> many;
+        for (int i = 0; i < 40000; ++i) {
+            many.push_back(std::make_unique<TComponent>(ctEO));
+            many.back()->Title = std::string(static_cast<std::size_t>(i % 151), 't');
+        }
+        EXPECT_EQ(many[39999]->Title.size(), 39999u % 151);
+    }
+}
+
+TEST(ComponentMemory, TheTextsOfComponentsHeldAtTheEndAreNoLeaks)
+{
+    if (!ORNA_TEST_ADDRESS_SANITIZED) {
+        GTEST_SKIP() << "only the leak checker of AddressSanitizer builds";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The leak checker must see the pointers a component in a slab holds into the heap,
+    // or it reports the texts of every component still in use when the program ends.
+    EXPECT_EXIT(
+        {
+            static TComponent* held = new TComponent(ctPC);
+            held->Title = std::string(140, 'h');
+            held->Description = {std::string(300, 'd')};
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(Scoring, EnvironmentalScoreAndBand)
