@@ -26,7 +26,7 @@
 #include "report/export.h"
 #include "report/report.h"
 #include "sensitivity/sensitivityreport.h"
-#include "sheets/xlsx.h"
+#include "interchange/xlsx.h"
 
 #include <QAction>
 #include <QApplication>

@@ -46,29 +46,6 @@ TEIA& CommandAssessment()
 
 std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
 
-std::string CsvField(const std::string& Text)
-{
-    if (Text.find_first_of(",\"\r\n") == std::string::npos) {
-        return Text;
-    }
-    std::string out = "\"";
-    for (char c : Text) {
-        out += c;
-        if (c == '"') {
-            out += '"';
-        }
-    }
-    return out + "\"";
-}
-
-std::string TypeCode(int Type)
-{
-    if (Type >= 0 && Type < static_cast<int>(CompTypeCodes.size())) {
-        return CompTypeCodes[static_cast<std::size_t>(Type)];
-    }
-    return std::to_string(Type);
-}
-
 std::optional<std::string> ParsedArgs::Get(const std::string& Name) const
 {
     for (const auto& [name, value] : Options) {
@@ -132,7 +109,7 @@ int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::st
 }
 
 int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage,
-                  const std::function<void(const std::string& Bytes, TEIA& Eia)>& Build)
+                  const TImportReader& Read)
 {
     ParsedArgs p;
     std::string error;
@@ -151,10 +128,8 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
         return exitBadInput;
     }
     TEIA eia;
-    try {
-        Build(bytes, eia);
-    } catch (const std::runtime_error& e) {
-        std::cerr << in << ": " << e.what() << "\n";
+    if (const TResult read = Read(bytes, eia, in); !read) {
+        std::cerr << read.Message() << "\n";
         return exitBadInput;
     }
     bool failed = false;

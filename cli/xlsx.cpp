@@ -3,7 +3,7 @@
 #include "cli/commands.h"
 #include "cli/common.h"
 
-#include "sheets/xlsx.h"
+#include "interchange/xlsx.h"
 
 #include <iostream>
 

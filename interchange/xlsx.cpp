@@ -1,4 +1,4 @@
-#include "sheets/xlsx.h"
+#include "interchange/xlsx.h"
 
 #include "model/cp1252.h"
 #include "model/eiadef.h"
