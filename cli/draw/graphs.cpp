@@ -2,7 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/common.h"
-#include "cli/guiapp.h"
+#include "cli/draw/guiapp.h"
 
 #include "draw/gifunit.h"
 #include "draw/grafcomp.h"
