@@ -15,13 +15,6 @@ namespace orna {
 class THuxContents;
 class THuxBaseTable;
 
-/// Number of range bands; band index 1 "-E" .. 11 "E".
-constexpr int BandCount = 11;
-
-/// The text of band 1..11; any other index gives "".
-std::string BandText(int Band);
-/// The band index of an ES, or 0 for NotFilled.
-int BandIndex(int ES);
 
 /**
  * The tables of one option, appended to a report document, and the counts of its
