@@ -93,7 +93,6 @@ TMainForm::TMainForm(const QStringList& Arguments, bool Startup, QWidget* Parent
     m_shell = std::make_unique<TShell>(*this);
     m_previousShell = SetShellHooks(m_shell.get());
     m_previousWindows = SetWindowListHooks(this);
-    ReportFileName = [] { return FromQStringLossy(CurrentFileName); };
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -145,7 +144,6 @@ TMainForm::~TMainForm()
     qDeleteAll(m_clientArea->findChildren<QMdiSubWindow*>());
     SetWindowListHooks(m_previousWindows);
     SetShellHooks(m_previousShell);
-    ReportFileName = nullptr;
     if (gMainForm == this) {
         gMainForm = nullptr;
     }
@@ -692,16 +690,16 @@ void TMainForm::FileExportSpreadsheet()
     }
     TSelectGraphTypeDlg select(this);
     select.exec();
-    std::error_code error;
+    TResult saved;
     std::string file;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Guarded([&] {
         file = ToFileName(path);
-        error = SaveWorkbook(*CurrentEIA, file, select.ItemIndex());
+        saved = SaveWorkbook(*CurrentEIA, file, select.ItemIndex());
     });
     QGuiApplication::restoreOverrideCursor();
-    if (error) {
-        Prompts().Error(this, FileMessageToQString("Cannot write " + file + ": " + error.message(), file));
+    if (!saved) {
+        Prompts().Error(this, FileMessageToQString(saved.Message(), file));
     }
 }
 

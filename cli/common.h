@@ -25,18 +25,18 @@ TEIA& CommandAssessment();
 std::string Utf8(std::string_view Text);
 
 /// Splits "--name value" options from positional arguments. Unknown options, missing
-/// values and repeated options are usage errors (returns false with a message).
+/// values and repeated options are usage errors, which the failure tells.
 struct ParsedArgs {
     std::vector<std::string> Positional;
     std::vector<std::pair<std::string, std::string>> Options;
     std::optional<std::string> Get(const std::string& Name) const;
 };
-bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
-               ParsedArgs& Out, std::string& Error);
+TResult ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
+                  ParsedArgs& Out);
 
 /// The graph type "--type" names (color, greyscale, patch or black; color when it is
-/// not given), or -1 for a name it does not know.
-int GraphTypeOption(const ParsedArgs& Parsed);
+/// not given), or none for a name it does not know.
+std::optional<int> GraphTypeOption(const ParsedArgs& Parsed);
 
 /**
  * For commands that take one assessment file and the options Known: parses the

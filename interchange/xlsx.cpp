@@ -537,23 +537,31 @@ std::vector<std::string> OptionSheetNames(const TEIA& Eia)
     return names;
 }
 
-std::error_code SaveWorkbook(const TEIA& Eia, const std::string& Path, int GraphType)
+TResult SaveWorkbook(const TEIA& Eia, const std::string& Path, int GraphType)
 {
     // The library writes only to a path, and seeks in what it writes: it is given a file
     // in memory, whose bytes are then saved as every file of the program is, to a pipe
     // or a device as well.
+    std::error_code ec;
     const int fd = ::memfd_create("orna-workbook", MFD_CLOEXEC);
     if (fd < 0) {
-        return {errno, std::generic_category()};
+        ec = {errno, std::generic_category()};
+    } else {
+        const std::string scratch = "/proc/self/fd/" + std::to_string(fd);
+        ec = TWorkbookWriter(Eia, GraphType).Write(scratch);
+        std::string bytes;
+        if (!ec && !ReadWholeFile(scratch, bytes)) {
+            ec = std::make_error_code(std::errc::io_error);
+        }
+        ::close(fd);
+        if (!ec) {
+            ec = SaveFileAtomically(Path, bytes);
+        }
     }
-    const std::string scratch = "/proc/self/fd/" + std::to_string(fd);
-    std::error_code ec = TWorkbookWriter(Eia, GraphType).Write(scratch);
-    std::string bytes;
-    if (!ec && !ReadWholeFile(scratch, bytes)) {
-        ec = std::make_error_code(std::errc::io_error);
+    if (ec) {
+        return TResult::Failure("Cannot write " + Path + ": " + ec.message());
     }
-    ::close(fd);
-    return ec ? ec : SaveFileAtomically(Path, bytes);
+    return {};
 }
 
 } // namespace orna

@@ -14,8 +14,6 @@
 
 namespace orna {
 
-std::function<std::string()> ReportFileName;
-
 namespace {
 
 TCanvas* gMeasuring = nullptr;
@@ -317,11 +315,6 @@ void SetupReportPage(THuxContents& Document, const std::string& FileName)
     // From here on every date the program shows is day-month-year.
     FormatSettings().ShortDateFormat = "d-m-yyyy";
     Document.PageFooter.push_back(TodayShortDate() + "   " + FileName);
-}
-
-void SetupReportPage(THuxContents& Document)
-{
-    SetupReportPage(Document, ReportFileName ? ReportFileName() : std::string());
 }
 
 void AddOptionReports(const TEIA& Eia, THuxContents& Document,

@@ -50,13 +50,8 @@ TStringList WrapText(const std::string& Text, const TFont& Font, double Limit);
 /// One outer frame around the cells of the rectangle, no lines inside it.
 void FrameCells(THuxBaseTable& Table, int FirstRow, int FirstCol, int LastCol, int LastRow);
 
-/// The file name the report footer shows; the desktop program points it at its own.
-extern std::function<std::string()> ReportFileName;
-
 /// Margin, fonts, header and footer of a report document; the footer names FileName.
 void SetupReportPage(THuxContents& Document, const std::string& FileName);
-/// The same, with the file name from ReportFileName.
-void SetupReportPage(THuxContents& Document);
 
 /**
  * Appends every option's tables and summary to Document (set up already), with a page
