@@ -654,9 +654,8 @@ void TMainForm::FileExport(bool Html)
     TSelectGraphTypeDlg select(this);
     select.exec();
     const int graphType = select.ItemIndex();
-    std::string error;
+    TResult exported;
     std::string file;
-    bool ok = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Guarded([&] {
         file = ToFileName(path);
@@ -664,15 +663,15 @@ void TMainForm::FileExport(bool Html)
         // From the sensitivity window the export carries its pages after the report.
         const QMdiSubWindow* active = m_clientArea->activeSubWindow();
         if (active && active->widget()->windowTitle() == QLatin1String(SensitivityCaption)) {
-            ok = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html, error);
+            exported = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html);
             return;
         }
-        ok = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType, error)
-                  : ExportReportPDF(*CurrentEIA, footer, file, graphType, error);
+        exported = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType)
+                        : ExportReportPDF(*CurrentEIA, footer, file, graphType);
     });
     QGuiApplication::restoreOverrideCursor();
-    if (!ok && !error.empty()) {
-        Prompts().Error(this, FileMessageToQString(error, file));
+    if (!exported && !exported.Message().empty()) {
+        Prompts().Error(this, FileMessageToQString(exported.Message(), file));
     }
 }
 

@@ -209,12 +209,11 @@ TAddPages SensitivityPagesAfterReport(const TEIA& Eia)
     return [&Eia](THuxContents& Document) { AddSensitivityPages(Eia, Document, true); };
 }
 
-bool ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
-                                 const std::string& OutPath, int GraphType, bool Html,
-                                 std::string& Error)
+TResult ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
+                                    const std::string& OutPath, int GraphType, bool Html)
 {
     return ExportReport(Eia, FileName, OutPath, GraphType, Html ? egPictures : egDrawings,
-                        SensitivityPagesAfterReport(Eia), Error);
+                        SensitivityPagesAfterReport(Eia));
 }
 
 THuxBrowseForm* ShowSensitivity(const TEIA& Eia, const std::string& FileName, QWidget* Owner,
