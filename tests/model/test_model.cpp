@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -220,6 +221,36 @@ TEST(Scoring, EnvironmentalScoreAndBand)
         EXPECT_EQ(RangeBand(es), band) << es;
     }
     EXPECT_EQ(RangeBand(NotFilled), "");
+}
+
+TEST(Scoring, BandTableSpansTheScoresRanges)
+{
+    // The table's ends are the lowest and highest ES the criteria's ranges give, and its
+    // bands follow one another without a gap, each holding the ES BandIndex puts in it.
+    int low[6] = {}, high[6] = {};
+    for (int k = 1; k <= TScores::Count; ++k) {
+        CriterionRange(k, low[k], high[k]);
+    }
+    const int sum = high[3] + high[4] + high[5];
+    EXPECT_EQ(RangeBands[1].Low, high[1] * low[2] * sum);
+    EXPECT_EQ(RangeBands[BandCount].High, high[1] * high[2] * sum);
+    for (int b = 1; b <= BandCount; ++b) {
+        const TRangeBand& band = RangeBands[static_cast<std::size_t>(b)];
+        if (b > 1) {
+            EXPECT_EQ(band.Low, RangeBands[static_cast<std::size_t>(b - 1)].High + 1) << b;
+        }
+        for (int es : {band.Low, band.High}) {
+            EXPECT_EQ(BandIndex(es), es == NotFilled ? 0 : b) << es;
+            EXPECT_EQ(RangeBand(es), BandText(b)) << es;
+        }
+    }
+    // Out-of-range scores of a hand-made file fall in the end bands, whatever their size.
+    for (int es : {std::numeric_limits<int>::min(), -109, -500}) {
+        EXPECT_EQ(BandIndex(es), 1) << es;
+    }
+    for (int es : {109, std::numeric_limits<int>::max()}) {
+        EXPECT_EQ(BandIndex(es), BandCount) << es;
+    }
 }
 
 TEST(Scoring, OneMissingScoreLeavesNoScore)
