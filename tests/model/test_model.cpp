@@ -139,6 +139,40 @@ TEST(Component, TitlesOfEveryLengthSurviveCopyMoveAndReassignment)
     }
 }
 
+TEST(Component, DescriptionLinesReadBackThroughGrowthCopyAndMove)
+{
+    // The lines share one block that push_back regrows; a line appended from the block
+    // itself, empty lines and a long description must all survive it.
+    TLines lines;
+    TStrings want;
+    for (int i = 0; i < 300; ++i) {
+        std::string line = i % 7 == 3 ? std::string() : std::string(static_cast<std::size_t>(i % 90), char('a' + i % 26));
+        if (i % 11 == 5) {
+            line = std::string(lines[static_cast<std::size_t>(i / 2)]);
+            lines.push_back(lines[static_cast<std::size_t>(i / 2)]);
+        } else {
+            lines.push_back(line);
+        }
+        want.push_back(line);
+    }
+    EXPECT_EQ(lines.Strings(), want);
+    EXPECT_TRUE(lines == want);
+    TLines copy = lines;
+    EXPECT_TRUE(copy == lines);
+    TLines moved = std::move(copy);
+    EXPECT_EQ(moved.Strings(), want);
+    copy = moved;
+    const TLines& same = copy;
+    copy = same;
+    EXPECT_EQ(copy.Strings(), want);
+    copy.clear();
+    EXPECT_TRUE(copy.empty());
+    EXPECT_FALSE(copy == lines);
+    copy.push_back("");
+    EXPECT_EQ(copy.size(), 1u);
+    EXPECT_EQ(TLines({"a", "b"}).Strings(), (TStrings{"a", "b"}));
+}
+
 TEST(ComponentMemory, AFreedComponentIsPoisonedUnderAddressSanitizer)
 {
     if (!ORNA_TEST_ADDRESS_SANITIZED) {
