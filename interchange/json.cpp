@@ -23,42 +23,162 @@ using nlohmann::json;
 
 namespace {
 
-json Lines(const TStrings& Lines)
-{
-    json out = json::array();
-    for (const std::string& line : Lines) {
-        out.push_back(Cp1252ToUtf8(line));
-    }
-    return out;
-}
+// The document is written straight into its text, as nlohmann::json's dump(2) writes it
+// (members in name order, two spaces a level): building the library's tree first took
+// several times the assessment's memory.
+class TJsonWriter {
+public:
+    std::string Text;
 
-json ToJson(const TEIA& Eia)
-{
-    json options = json::array();
-    for (int i = 0; i < Eia.Options.Count(); ++i) {
-        const TOption& option = *Eia.Options.Items(i);
-        json components = json::array();
-        for (int j = 0; j < option.Components.Count(); ++j) {
-            const TComponent& c = *option.Components.Items(j);
-            json scores = json::array();
-            for (int k = 1; k <= TScores::Count; ++k) {
-                scores.push_back(c.Scores[k] == NotFilled ? json(nullptr) : json(c.Scores[k]));
+    /// Text from Windows-1252, escaped as the library escapes it.
+    void String(std::string_view Cp1252)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        Text += '"';
+        while (!Cp1252.empty()) {
+            std::size_t run = 0;
+            while (run < Cp1252.size()) {
+                const auto c = static_cast<unsigned char>(Cp1252[run]);
+                if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
+                    break;
+                }
+                ++run;
             }
-            components.push_back({{"type", TypeCode(c.CompType)},
-                                  {"title", Cp1252ToUtf8(c.Title)},
-                                  {"code", Cp1252ToUtf8(c.Code)},
-                                  {"description", Lines(c.Description)},
-                                  {"scores", scores}});
+            Text.append(Cp1252.data(), run);
+            Cp1252.remove_prefix(run);
+            if (Cp1252.empty()) {
+                break;
+            }
+            const auto c = static_cast<unsigned char>(Cp1252[0]);
+            if (c >= 0x80) {
+                std::size_t high = 1;
+                while (high < Cp1252.size() && static_cast<unsigned char>(Cp1252[high]) >= 0x80) {
+                    ++high;
+                }
+                AppendCp1252AsUtf8(Text, Cp1252.substr(0, high));
+                Cp1252.remove_prefix(high);
+                continue;
+            }
+            switch (c) {
+            case '"': Text += "\\\""; break;
+            case '\\': Text += "\\\\"; break;
+            case '\b': Text += "\\b"; break;
+            case '\t': Text += "\\t"; break;
+            case '\n': Text += "\\n"; break;
+            case '\f': Text += "\\f"; break;
+            case '\r': Text += "\\r"; break;
+            default:
+                Text += "\\u00";
+                Text += hex[c >> 4];
+                Text += hex[c & 15];
+            }
+            Cp1252.remove_prefix(1);
         }
-        options.push_back({{"code", Cp1252ToUtf8(option.Code)},
-                           {"title", Cp1252ToUtf8(option.Title)},
-                           {"description", Lines(option.Description)},
-                           {"components", components}});
+        Text += '"';
     }
-    return {{"format", "orna-json"},  {"version", 1},
-            {"code", Cp1252ToUtf8(Eia.Code)}, {"title", Cp1252ToUtf8(Eia.Title)},
-            {"description", Lines(Eia.Description)}, {"options", options}};
-}
+    void Indent(int Level) { Text.append(static_cast<std::size_t>(2 * Level), ' '); }
+    /// A member's name at Level; the first of an object opens it.
+    void Member(int Level, std::string_view Name, bool First = false)
+    {
+        Text += First ? "{\n" : ",\n";
+        Indent(Level);
+        Text += '"';
+        Text += Name;
+        Text += "\": ";
+    }
+    void Close(int Level, char Bracket)
+    {
+        Text += '\n';
+        Indent(Level);
+        Text += Bracket;
+    }
+    template <typename TLinesLike> void Lines(const TLinesLike& Lines, int Level)
+    {
+        if (Lines.empty()) {
+            Text += "[]";
+            return;
+        }
+        Text += '[';
+        bool first = true;
+        for (std::string_view line : Lines) {
+            Text += first ? "\n" : ",\n";
+            first = false;
+            Indent(Level + 1);
+            String(line);
+        }
+        Close(Level, ']');
+    }
+    void Component(const TComponent& C, int Level)
+    {
+        Member(Level + 1, "code", true);
+        String(C.Code);
+        Member(Level + 1, "description");
+        Lines(C.Description, Level + 1);
+        Member(Level + 1, "scores");
+        Text += '[';
+        for (int k = 1; k <= TScores::Count; ++k) {
+            Text += k == 1 ? "\n" : ",\n";
+            Indent(Level + 2);
+            Text += C.Scores[k] == NotFilled ? std::string("null") : std::to_string(C.Scores[k]);
+        }
+        Close(Level + 1, ']');
+        Member(Level + 1, "title");
+        String(C.Title);
+        Member(Level + 1, "type");
+        String(TypeCode(C.CompType));
+        Close(Level, '}');
+    }
+    void Option(const TOption& O, int Level)
+    {
+        Member(Level + 1, "code", true);
+        String(O.Code);
+        Member(Level + 1, "components");
+        const TCompList& list = O.Components;
+        if (list.Count() == 0) {
+            Text += "[]";
+        } else {
+            Text += '[';
+            for (int j = 0; j < list.Count(); ++j) {
+                Text += j == 0 ? "\n" : ",\n";
+                Indent(Level + 2);
+                Component(*list.Items(j), Level + 2);
+            }
+            Close(Level + 1, ']');
+        }
+        Member(Level + 1, "description");
+        Lines(O.Description, Level + 1);
+        Member(Level + 1, "title");
+        String(O.Title);
+        Close(Level, '}');
+    }
+    void Assessment(const TEIA& Eia)
+    {
+        Member(1, "code", true);
+        String(Eia.Code);
+        Member(1, "description");
+        Lines(Eia.Description, 1);
+        Member(1, "format");
+        Text += "\"orna-json\"";
+        Member(1, "options");
+        if (Eia.Options.Count() == 0) {
+            Text += "[]";
+        } else {
+            Text += '[';
+            for (int i = 0; i < Eia.Options.Count(); ++i) {
+                Text += i == 0 ? "\n" : ",\n";
+                Indent(2);
+                Option(*Eia.Options.Items(i), 2);
+            }
+            Close(1, ']');
+        }
+        Member(1, "title");
+        String(Eia.Title);
+        Member(1, "version");
+        Text += '1';
+        Close(0, '}');
+        Text += '\n';
+    }
+};
 
 /// The text of a library exception without its "[json.exception...] " prefix.
 std::string Reason(const json::exception& Error)
@@ -393,7 +513,12 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
 
 } // namespace
 
-std::string WriteJson(const TEIA& Eia) { return ToJson(Eia).dump(2) + "\n"; }
+std::string WriteJson(const TEIA& Eia)
+{
+    TJsonWriter writer;
+    writer.Assessment(Eia);
+    return std::move(writer.Text);
+}
 
 TResult ReadJson(const std::string& Text, TEIA& Eia, const std::string& Name)
 {
