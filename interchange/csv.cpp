@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,23 +56,33 @@ public:
     /// The next record; false at the end. Row counts records, the first being row 1.
     bool Next(std::vector<std::string>& Fields)
     {
-        Fields.clear();
         if (m_at >= m_bytes.size()) {
+            Fields.clear();
             return false;
         }
         ++Row;
+        // The strings of the last record are reused: their room is already there.
+        std::size_t count = 0;
         while (true) {
-            Fields.emplace_back();
-            std::string& field = Fields.back();
+            if (count == Fields.size()) {
+                Fields.emplace_back();
+            }
+            std::string& field = Fields[count++];
+            field.clear();
             if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
-                ReadQuoted(field, static_cast<int>(Fields.size()));
+                ReadQuoted(field, static_cast<int>(count));
             } else {
-                while (m_at < m_bytes.size() && !IsEnd(m_bytes[m_at])) {
-                    field += m_bytes[m_at++];
+                const char* begin = m_bytes.data() + m_at;
+                const char* end = m_bytes.data() + m_bytes.size();
+                const char* p = begin;
+                while (p < end && !IsEnd(*p)) {
+                    ++p;
                 }
+                field.assign(begin, p);
+                m_at += static_cast<std::size_t>(p - begin);
             }
             if (m_at >= m_bytes.size()) {
-                return true;
+                break;
             }
             const char c = m_bytes[m_at++];
             if (c == m_separator) {
@@ -81,8 +92,10 @@ public:
             if (c == '\r' && m_at < m_bytes.size() && m_bytes[m_at] == '\n') {
                 ++m_at;
             }
-            return true;
+            break;
         }
+        Fields.resize(count);
+        return true;
     }
 
     int Row = 0;
@@ -94,13 +107,15 @@ private:
     {
         ++m_at;
         while (true) {
-            if (m_at >= m_bytes.size()) {
+            // The text up to the next quote is copied in one run.
+            const void* quote = std::memchr(m_bytes.data() + m_at, '"', m_bytes.size() - m_at);
+            if (!quote) {
                 Refuse(Row, std::to_string(Column), "the quoted field has no closing quote");
             }
-            const char c = m_bytes[m_at++];
-            if (c != '"') {
-                Field += c;
-            } else if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(quote) - m_bytes.data());
+            Field.append(m_bytes.data() + m_at, at - m_at);
+            m_at = at + 1;
+            if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
                 Field += '"';
                 ++m_at;
             } else {
@@ -231,6 +246,9 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
     std::vector<std::unique_ptr<TOption>> options;
     std::vector<std::vector<std::unique_ptr<TComponent>>> components;
     std::map<std::pair<std::string, std::string>, std::size_t> optionIndex;
+    std::size_t last = 0;
+    std::array<std::string, colCount> text;
+    std::string why;
     while (splitter.Next(fields)) {
         const int row = splitter.Row;
         bool blank = true;
@@ -244,15 +262,17 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
         if (fields.size() > header.fields) {
             Refuse(row, std::to_string(header.fields + 1), "more fields than the header has");
         }
-        std::array<std::string, colCount> text;
         for (std::size_t column = 0; column < colCount; ++column) {
             const std::size_t at = header.at[column];
             if (at >= fields.size()) {
                 Refuse(row, kColumnNames[column], "missing");
             }
-            std::string why;
+            const bool kept = column == colCode || column == colTitle ||
+                              column == colOptionCode || column == colOptionTitle;
             if (!utf8) {
                 text[column] = fields[at];
+            } else if (!kept && AsciiPrefix(fields[at]) == fields[at].size()) {
+                // Only checked, and ASCII always converts.
             } else if (!Utf8ToModelText(fields[at], text[column], why)) {
                 Refuse(row, kColumnNames[column], why);
             }
@@ -272,15 +292,20 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
         // Options are told apart by what they keep of their code and title.
         const TCode code(text[colOptionCode]);
         const TTitle title(text[colOptionTitle]);
-        const auto [it, added] =
-            optionIndex.try_emplace({code.str(), title.str()}, options.size());
-        if (added) {
-            options.push_back(std::make_unique<TOption>());
-            options.back()->Code = code;
-            options.back()->Title = title;
-            components.emplace_back();
+        // A table lists an option's rows together: the last row's option is tried first.
+        if (last >= options.size() || options[last]->Code.view() != code.view() ||
+            options[last]->Title.view() != title.view()) {
+            const auto [it, added] =
+                optionIndex.try_emplace({code.str(), title.str()}, options.size());
+            if (added) {
+                options.push_back(std::make_unique<TOption>());
+                options.back()->Code = code;
+                options.back()->Title = title;
+                components.emplace_back();
+            }
+            last = it->second;
         }
-        components[it->second].push_back(std::move(component));
+        components[last].push_back(std::move(component));
     }
     for (std::size_t i = 0; i < options.size(); ++i) {
         options[i]->Components.AddSortedAll(components[i]);
