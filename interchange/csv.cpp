@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,7 +55,9 @@ public:
     }
 
     /// The next record; false at the end. Row counts records, the first being row 1.
-    bool Next(std::vector<std::string>& Fields)
+    /// Fields are views into the bytes, or for a quoted field with doubled quotes into
+    /// the splitter, valid until the next call.
+    bool Next(std::vector<std::string_view>& Fields)
     {
         if (m_at >= m_bytes.size()) {
             Fields.clear();
@@ -67,10 +70,9 @@ public:
             if (count == Fields.size()) {
                 Fields.emplace_back();
             }
-            std::string& field = Fields[count++];
-            field.clear();
+            std::string_view& field = Fields[count++];
             if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
-                ReadQuoted(field, static_cast<int>(count));
+                field = ReadQuoted(count);
             } else {
                 const char* begin = m_bytes.data() + m_at;
                 const char* end = m_bytes.data() + m_bytes.size();
@@ -78,7 +80,7 @@ public:
                 while (p < end && !IsEnd(*p)) {
                     ++p;
                 }
-                field.assign(begin, p);
+                field = std::string_view(begin, static_cast<std::size_t>(p - begin));
                 m_at += static_cast<std::size_t>(p - begin);
             }
             if (m_at >= m_bytes.size()) {
@@ -103,31 +105,52 @@ public:
 private:
     bool IsEnd(char C) const { return C == m_separator || C == '\n' || C == '\r'; }
 
-    void ReadQuoted(std::string& Field, int Column)
+    std::string_view ReadQuoted(std::size_t Column)
     {
+        const int column = static_cast<int>(Column);
         ++m_at;
+        const std::size_t begin = m_at;
+        std::string* unquoted = nullptr;
+        std::string_view field;
         while (true) {
-            // The text up to the next quote is copied in one run.
+            // The text up to the next quote is taken in one run.
             const void* quote = std::memchr(m_bytes.data() + m_at, '"', m_bytes.size() - m_at);
             if (!quote) {
-                Refuse(Row, std::to_string(Column), "the quoted field has no closing quote");
+                Refuse(Row, std::to_string(column), "the quoted field has no closing quote");
             }
             const auto at = static_cast<std::size_t>(static_cast<const char*>(quote) - m_bytes.data());
-            Field.append(m_bytes.data() + m_at, at - m_at);
-            m_at = at + 1;
-            if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
-                Field += '"';
-                ++m_at;
-            } else {
+            const bool doubled = at + 1 < m_bytes.size() && m_bytes[at + 1] == '"';
+            if (!unquoted && !doubled) {
+                field = m_bytes.substr(begin, at - begin);
+                m_at = at + 1;
                 break;
             }
+            if (!unquoted) {
+                while (m_unquoted.size() < Column) {
+                    m_unquoted.emplace_back();
+                }
+                unquoted = &m_unquoted[Column - 1];
+                unquoted->clear();
+            }
+            unquoted->append(m_bytes.data() + m_at, at - m_at);
+            m_at = at + 1;
+            if (!doubled) {
+                field = *unquoted;
+                break;
+            }
+            *unquoted += '"';
+            ++m_at;
         }
         if (m_at < m_bytes.size() && !IsEnd(m_bytes[m_at])) {
-            Refuse(Row, std::to_string(Column), "text after the closing quote");
+            Refuse(Row, std::to_string(column), "text after the closing quote");
         }
+        return field;
     }
 
     std::string_view m_bytes;
+    // The quoted fields with doubled quotes of this record, by column; a deque keeps
+    // them in place as it grows.
+    std::deque<std::string> m_unquoted;
     char m_separator;
     std::size_t m_at = 0;
 };
@@ -158,7 +181,7 @@ struct THeader {
     std::size_t fields = 0;
 };
 
-THeader ReadHeader(const std::vector<std::string>& Fields, bool Utf8)
+THeader ReadHeader(const std::vector<std::string_view>& Fields, bool Utf8)
 {
     THeader header;
     std::array<bool, colUnknown> seen{};
@@ -237,7 +260,7 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
         utf8 = IsUtf8(Bytes);
     }
     TCsvSplitter splitter(Bytes, DetectSeparator(Bytes));
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     if (!splitter.Next(fields)) {
         Refuse(1, kColumnNames[colOptionCode], "missing from the header");
     }
@@ -252,7 +275,7 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
     while (splitter.Next(fields)) {
         const int row = splitter.Row;
         bool blank = true;
-        for (const std::string& f : fields) {
+        for (const std::string_view f : fields) {
             blank = blank && f.empty();
         }
         // Spreadsheets save the empty rows below a table as separators alone.
