@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -76,10 +77,7 @@ public:
             } else {
                 const char* begin = m_bytes.data() + m_at;
                 const char* end = m_bytes.data() + m_bytes.size();
-                const char* p = begin;
-                while (p < end && !IsEnd(*p)) {
-                    ++p;
-                }
+                const char* p = SkipPlain(begin, end);
                 field = std::string_view(begin, static_cast<std::size_t>(p - begin));
                 m_at += static_cast<std::size_t>(p - begin);
             }
@@ -104,6 +102,26 @@ public:
 
 private:
     bool IsEnd(char C) const { return C == m_separator || C == '\n' || C == '\r'; }
+
+    /// The first separator or line end from P on, or End; eight bytes a step.
+    const char* SkipPlain(const char* P, const char* End) const
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        const std::uint64_t separator = ones * static_cast<unsigned char>(m_separator);
+        auto has = [](std::uint64_t Word) { return (Word - ones) & ~Word & highs; };
+        for (; End - P >= 8; P += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, P, 8);
+            if (has(word ^ separator) | has(word ^ (ones * '\n')) | has(word ^ (ones * '\r'))) {
+                break;
+            }
+        }
+        while (P < End && !IsEnd(*P)) {
+            ++P;
+        }
+        return P;
+    }
 
     std::string_view ReadQuoted(std::size_t Column)
     {
