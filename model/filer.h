@@ -39,6 +39,7 @@ public:
     void WriteStrings(const TStrings& Lines);
     void WriteStrings(const TLines& Lines);
 
+    void Reserve(std::size_t Bytes) { m_bytes.reserve(Bytes); }
     const std::string& Bytes() const { return m_bytes; }
     std::string TakeBytes() { return std::move(m_bytes); }
 
