@@ -123,7 +123,7 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
         std::cerr << (fault.empty() ? "Cannot read " + in : fault) << "\n";
         return exitBadInput;
     }
-    TEIA eia;
+    TEIA& eia = CommandAssessment();
     if (const TResult read = Read(bytes, eia, in); !read) {
         std::cerr << read.Message() << "\n";
         return exitBadInput;
