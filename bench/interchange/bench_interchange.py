@@ -10,12 +10,13 @@ process as a script starts it, beside its peer in the same run, the two taking t
 
 Python's times are what it measures around its own calls (its start-up left out).
 
-  bench/interchange/bench_interchange.py build/bin [--runs=N]
+  bench/interchange/bench_interchange.py build/bin [--runs=N] [--only=info,to-json,from-json,from-csv,memory]
 """
 import csv, io, json, os, statistics, subprocess, sys, tempfile, time
 
 bin_dir = sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("--") else "build/bin"
 runs = next((int(a[7:]) for a in sys.argv if a.startswith("--runs=")), 7)
+only = next((a[7:].split(",") for a in sys.argv if a.startswith("--only=")), None)
 cli = os.path.join(bin_dir, "orna-cli")
 work = tempfile.mkdtemp(prefix="orna-bench-interchange-")
 missed = []
@@ -75,53 +76,62 @@ big = generate(100, 10000, "big")
 mb = os.path.getsize(big) / 1e6
 print("realistic 100 x 10,000: %.0f MB; %d runs of each, medians\n" % (mb, runs))
 
-for cores, limit in (("0", 14), ("0-1", 10), ("0-3", 8)):
+def wanted(part):
+    return only is None or part in only
+
+
+for cores, limit in (("0", 14), ("0-1", 10), ("0-3", 8)) if wanted("info") else ():
     cat, info = turns(lambda: run(["cat", big], cores)[0], lambda: run([cli, "info", big], cores)[0])
     print("info, %d core(s): cat %.1f ms, orna-cli info %.1f ms" % ({"0": 1, "0-1": 2, "0-3": 4}[cores], cat, info))
     check("info / cat", info / cat, limit, " x")
 
 mid = generate(4, 25000, "mid")
-mid_json = os.path.join(work, "mid.json")
-run([cli, "to-json", mid, "-o", mid_json])
-out = os.path.join(work, "out.json")
-ours, py = turns(lambda: run([cli, "to-json", mid, "-o", out], "0")[0],
-                 lambda: python_time("json.dump(json.load(open(%r, encoding='utf-8')), open(%r, 'w', encoding='utf-8'), indent=2)"
-                                     % (mid_json, out + ".py"), "0"))
-print("\nto-json 4 x 25,000 (%.0f MB of JSON), one core: orna-cli %.1f ms, Python load + dump %.1f ms"
-      % (os.path.getsize(mid_json) / 1e6, ours, py))
-check("Python / to-json", py / ours, 2, " x", True)
-
 back = os.path.join(work, "back.orn")
-ours, py = turns(lambda: run([cli, "from-json", mid_json, "-o", back], "0")[0],
-                 lambda: python_time("json.load(open(%r, encoding='utf-8'))" % mid_json, "0"))
-print("from-json 4 x 25,000, one core: orna-cli %.1f ms, Python json.load %.1f ms" % (ours, py))
-check("json.load / from-json", py / ours, 2, " x", True)
+out = os.path.join(work, "out.json")
+if wanted("to-json") or wanted("from-json"):
+    mid_json = os.path.join(work, "mid.json")
+    run([cli, "to-json", mid, "-o", mid_json])
+if wanted("to-json"):
+    ours, py = turns(lambda: run([cli, "to-json", mid, "-o", out], "0")[0],
+                     lambda: python_time("json.dump(json.load(open(%r, encoding='utf-8')), open(%r, 'w', encoding='utf-8'), indent=2)"
+                                         % (mid_json, out + ".py"), "0"))
+    print("\nto-json 4 x 25,000 (%.0f MB of JSON), one core: orna-cli %.1f ms, Python load + dump %.1f ms"
+          % (os.path.getsize(mid_json) / 1e6, ours, py))
+    check("Python / to-json", py / ours, 2, " x", True)
 
-sizes = {}
-for options in (1, 10):
-    path = generate(options, 100000, "o%d" % options)
-    sizes[options] = os.path.join(work, "o%d.json" % options)
-    run([cli, "to-json", path, "-o", sizes[options]])
-small, large = turns(lambda: run([cli, "from-json", sizes[1], "-o", back], "0")[0],
-                     lambda: run([cli, "from-json", sizes[10], "-o", back], "0")[0])
-print("from-json, one core: 1 x 100,000 %.1f ms, 10 x 100,000 %.1f ms" % (small, large))
-check("from-json 1 M / 100 k", large / small, 11, " x")
+if wanted("from-json"):
+    ours, py = turns(lambda: run([cli, "from-json", mid_json, "-o", back], "0")[0],
+                     lambda: python_time("json.load(open(%r, encoding='utf-8'))" % mid_json, "0"))
+    print("from-json 4 x 25,000, one core: orna-cli %.1f ms, Python json.load %.1f ms" % (ours, py))
+    check("json.load / from-json", py / ours, 2, " x", True)
 
-table = os.path.join(work, "big.csv")
-with open(table, "wb") as f:
-    subprocess.run([cli, "scores", big], stdout=f, check=True)
-csv_mb = os.path.getsize(table) / 1e6
-ours, py = turns(lambda: run([cli, "from-csv", table, "-o", back], "0")[0],
-                 lambda: python_time("sum(1 for _ in csv.reader(open(%r, newline='', encoding='utf-8')))" % table, "0"))
-print("\nfrom-csv of the 100 x 10,000 scores (%.0f MB), one core: orna-cli %.1f ms, %.0f MB/s; "
-      "Python csv %.1f ms, %.0f MB/s" % (csv_mb, ours, csv_mb / ours * 1000, py, csv_mb / py * 1000))
-check("from-csv", csv_mb / ours * 1000, 150, " MB/s", True)
+    sizes = {}
+    for options in (1, 10):
+        path = generate(options, 100000, "o%d" % options)
+        sizes[options] = os.path.join(work, "o%d.json" % options)
+        run([cli, "to-json", path, "-o", sizes[options]])
+    small, large = turns(lambda: run([cli, "from-json", sizes[1], "-o", back], "0")[0],
+                         lambda: run([cli, "from-json", sizes[10], "-o", back], "0")[0])
+    print("from-json, one core: 1 x 100,000 %.1f ms, 10 x 100,000 %.1f ms" % (small, large))
+    check("from-json 1 M / 100 k", large / small, 11, " x")
 
-print("\npeak memory on 100 x 10,000 (%.0f MB file)" % mb)
-for command, target in (("to-json", out), ("to-xlsx", os.path.join(work, "out.xlsx"))):
-    peak = statistics.median(run([cli, command, big, "-o", target])[1] for _ in range(3))
-    print("  %s %.0f MB" % (command, peak))
-    check(command + " peak / file", peak / mb, 4, " x")
+if wanted("from-csv"):
+    table = os.path.join(work, "big.csv")
+    with open(table, "wb") as f:
+        subprocess.run([cli, "scores", big], stdout=f, check=True)
+    csv_mb = os.path.getsize(table) / 1e6
+    ours, py = turns(lambda: run([cli, "from-csv", table, "-o", back], "0")[0],
+                     lambda: python_time("sum(1 for _ in csv.reader(open(%r, newline='', encoding='utf-8')))" % table, "0"))
+    print("\nfrom-csv of the 100 x 10,000 scores (%.0f MB), one core: orna-cli %.1f ms, %.0f MB/s; "
+          "Python csv %.1f ms, %.0f MB/s" % (csv_mb, ours, csv_mb / ours * 1000, py, csv_mb / py * 1000))
+    check("from-csv", csv_mb / ours * 1000, 150, " MB/s", True)
+
+if wanted("memory"):
+    print("\npeak memory on 100 x 10,000 (%.0f MB file)" % mb)
+    for command, target in (("to-json", out), ("to-xlsx", os.path.join(work, "out.xlsx"))):
+        peak = statistics.median(run([cli, command, big, "-o", target])[1] for _ in range(3))
+        print("  %s %.0f MB" % (command, peak))
+        check(command + " peak / file", peak / mb, 4, " x")
 
 subprocess.run(["rm", "-rf", work])
 print("\nall targets met" if not missed else "\nmissed: " + ", ".join(missed))
