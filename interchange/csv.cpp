@@ -288,7 +288,8 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
     std::vector<std::vector<std::unique_ptr<TComponent>>> components;
     std::map<std::pair<std::string, std::string>, std::size_t> optionIndex;
     std::size_t last = 0;
-    std::array<std::string, colCount> text;
+    std::array<std::string_view, colCount> text;
+    std::array<std::string, colCount> converted;
     std::string why;
     while (splitter.Next(fields)) {
         const int row = splitter.Row;
@@ -308,13 +309,13 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
             if (at >= fields.size()) {
                 Refuse(row, kColumnNames[column], "missing");
             }
-            const bool kept = column == colCode || column == colTitle ||
-                              column == colOptionCode || column == colOptionTitle;
-            if (!utf8) {
+            // ASCII is the same text in both encodings, and a column only checked is
+            // not kept.
+            if (!utf8 || AsciiPrefix(fields[at]) == fields[at].size()) {
                 text[column] = fields[at];
-            } else if (!kept && AsciiPrefix(fields[at]) == fields[at].size()) {
-                // Only checked, and ASCII always converts.
-            } else if (!Utf8ToModelText(fields[at], text[column], why)) {
+            } else if (Utf8ToModelText(fields[at], converted[column], why)) {
+                text[column] = converted[column];
+            } else {
                 Refuse(row, kColumnNames[column], why);
             }
         }
