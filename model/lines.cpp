@@ -1,4 +1,5 @@
 #include "model/lines.h"
+#include "model/slabpool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,10 +29,17 @@ TLines& TLines::operator=(TLines&& Other) noexcept
     return *this;
 }
 
+std::size_t TLines::BlockBytes(std::size_t Lines, std::size_t Bytes)
+{
+    return sizeof(TBlock) + Lines * sizeof(std::uint32_t) + Bytes;
+}
+
 void TLines::Release()
 {
-    ::operator delete(m_block);
-    m_block = nullptr;
+    if (m_block) {
+        SlabFreeText(m_block, BlockBytes(m_block->lineRoom, m_block->byteRoom));
+        m_block = nullptr;
+    }
 }
 
 void TLines::Reset(std::size_t Lines, std::size_t Bytes)
@@ -44,8 +52,7 @@ void TLines::Reset(std::size_t Lines, std::size_t Bytes)
     if (Lines > most / sizeof(std::uint32_t) || Bytes > most) {
         throw std::length_error("description too long");
     }
-    auto* block = static_cast<TBlock*>(
-        ::operator new(sizeof(TBlock) + Lines * sizeof(std::uint32_t) + Bytes));
+    auto* block = static_cast<TBlock*>(SlabAllocateText(BlockBytes(Lines, Bytes)));
     *block = {0, static_cast<std::uint32_t>(Lines), 0, static_cast<std::uint32_t>(Bytes)};
     m_block = block;
 }

@@ -14,7 +14,8 @@ namespace orna {
 /**
  * A component's description lines, all in one heap block (a count, the lines' ends, their
  * bytes) rather than one string each: a load builds them by the million, and one block
- * is one allocation where a vector of strings made one per line and one for the vector.
+ * is one allocation where a vector of strings made one per line and one for the vector,
+ * carved from the slab pool's text slabs.
  * Reads like a vector of strings whose items are views; appending grows the block by
  * doubling, so building a long description line by line stays linear.
  */
@@ -124,6 +125,7 @@ private:
     /// Appends within the room there is.
     void Append(std::string_view Line);
     void Release();
+    static std::size_t BlockBytes(std::size_t Lines, std::size_t Bytes);
 
     TBlock* m_block = nullptr;
 };

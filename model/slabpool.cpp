@@ -36,7 +36,6 @@ namespace orna {
 namespace {
 
 constexpr std::size_t kSlabBytes = std::size_t{2} << 20;
-constexpr std::size_t kSlots = kSlabBytes / kSlabSlotBytes;
 
 // Under AddressSanitizer a slot is poisoned until it is carved and again once it is
 // freed, so that an object used after it is freed, or freed twice, is reported as one
@@ -50,12 +49,12 @@ void PoisonNewSlab(void* Slab)
     __lsan_register_root_region(Slab, kSlabBytes);
 }
 void UnpoisonSlot(void* Slot, std::size_t Size) { ASAN_UNPOISON_MEMORY_REGION(Slot, Size); }
-void PoisonFreedSlot(void* Slot, std::size_t Size)
+void PoisonFreedSlot(void* Slot, std::size_t Size, std::size_t Region)
 {
     // Freeing a slot twice, or one never carved, touches poisoned memory here.
     (void)*static_cast<volatile char*>(Slot);
     std::memset(Slot, 0, Size);
-    ASAN_POISON_MEMORY_REGION(Slot, kSlabSlotBytes);
+    ASAN_POISON_MEMORY_REGION(Slot, Region);
 }
 void UnpoisonUnmappedSlab(void* Slab)
 {
@@ -65,7 +64,7 @@ void UnpoisonUnmappedSlab(void* Slab)
 #else
 void PoisonNewSlab(void*) {}
 void UnpoisonSlot(void*, std::size_t) {}
-void PoisonFreedSlot(void*, std::size_t) {}
+void PoisonFreedSlot(void*, std::size_t, std::size_t) {}
 void UnpoisonUnmappedSlab(void*) {}
 #endif
 
@@ -134,19 +133,47 @@ void Unuse(TSlab* Slab) noexcept
     ::munmap(Slab, kSlabBytes);
 }
 
-// The slab this thread carves from, given up when the thread ends.
+// A slab this thread carves from, given up when the thread ends; Next counts bytes.
 struct TCarving {
     TSlab* Slab = nullptr;
-    std::size_t Next = kSlots;
+    std::size_t Next = kSlabBytes;
     ~TCarving()
     {
         if (Slab) {
             Unuse(Slab);
         }
     }
+    void* Carve(std::size_t Bytes)
+    {
+        if (kSlabBytes - Next < Bytes) {
+            TSlab* fresh = SpareSlab();
+            if (!fresh) {
+                fresh = MapSlab();
+            }
+            if (Slab) {
+                Unuse(Slab);
+            }
+            Slab = fresh;
+            Next = kSlabSlotBytes;
+        }
+        Slab->Uses.fetch_add(1, std::memory_order_relaxed);
+        void* at = reinterpret_cast<char*>(Slab) + Next;
+        Next += Bytes;
+        return at;
+    }
 };
 
 thread_local TCarving tCarving;
+thread_local TCarving tTextCarving;
+
+constexpr std::size_t TextStep(std::size_t Size) { return (Size + 15) & ~std::size_t{15}; }
+
+/// Region: the bytes carved for an object of Size bytes.
+void FreeCarved(void* Pointer, std::size_t Size, std::size_t Region) noexcept
+{
+    PoisonFreedSlot(Pointer, Size, Region);
+    Unuse(reinterpret_cast<TSlab*>(reinterpret_cast<std::uintptr_t>(Pointer) & ~(kSlabBytes - 1)));
+}
 
 } // namespace
 
@@ -155,20 +182,7 @@ void* SlabAllocate(std::size_t Size)
     if (Size > kSlabSlotBytes) {
         return ::operator new(Size);
     }
-    TCarving& carving = tCarving;
-    if (carving.Next == kSlots) {
-        TSlab* fresh = SpareSlab();
-        if (!fresh) {
-            fresh = MapSlab();
-        }
-        if (carving.Slab) {
-            Unuse(carving.Slab);
-        }
-        carving.Slab = fresh;
-        carving.Next = 1;
-    }
-    carving.Slab->Uses.fetch_add(1, std::memory_order_relaxed);
-    void* slot = reinterpret_cast<char*>(carving.Slab) + kSlabSlotBytes * carving.Next++;
+    void* slot = tCarving.Carve(kSlabSlotBytes);
     UnpoisonSlot(slot, Size);
     return slot;
 }
@@ -182,14 +196,37 @@ void SlabFree(void* Pointer, std::size_t Size) noexcept
         ::operator delete(Pointer);
         return;
     }
-    PoisonFreedSlot(Pointer, Size);
-    Unuse(reinterpret_cast<TSlab*>(reinterpret_cast<std::uintptr_t>(Pointer) & ~(kSlabBytes - 1)));
+    FreeCarved(Pointer, Size, kSlabSlotBytes);
+}
+
+void* SlabAllocateText(std::size_t Size)
+{
+    if (Size > kSlabTextBytes) {
+        return ::operator new(Size);
+    }
+    void* block = tTextCarving.Carve(TextStep(Size));
+    UnpoisonSlot(block, Size);
+    return block;
+}
+
+void SlabFreeText(void* Pointer, std::size_t Size) noexcept
+{
+    if (!Pointer) {
+        return;
+    }
+    if (Size > kSlabTextBytes) {
+        ::operator delete(Pointer);
+        return;
+    }
+    FreeCarved(Pointer, Size, TextStep(Size));
 }
 
 #else
 
 void* SlabAllocate(std::size_t Size) { return ::operator new(Size); }
 void SlabFree(void* Pointer, std::size_t) noexcept { ::operator delete(Pointer); }
+void* SlabAllocateText(std::size_t Size) { return ::operator new(Size); }
+void SlabFreeText(void* Pointer, std::size_t) noexcept { ::operator delete(Pointer); }
 
 #endif
 
