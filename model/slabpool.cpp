@@ -168,9 +168,17 @@ thread_local TCarving tTextCarving;
 
 constexpr std::size_t TextStep(std::size_t Size) { return (Size + 15) & ~std::size_t{15}; }
 
-/// Region: the bytes carved for an object of Size bytes.
-void FreeCarved(void* Pointer, std::size_t Size, std::size_t Region) noexcept
+/// Frees an object of Size bytes, from the heap when it is larger than Largest, else
+/// from the Region bytes carved for it.
+void FreeCarved(void* Pointer, std::size_t Size, std::size_t Largest, std::size_t Region) noexcept
 {
+    if (!Pointer) {
+        return;
+    }
+    if (Size > Largest) {
+        ::operator delete(Pointer);
+        return;
+    }
     PoisonFreedSlot(Pointer, Size, Region);
     Unuse(reinterpret_cast<TSlab*>(reinterpret_cast<std::uintptr_t>(Pointer) & ~(kSlabBytes - 1)));
 }
@@ -189,14 +197,7 @@ void* SlabAllocate(std::size_t Size)
 
 void SlabFree(void* Pointer, std::size_t Size) noexcept
 {
-    if (!Pointer) {
-        return;
-    }
-    if (Size > kSlabSlotBytes) {
-        ::operator delete(Pointer);
-        return;
-    }
-    FreeCarved(Pointer, Size, kSlabSlotBytes);
+    FreeCarved(Pointer, Size, kSlabSlotBytes, kSlabSlotBytes);
 }
 
 void* SlabAllocateText(std::size_t Size)
@@ -211,14 +212,7 @@ void* SlabAllocateText(std::size_t Size)
 
 void SlabFreeText(void* Pointer, std::size_t Size) noexcept
 {
-    if (!Pointer) {
-        return;
-    }
-    if (Size > kSlabTextBytes) {
-        ::operator delete(Pointer);
-        return;
-    }
-    FreeCarved(Pointer, Size, TextStep(Size));
+    FreeCarved(Pointer, Size, kSlabTextBytes, TextStep(Size));
 }
 
 #else
