@@ -195,12 +195,29 @@ TEST(ComponentMemory, AFreedComponentIsPoisonedUnderAddressSanitizer)
             delete c;
         },
         "use-after-poison");
+    // So do description blocks, carved at 16-byte steps beside each other: a freed one
+    // is poisoned, and no more than it.
+    {
+        TLines freed{"freed"};
+        TLines kept{"kept"};
+        freed.clear();
+        EXPECT_EQ(kept[0], "kept");
+    }
+    EXPECT_DEATH(
+        {
+            TLines freed{"freed"};
+            const char* volatile text = freed[0].data();
+            freed.clear();
+            std::exit(*text);
+        },
+        "use-after-poison");
     // Many slabs freed and carved again.
     for (int round = 0; round < 2; ++round) {
         std::vector<std::unique_ptr<TComponent>> many;
         for (int i = 0; i < 40000; ++i) {
             many.push_back(std::make_unique<TComponent>(ctEO));
             many.back()->Title = std::string(static_cast<std::size_t>(i % 151), 't');
+            many.back()->Description = {std::string(static_cast<std::size_t>(i % 300), 'd')};
         }
         EXPECT_EQ(many[39999]->Title.size(), 39999u % 151);
     }
