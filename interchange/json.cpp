@@ -225,7 +225,7 @@ struct TEarlyComponents {
  */
 class TJsonReader final : public nlohmann::json_sax<TInputJson> {
 public:
-    explicit TJsonReader(const std::string& Text) : m_text(Text) {}
+    explicit TJsonReader(std::string_view Text) : m_text(Text) {}
 
     TInputJson Root;
     TEarlyComponents Components;
@@ -344,7 +344,7 @@ private:
         return true;
     }
 
-    const std::string& m_text;
+    std::string_view m_text;
     std::vector<TInputJson*> m_open;
     std::string m_key;
     // Whether the open containers at depth 1 and 3 are the options and an option's
@@ -520,7 +520,7 @@ std::string WriteJson(const TEIA& Eia)
     return std::move(writer.Text);
 }
 
-TResult ReadJson(const std::string& Text, TEIA& Eia, const std::string& Name)
+TResult ReadJson(std::string_view Text, TEIA& Eia, const std::string& Name)
 {
     return ReadInput(Name, [&] {
         TJsonReader reader(Text);
