@@ -74,7 +74,7 @@ struct TSlab {
     std::atomic<std::size_t> Uses{1};
 };
 
-TSlab* MapSlab()
+TSlab* MapSlab(bool Huge)
 {
     // Aligned to its size, so an object finds its slab from its own address.
     void* raw = ::mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE,
@@ -93,7 +93,9 @@ TSlab* MapSlab()
     }
     auto* slab = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
-    ::madvise(slab, kSlabBytes, MADV_HUGEPAGE);
+    if (Huge) {
+        ::madvise(slab, kSlabBytes, MADV_HUGEPAGE);
+    }
 #endif
     PoisonNewSlab(slab);
     return new (slab) TSlab;
@@ -135,6 +137,8 @@ void Unuse(TSlab* Slab) noexcept
 
 // A slab this thread carves from, given up when the thread ends; Next counts bytes.
 struct TCarving {
+    // Whether the next slab mapped asks for huge pages.
+    bool Huge = true;
     TSlab* Slab = nullptr;
     std::size_t Next = kSlabBytes;
     ~TCarving()
@@ -148,7 +152,8 @@ struct TCarving {
         if (kSlabBytes - Next < Bytes) {
             TSlab* fresh = SpareSlab();
             if (!fresh) {
-                fresh = MapSlab();
+                fresh = MapSlab(Huge);
+                Huge = true;
             }
             if (Slab) {
                 Unuse(Slab);
@@ -164,7 +169,9 @@ struct TCarving {
 };
 
 thread_local TCarving tCarving;
-thread_local TCarving tTextCarving;
+// A thread's first text slab is in small pages, so that a file with little text does
+// not make a whole huge page resident for each thread that builds options.
+thread_local TCarving tTextCarving{false};
 
 constexpr std::size_t TextStep(std::size_t Size) { return (Size + 15) & ~std::size_t{15}; }
 
