@@ -8,7 +8,8 @@ process as a script starts it, beside its peer in the same run, the two taking t
   from-csv 100 x 10,000     in MB/s, against Python's csv module parsing the same table
   peak memory of to-json and to-xlsx on 100 x 10,000 against the file's size
 
-Python's times are what it measures around its own calls (its start-up left out).
+Python's times are what it measures around its own calls (its start-up left out). Runs
+are pinned (taskset) to the highest-numbered cores the process may use, one unless said.
 
   bench/interchange/bench_interchange.py build/bin [--runs=N] [--only=info,to-json,from-json,from-csv,memory]
 """
@@ -20,6 +21,18 @@ only = next((a[7:].split(",") for a in sys.argv if a.startswith("--only=")), Non
 cli = os.path.join(bin_dir, "orna-cli")
 work = tempfile.mkdtemp(prefix="orna-bench-interchange-")
 missed = []
+
+
+# The highest-numbered cores this process may use: on a shared machine others pin to the
+# first ones.
+usable = sorted(os.sched_getaffinity(0))
+
+
+def pinned(count):
+    return ",".join(str(c) for c in usable[-count:])
+
+
+one = pinned(1)
 
 
 def run(args, cores=None, out=subprocess.DEVNULL):
@@ -80,9 +93,10 @@ def wanted(part):
     return only is None or part in only
 
 
-for cores, limit in (("0", 14), ("0-1", 10), ("0-3", 8)) if wanted("info") else ():
+for count, limit in ((1, 14), (2, 10), (4, 8)) if wanted("info") else ():
+    cores = pinned(count)
     cat, info = turns(lambda: run(["cat", big], cores)[0], lambda: run([cli, "info", big], cores)[0])
-    print("info, %d core(s): cat %.1f ms, orna-cli info %.1f ms" % ({"0": 1, "0-1": 2, "0-3": 4}[cores], cat, info))
+    print("info, %d core(s) (%s): cat %.1f ms, orna-cli info %.1f ms" % (count, cores, cat, info))
     check("info / cat", info / cat, limit, " x")
 
 mid = generate(4, 25000, "mid")
@@ -92,16 +106,16 @@ if wanted("to-json") or wanted("from-json"):
     mid_json = os.path.join(work, "mid.json")
     run([cli, "to-json", mid, "-o", mid_json])
 if wanted("to-json"):
-    ours, py = turns(lambda: run([cli, "to-json", mid, "-o", out], "0")[0],
+    ours, py = turns(lambda: run([cli, "to-json", mid, "-o", out], one)[0],
                      lambda: python_time("json.dump(json.load(open(%r, encoding='utf-8')), open(%r, 'w', encoding='utf-8'), indent=2)"
-                                         % (mid_json, out + ".py"), "0"))
+                                         % (mid_json, out + ".py"), one))
     print("\nto-json 4 x 25,000 (%.0f MB of JSON), one core: orna-cli %.1f ms, Python load + dump %.1f ms"
           % (os.path.getsize(mid_json) / 1e6, ours, py))
     check("Python / to-json", py / ours, 2, " x", True)
 
 if wanted("from-json"):
-    ours, py = turns(lambda: run([cli, "from-json", mid_json, "-o", back], "0")[0],
-                     lambda: python_time("json.load(open(%r, encoding='utf-8'))" % mid_json, "0"))
+    ours, py = turns(lambda: run([cli, "from-json", mid_json, "-o", back], one)[0],
+                     lambda: python_time("json.load(open(%r, encoding='utf-8'))" % mid_json, one))
     print("from-json 4 x 25,000, one core: orna-cli %.1f ms, Python json.load %.1f ms" % (ours, py))
     check("json.load / from-json", py / ours, 2, " x", True)
 
@@ -110,8 +124,8 @@ if wanted("from-json"):
         path = generate(options, 100000, "o%d" % options)
         sizes[options] = os.path.join(work, "o%d.json" % options)
         run([cli, "to-json", path, "-o", sizes[options]])
-    small, large = turns(lambda: run([cli, "from-json", sizes[1], "-o", back], "0")[0],
-                         lambda: run([cli, "from-json", sizes[10], "-o", back], "0")[0])
+    small, large = turns(lambda: run([cli, "from-json", sizes[1], "-o", back], one)[0],
+                         lambda: run([cli, "from-json", sizes[10], "-o", back], one)[0])
     print("from-json, one core: 1 x 100,000 %.1f ms, 10 x 100,000 %.1f ms" % (small, large))
     check("from-json 1 M / 100 k", large / small, 11, " x")
 
@@ -120,8 +134,8 @@ if wanted("from-csv"):
     with open(table, "wb") as f:
         subprocess.run([cli, "scores", big], stdout=f, check=True)
     csv_mb = os.path.getsize(table) / 1e6
-    ours, py = turns(lambda: run([cli, "from-csv", table, "-o", back], "0")[0],
-                     lambda: python_time("sum(1 for _ in csv.reader(open(%r, newline='', encoding='utf-8')))" % table, "0"))
+    ours, py = turns(lambda: run([cli, "from-csv", table, "-o", back], one)[0],
+                     lambda: python_time("sum(1 for _ in csv.reader(open(%r, newline='', encoding='utf-8')))" % table, one))
     print("\nfrom-csv of the 100 x 10,000 scores (%.0f MB), one core: orna-cli %.1f ms, %.0f MB/s; "
           "Python csv %.1f ms, %.0f MB/s" % (csv_mb, ours, csv_mb / ours * 1000, py, csv_mb / py * 1000))
     check("from-csv", csv_mb / ours * 1000, 150, " MB/s", True)
