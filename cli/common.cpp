@@ -46,6 +46,15 @@ TEIA& CommandAssessment()
 
 std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
 
+int RefuseNotFilled(const TEIA& Eia)
+{
+    if (Eia.MatrixFilled()) {
+        return exitOk;
+    }
+    std::cerr << "The ORNA matrix is not filled\n" << Utf8(NotFilledDetail(Eia)) << '\n';
+    return exitNotFilled;
+}
+
 std::string CsvField(const std::string& Text)
 {
     if (Text.find_first_of(",\"\r\n") == std::string::npos) {

@@ -23,6 +23,13 @@ TEIA& CommandAssessment();
 /// Model text (Windows-1252) as UTF-8 for output.
 std::string Utf8(std::string_view Text);
 
+/**
+ * For the commands that need every score: exitOk when the matrix is filled; otherwise
+ * "The ORNA matrix is not filled" and the line naming the first component that is not,
+ * on stderr, and the exit code for it.
+ */
+int RefuseNotFilled(const TEIA& Eia);
+
 /// One RFC 4180 field: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& Text);
 

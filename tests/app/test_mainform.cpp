@@ -629,7 +629,8 @@ private slots:
         QVERIFY(browse->OkButton->isHidden() && browse->PrintButton->isHidden());
         browse->CopyDocument();
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"));
+                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"
+                                "Option OP1, component BE1 has no score for A1, A2, B1, B2, B3\r\n"));
         QVERIFY(m_prompts->Asked.isEmpty());
     }
 
@@ -1654,7 +1655,8 @@ private slots:
         QCOMPARE(m_prompts->Unanswered, 1);
         CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1] = NotFilled;
         m_form->Action(QStringLiteral("FileExportHTMLItem"))->trigger();
-        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled"));
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled\nOption OP1, component "
+                                                          "PC1 \"Surface water quality\" has no score for A1"));
     }
 };
 
