@@ -1,6 +1,6 @@
 #include "app/ornaglob.h"
 
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "model/eiadef.h"
 #include "model/safesave.h"
 #include "platform/prompt.h"

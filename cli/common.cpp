@@ -5,7 +5,7 @@
 #include "model/cp1252.h"
 #include "model/filer.h"
 #include "model/safesave.h"
-#include "report/barcolors.h"
+#include "model/barcolors.h"
 
 #include <iostream>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/barcolors.h"
+#include "model/barcolors.h"
 
 #include <QColor>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "model/eiadef.h"
 #include "model/filer.h"
 #include "model/safesave.h"
-#include "report/barcolors.h"
+#include "model/barcolors.h"
 
 #include <xlsxwriter.h>
 

@@ -4,7 +4,7 @@
 
 #include "app/fgraph.h"
 #include "app/help.h"
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "app/statbar.h"
