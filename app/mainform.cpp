@@ -655,7 +655,7 @@ void TMainForm::FileExport(bool Html)
     }
     TSelectGraphTypeDlg select(this);
     select.exec();
-    const int graphType = select.ItemIndex();
+    const auto graphType = static_cast<TGraphType>(select.ItemIndex());
     std::string error;
     std::string file;
     bool ok = false;
@@ -697,7 +697,7 @@ void TMainForm::FileExportSpreadsheet()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Guarded([&] {
         file = ToFileName(path);
-        error = SaveWorkbook(*CurrentEIA, file, select.ItemIndex());
+        error = SaveWorkbook(*CurrentEIA, file, static_cast<TGraphType>(select.ItemIndex()));
     });
     QGuiApplication::restoreOverrideCursor();
     if (error) {

@@ -109,13 +109,16 @@ bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::stri
     return true;
 }
 
-int GraphTypeOption(const ParsedArgs& Parsed)
+std::optional<TGraphType> GraphTypeOption(const ParsedArgs& Parsed)
 {
     const std::string name = Parsed.Get("--type").value_or("color");
-    const std::map<std::string, int> types = {
+    const std::map<std::string, TGraphType> types = {
         {"color", gtColor}, {"greyscale", gtGreyscale}, {"patch", gtPatch}, {"black", gtAllBlack}};
     const auto it = types.find(name);
-    return it == types.end() ? -1 : it->second;
+    if (it == types.end()) {
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::string>& Known,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/barcolors.h"
 #include "model/eiadef.h"
 
 #include <functional>
@@ -40,8 +41,8 @@ bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::stri
                ParsedArgs& Out, std::string& Error);
 
 /// The graph type "--type" names (color, greyscale, patch or black; color when it is
-/// not given), or -1 for a name it does not know.
-int GraphTypeOption(const ParsedArgs& Parsed);
+/// not given), or none for a name it does not know.
+std::optional<TGraphType> GraphTypeOption(const ParsedArgs& Parsed);
 
 /**
  * For commands that take one assessment file and the options Known: parses the

@@ -160,10 +160,11 @@ int CmdGraphs(const Args& A)
     if (!formats.count(formatName)) {
         return UsageError("unknown format " + formatName);
     }
-    const int graphType = GraphTypeOption(p);
-    if (graphType < 0) {
+    const std::optional<TGraphType> type = GraphTypeOption(p);
+    if (!type) {
         return UsageError("unknown graph type " + *p.Get("--type"));
     }
+    const TGraphType graphType = *type;
     const TFormat format = formats.at(formatName);
 
     TEIA eia;

@@ -22,10 +22,11 @@ int CmdToXlsx(const Args& A)
     if (!out || out->empty()) {
         return UsageError("to-xlsx needs -o OUT.xlsx");
     }
-    const int graphType = GraphTypeOption(p);
-    if (graphType < 0) {
+    const std::optional<TGraphType> type = GraphTypeOption(p);
+    if (!type) {
         return UsageError("unknown graph type " + *p.Get("--type"));
     }
+    const TGraphType graphType = *type;
     if (p.Positional.size() != 1) {
         return UsageError("to-xlsx takes one assessment file");
     }

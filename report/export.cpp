@@ -18,7 +18,7 @@ namespace orna
 {
 
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
-                                                  int GraphType, TExportGraphs Graphs)
+                                                  TGraphType GraphType, TExportGraphs Graphs)
 {
     ++(Graphs == egPictures ? DocumentBuilds().ExportPictures : DocumentBuilds().ExportDrawings);
     auto document = std::make_unique<THuxContents>();
@@ -105,7 +105,7 @@ std::string ReportPlainText(THuxContents& Document)
 }
 
 bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TReportOutputs& Outputs,
-                        int GraphType, std::string& Error)
+                        TGraphType GraphType, std::string& Error)
 {
     // The text and the RTF share the report document; paper and HTML have their own.
     std::unique_ptr<THuxContents> report;
@@ -139,7 +139,7 @@ bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TRep
 }
 
 bool ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
-                  int GraphType, TExportGraphs Graphs, const TAddPages& AddPages,
+                  TGraphType GraphType, TExportGraphs Graphs, const TAddPages& AddPages,
                   std::string& Error)
 {
     const std::unique_ptr<THuxContents> document =
@@ -152,13 +152,13 @@ bool ExportReport(const TEIA& Eia, const std::string& FileName, const std::strin
 }
 
 bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
-                      int GraphType, std::string& Error)
+                      TGraphType GraphType, std::string& Error)
 {
     return ExportReport(Eia, FileName, HtmlPath, GraphType, egPictures, {}, Error);
 }
 
 bool ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
-                     int GraphType, std::string& Error)
+                     TGraphType GraphType, std::string& Error)
 {
     return ExportReport(Eia, FileName, PdfPath, GraphType, egDrawings, {}, Error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/barcolors.h"
+
 #include <QImage>
 
 #include <functional>
@@ -26,17 +28,17 @@ enum TExportGraphs {
 
 /// The histogram of an option as the export embeds it: fitted to the area its panels
 /// use, so it prints at true size within the page width.
-std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, int GraphType);
+std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, TGraphType GraphType);
 
 /// The option summary pages of Eia as the export embeds them: the graphs of the summary
 /// windows, moved to the left so that they fit the histogram's area.
-std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, int GraphType);
+std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, TGraphType GraphType);
 
 /// The histogram of an option as a document object: an embedded drawing, or a picture of it.
-std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, int GraphType,
+std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, TGraphType GraphType,
                                                   TExportGraphs Graphs);
 /// The option summary pages of Eia as document objects, in page order.
-std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, int GraphType,
+std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, TGraphType GraphType,
                                                               TExportGraphs Graphs);
 
 /**
@@ -46,7 +48,7 @@ std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, i
  * each, as the summary windows show them. The footer names FileName; the title is Eia's.
  */
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
-                                                  int GraphType = 0,
+                                                  TGraphType GraphType = gtColor,
                                                   TExportGraphs Graphs = egDrawings);
 
 /// A drawing painted at its print size on the screen, on its background and without
@@ -80,15 +82,15 @@ using TAddPages = std::function<void(THuxContents&)>;
  * with a message in Error when it cannot be written.
  */
 bool ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
-                  int GraphType, TExportGraphs Graphs, const TAddPages& AddPages,
+                  TGraphType GraphType, TExportGraphs Graphs, const TAddPages& AddPages,
                   std::string& Error);
 
 /// The export commands: the report of Eia (fully scored) as HTML with its histograms as
 /// GIF pictures, or as PDF with them as drawings. The footer names FileName.
 bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
-                      int GraphType, std::string& Error);
+                      TGraphType GraphType, std::string& Error);
 bool ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
-                     int GraphType, std::string& Error);
+                     TGraphType GraphType, std::string& Error);
 
 /// The plain text of Document as the clipboard gets it, in UTF-8 with CR LF line ends.
 std::string ReportPlainText(THuxContents& Document);
@@ -110,6 +112,6 @@ struct TReportOutputs {
  * forms after it are not written.
  */
 bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TReportOutputs& Outputs,
-                        int GraphType, std::string& Error);
+                        TGraphType GraphType, std::string& Error);
 
 } // namespace orna

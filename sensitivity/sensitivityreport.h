@@ -41,7 +41,7 @@ TAddPages SensitivityPagesAfterReport(const TEIA& Eia);
  * message in Error when it cannot be written.
  */
 bool ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
-                                 const std::string& OutPath, int GraphType, bool Html,
+                                 const std::string& OutPath, TGraphType GraphType, bool Html,
                                  std::string& Error);
 
 /**

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/barcolors.h"
+
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,6 +27,6 @@ std::vector<std::string> OptionSheetNames(const TEIA& Eia);
  * Saved through SaveFileAtomically; returns the reason when the file could not be written,
  * and then no file is left.
  */
-std::error_code SaveWorkbook(const TEIA& Eia, const std::string& Path, int GraphType);
+std::error_code SaveWorkbook(const TEIA& Eia, const std::string& Path, TGraphType GraphType);
 
 } // namespace orna

@@ -294,7 +294,7 @@ class TestMainForm : public TMainFormTest {
 private:
 
     /// The dam example's report and graphs, with the graph type answered.
-    void MakeDamReport(int GraphType = 0)
+    void MakeDamReport(TGraphType GraphType = gtColor)
     {
         Open({DamFile});
         QVERIFY(CurrentEIA);

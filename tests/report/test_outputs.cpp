@@ -72,7 +72,7 @@ TEST(ReportOutputs, EachFormBuildsOnlyTheDocumentItTakes)
                                      path('h', "r.html")};
         const TDocumentBuilds before = DocumentBuilds();
         std::string error;
-        ASSERT_TRUE(WriteReportOutputs(*eia, "/x/plan.orn", outputs, 0, error)) << error;
+        ASSERT_TRUE(WriteReportOutputs(*eia, "/x/plan.orn", outputs, gtColor, error)) << error;
         EXPECT_EQ(Since(before), c.builds);
         // The histogram and the summary; the pictures' numbers go on from run to run.
         std::vector<std::string> names = folder.Names();
@@ -89,7 +89,7 @@ TEST(ReportOutputs, TextAndRtfAreTheReportDocumentsClipboardForms)
     savecheck::Folder folder;
     std::string error;
     ASSERT_TRUE(WriteReportOutputs(
-        *eia, "/x/plan.orn", {(folder / "r.txt").string(), (folder / "r.rtf").string(), {}, {}}, 0,
+        *eia, "/x/plan.orn", {(folder / "r.txt").string(), (folder / "r.rtf").string(), {}, {}}, gtColor,
         error));
     const auto document = BuildReportDocument(*eia, "/x/plan.orn");
     std::string text, rtf;
@@ -111,7 +111,7 @@ TEST(ReportOutputs, AFormThatCannotBeWrittenStopsTheRun)
     EXPECT_FALSE(WriteReportOutputs(*eia, "/x/plan.orn",
                                     {(folder / "r.txt").string(), missing,
                                      (folder / "r.pdf").string(), (folder / "r.html").string()},
-                                    0, error));
+                                    gtColor, error));
     EXPECT_EQ(error.rfind("Cannot write " + missing + ": ", 0), 0u) << error;
     // The text before it is written; nothing after it is built or written.
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"r.txt"}));
