@@ -69,7 +69,7 @@ TEST(ReportOutputs, EachFormBuildsOnlyTheDocumentItTakes)
                                                          : std::optional((folder / name).string());
         };
         const TReportOutputs outputs{path('t', "r.txt"), path('r', "r.rtf"), path('p', "r.pdf"),
-                                     path('h', "r.html")};
+                                     path('h', "r.html"), {}};
         const TDocumentBuilds before = DocumentBuilds();
         std::string error;
         ASSERT_TRUE(WriteReportOutputs(*eia, "/x/plan.orn", outputs, gtColor, error)) << error;
@@ -89,7 +89,8 @@ TEST(ReportOutputs, TextAndRtfAreTheReportDocumentsClipboardForms)
     savecheck::Folder folder;
     std::string error;
     ASSERT_TRUE(WriteReportOutputs(
-        *eia, "/x/plan.orn", {(folder / "r.txt").string(), (folder / "r.rtf").string(), {}, {}}, gtColor,
+        *eia, "/x/plan.orn", {(folder / "r.txt").string(), (folder / "r.rtf").string(), {}, {}, {}},
+        gtColor,
         error));
     const auto document = BuildReportDocument(*eia, "/x/plan.orn");
     std::string text, rtf;
@@ -110,7 +111,7 @@ TEST(ReportOutputs, AFormThatCannotBeWrittenStopsTheRun)
     std::string error;
     EXPECT_FALSE(WriteReportOutputs(*eia, "/x/plan.orn",
                                     {(folder / "r.txt").string(), missing,
-                                     (folder / "r.pdf").string(), (folder / "r.html").string()},
+                                     (folder / "r.pdf").string(), (folder / "r.html").string(), {}},
                                     gtColor, error));
     EXPECT_EQ(error.rfind("Cannot write " + missing + ": ", 0), 0u) << error;
     // The text before it is written; nothing after it is built or written.
