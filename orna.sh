@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Set up, build and run Orna.
 #   ./orna.sh            install what is missing, build the programs, open the example assessment
-#   ./orna.sh test       install what is missing, check the format, build with warnings as
-#                        errors, run every test
+#   ./orna.sh test       install what is missing, build with warnings as errors, make the
+#                        package, check the format, run every test
 #   ./orna.sh sanitize   build with AddressSanitizer and UBSan into build-asan/ and run the tests
 #   ./orna.sh fuzz [S]   build the fuzz targets with clang into build-fuzz/ and fuzz S seconds each
 #   ./orna.sh package    build the Debian package build/orna_VERSION_ARCH.deb and check it with lintian
