@@ -246,6 +246,7 @@ void TestWizard::matrixCancelAnsweredNoKeepsTheScores()
         Scores(d, 0, {"1", "2"});
         // The first Escape takes back A2, the second is the page's Cancel.
         QTest::keyClick(OpenEditor(d), Qt::Key_Escape);
+        QVERIFY(d.isVisible());
         QTest::keyClick(OpenEditor(d), Qt::Key_Escape);
     });
     script.On<TMatrixDlg>([](TMatrixDlg& d) {
