@@ -420,12 +420,12 @@ bool TMatrixDlg::StoreGrid()
     return true;
 }
 
-bool TMatrixDlg::StoreReadableCells()
+void TMatrixDlg::Store()
 {
-    if (!CurrentOption || !sgMatrix->isEnabled()) {
-        return false;
+    if (!WizardMode || PageResult != resCancel || !CurrentOption || !sgMatrix->isEnabled()) {
+        return;
     }
-    bool changed = false;
+    // What cannot be read (a lone "-") is left out rather than stopping the Cancel.
     const int count = std::min(CurrentOption->Components.Count(), sgMatrix->rowCount());
     for (int r = 0; r < count; ++r) {
         TComponent* component = CurrentOption->Components.Items(r);
@@ -434,18 +434,9 @@ bool TMatrixDlg::StoreReadableCells()
             const QString text = cell ? cell->text() : QString();
             int value = NotFilled;
             if (text.isEmpty() || ReadInteger(text, value)) {
-                changed = changed || component->Scores[c] != value;
                 component->Scores[c] = value;
             }
         }
-    }
-    return changed;
-}
-
-void TMatrixDlg::Store()
-{
-    if (WizardMode && PageResult == resCancel) {
-        StoreReadableCells();
     }
 }
 

@@ -67,9 +67,6 @@ private:
     /// Escape in the cell editor: puts back the score the cell had when the cursor came
     /// to it. False when there is nothing to take back, and Escape goes to the dialog.
     bool TakeBackCell(QLineEdit* Editor);
-    /// Writes every cell that reads as a number into CurrentOption's scores; true when a
-    /// score changed.
-    bool StoreReadableCells();
     void MoveCursor(int Row, int Column);
     /// Opens the editor on the current cell. Arriving at a cell selects its score, so that
     /// typing replaces it; once the cell has been typed into (a refused keystroke too), the

@@ -242,8 +242,8 @@ QString SingleByteRefusal(const QString& Characters)
 {
     QStringList named;
     const QList<uint> codes = Characters.toUcs4();
-    constexpr qsizetype Shown = 5;
-    for (qsizetype i = 0; i < codes.size() && i < Shown; ++i) {
+    constexpr qsizetype shown = 5;
+    for (qsizetype i = 0; i < codes.size() && i < shown; ++i) {
         const uint code = codes[i];
         const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
         const QString number = QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
@@ -256,7 +256,7 @@ QString SingleByteRefusal(const QString& Characters)
             .arg(named.first());
     }
     QString list = named.mid(0, named.size() - 1).join(QStringLiteral(", "));
-    list += codes.size() > Shown ? QStringLiteral(", %1 and %2 more").arg(named.last()).arg(codes.size() - Shown)
+    list += codes.size() > shown ? QStringLiteral(", %1 and %2 more").arg(named.last()).arg(codes.size() - shown)
                                  : QStringLiteral(" and %1").arg(named.last());
     return QStringLiteral("The characters %1 cannot be stored in an ORNA file and were not "
                           "entered.")
