@@ -54,6 +54,12 @@ bool ReadInteger(const QString& Text, int& Value)
     Value = static_cast<int>(v);
     return true;
 }
+
+/// What a cell shows of a score: nothing for one not entered.
+QString ScoreText(int Score)
+{
+    return Score == NotFilled ? QString() : QString::number(Score);
+}
 } // namespace
 
 /**
@@ -361,9 +367,7 @@ void TMatrixDlg::FillGrid()
             name->setFlags(Qt::ItemIsEnabled);
             sgMatrix->setItem(r, 0, name);
             for (int c = 1; c <= 5; ++c) {
-                const int score = component->Scores[c];
-                auto* cell =
-                    new QTableWidgetItem(score == NotFilled ? QString() : QString::number(score));
+                auto* cell = new QTableWidgetItem(ScoreText(component->Scores[c]));
                 cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
                 sgMatrix->setItem(r, c, cell);
             }
@@ -453,9 +457,7 @@ bool TMatrixDlg::HoldsChanges() const
         const TComponent* component = CurrentOption->Components.Items(r);
         for (int c = 1; c <= 5; ++c) {
             const QTableWidgetItem* cell = sgMatrix->item(r, c);
-            const int score = component->Scores[c];
-            if ((cell ? cell->text() : QString()) !=
-                (score == NotFilled ? QString() : QString::number(score))) {
+            if ((cell ? cell->text() : QString()) != ScoreText(component->Scores[c])) {
                 return true;
             }
         }
