@@ -526,7 +526,7 @@ void TMainForm::FileSave()
         m_recent->Add(CurrentFileName);
     } else {
         // The assessment stays unsaved, so leaving the program still asks about it.
-        QString text = QStringLiteral("Error saving file");
+        QString text = QStringLiteral("Error saving file ") + path;
         if (reason) {
             text += QStringLiteral(": ") + QString::fromStdString(reason.message());
         }

@@ -79,12 +79,24 @@ std::optional<std::string> ParsedArgs::Get(const std::string& Name) const
     return std::nullopt;
 }
 
+std::optional<std::string> ParsedArgs::Output(const std::string& Name) const
+{
+    std::optional<std::string> path = Get(Name);
+    if (path && *path == "-") {
+        path = "/dev/stdout";
+    }
+    return path;
+}
+
 bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
                ParsedArgs& Out, std::string& Error)
 {
+    bool options = true;
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& a = Args[i];
-        if (a.size() > 1 && a[0] == '-') {
+        if (options && a == "--") {
+            options = false;
+        } else if (options && a.size() > 1 && a[0] == '-') {
             bool known = false;
             for (const auto& k : Known) {
                 known = known || k == a;
@@ -139,7 +151,7 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
     if (!ParseArgs(Args, {"-o"}, p, error)) {
         return UsageError(error);
     }
-    const auto out = p.Get("-o");
+    const auto out = p.Output("-o");
     if (p.Positional.size() != 1 || !out) {
         return UsageError(Usage);
     }

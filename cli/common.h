@@ -29,12 +29,15 @@ std::string CsvField(const std::string& Text);
 /// The two-letter code of a type, or its number for a value outside the table.
 std::string TypeCode(int Type);
 
-/// Splits "--name value" options from positional arguments. Unknown options, missing
-/// values and repeated options are usage errors (returns false with a message).
+/// Splits "--name value" options from positional arguments; after "--" every argument
+/// is positional, so that a file may be named "-in.orn". Unknown options, missing values
+/// and repeated options are usage errors (returns false with a message).
 struct ParsedArgs {
     std::vector<std::string> Positional;
     std::vector<std::pair<std::string, std::string>> Options;
     std::optional<std::string> Get(const std::string& Name) const;
+    /// The file an output option names, with "-" for standard output.
+    std::optional<std::string> Output(const std::string& Name) const;
 };
 bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
                ParsedArgs& Out, std::string& Error);

@@ -409,7 +409,7 @@ int CmdToJson(const Args& A)
         return rc;
     }
     const std::string text = ToJson(eia).dump(2) + "\n";
-    if (const auto out = p.Get("-o")) {
+    if (const auto out = p.Output("-o")) {
         return WriteOutput(*out, text) ? exitOk : exitBadInput;
     }
     std::cout << text;

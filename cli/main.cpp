@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/guiapp.h"
 
+#include "model/safesave.h"
 #include "model/shell.h"
 
 #include <iostream>
@@ -57,6 +58,7 @@ int UsageError(const std::string& Message)
 int main(int argc, char** argv)
 {
     using namespace orna::cli;
+    orna::IgnoreFileSizeSignal();
     TConsoleHooks hooks;
     orna::SetShellHooks(&hooks);
     if (argc < 2) {

@@ -18,7 +18,7 @@ int CmdToXlsx(const Args& A)
     if (!ParseArgs(A, {"-o", "--type"}, p, error)) {
         return UsageError(error);
     }
-    const auto out = p.Get("-o");
+    const auto out = p.Output("-o");
     if (!out || out->empty()) {
         return UsageError("to-xlsx needs -o OUT.xlsx");
     }

@@ -58,6 +58,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -571,12 +572,33 @@ private slots:
         EIASaved = false;
         m_prompts->FileNames = {m_dir->filePath(QStringLiteral("no/such/folder/x.orn"))};
         form.FileSave();
-        // The message gives the system's reason after its own words.
+        // The message names the file and gives the system's reason after its own words.
         QCOMPARE(m_prompts->Asked.last(),
-                 QStringLiteral("error: Error saving file: No such file or directory"));
+                 QStringLiteral("error: Error saving file ") +
+                     m_dir->filePath(QStringLiteral("no/such/folder/x.orn")) +
+                     QStringLiteral(": No such file or directory"));
         QVERIFY(!EIASaved);
         QCOMPARE(CurrentFileName, target);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("copy.orn"));
+
+        // Beyond a file size limit, as on a full disk, the program keeps running with its
+        // unsaved work, and no temporary file stays.
+        {
+            rlimit was = {};
+            ::getrlimit(RLIMIT_FSIZE, &was);
+            const rlimit small{1024, was.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const QString big = m_dir->filePath(QStringLiteral("limited.orn"));
+            m_prompts->FileNames = {big};
+            form.FileSave();
+            ::setrlimit(RLIMIT_FSIZE, &was);
+            QCOMPARE(m_prompts->Asked.last(),
+                     QStringLiteral("error: Error saving file ") + big + QStringLiteral(": File too large"));
+            QVERIFY(!EIASaved);
+            QCOMPARE(QDir(m_dir->path())
+                         .entryList({QStringLiteral("*limited.orn*")}, QDir::Files | QDir::Hidden),
+                     QStringList());
+        }
 
         // A cancelled dialog saves nothing.
         const int asked = int(m_prompts->Asked.size());
