@@ -161,6 +161,21 @@ TEST_F(Cli, InfoSummarisesTheAssessment)
     EXPECT_NE(r.out.find("Scored:      yes\n"), std::string::npos);
 }
 
+TEST_F(Cli, InfoOfAnAssessmentWithoutOptionsStartsNoThreads)
+{
+    // As a new assessment is saved before its first option.
+    const std::string path = (dir / "new.orn").string();
+    bool error = true;
+    TEIA().SaveToFile(path, error);
+    ASSERT_FALSE(error);
+    const Result r = Exec({"info", path});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Options:     0\nComponents:  0\nScored:      yes\n"), std::string::npos)
+        << r.out;
+    // Every thread started and joined is a switch or more; a run on its own takes a few.
+    EXPECT_LT(r.switches, 1000);
+}
+
 TEST_F(Cli, InfoCountsEveryOptionOfALargeFile)
 {
     // Enough components that the counting is shared among threads: each option's line
