@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace orna {
 
@@ -347,6 +348,10 @@ template <typename F> void TMainForm::Guarded(F&& Command)
 {
     try {
         Command();
+    } catch (const std::bad_alloc&) {
+        // Its text is the library's name for it, which tells a user nothing.
+        Prompts().Error(this, QStringLiteral("Not enough memory to finish this command. Close "
+                                             "other windows or programs and try again."));
     } catch (const std::exception& error) {
         Prompts().Error(this, QString::fromLocal8Bit(error.what()));
     }

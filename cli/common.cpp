@@ -12,8 +12,21 @@
 
 namespace orna::cli {
 
+namespace {
+
+std::string& Input()
+{
+    static std::string input;
+    return input;
+}
+
+} // namespace
+
+const std::string& CommandInput() { return Input(); }
+
 bool LoadAssessment(const std::string& Path, TEIA& Eia)
 {
+    Input() = Path;
     bool error = false;
     std::string openFault;
     Eia.LoadFromFile(Path, error, &openFault);
@@ -156,6 +169,7 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
         return UsageError(Usage);
     }
     const std::string& in = p.Positional[0];
+    Input() = in;
     std::string bytes;
     std::string fault;
     if (!ReadWholeFile(in, bytes, &fault)) {

@@ -12,6 +12,10 @@ namespace orna::cli {
 /// Loads an assessment; on failure the reader's message (or one of ours) is on stderr.
 bool LoadAssessment(const std::string& Path, TEIA& Eia);
 
+/// The file the command reads, once it has begun to read it (for the message when
+/// memory runs out); empty before.
+const std::string& CommandInput();
+
 /**
  * The assessment a command loads, made on first use. It is not freed: the process's end
  * gives its memory back at once, where freeing a large file's million components one by

@@ -1,6 +1,7 @@
 // orna-cli: batch access to assessment files. This main is also orna-cli-draw's.
 
 #include "cli/commands.h"
+#include "cli/common.h"
 #include "cli/guiapp.h"
 
 #include "model/safesave.h"
@@ -8,6 +9,7 @@
 
 #include <iostream>
 #include <map>
+#include <new>
 #include <string>
 
 namespace orna::cli {
@@ -90,6 +92,14 @@ int main(int argc, char** argv)
     int rc;
     try {
         rc = it->second(args);
+    } catch (const std::bad_alloc&) {
+        // In pieces: joining them could need the memory that ran out.
+        std::cerr << "Not enough memory to run " << command;
+        if (!CommandInput().empty()) {
+            std::cerr << " on " << CommandInput();
+        }
+        std::cerr << "\n";
+        rc = exitBadInput;
     } catch (const std::exception& e) {
         std::cerr << "orna-cli: " << e.what() << "\n";
         rc = exitBadInput;

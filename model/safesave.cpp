@@ -251,13 +251,18 @@ public:
         case TSaveError::FolderNotWritable:
             return "the folder does not let Orna create the temporary file it needs to save "
                    "safely; save into another folder";
+        case TSaveError::NotEnoughMemory:
+            return "Not enough memory to save it";
         }
         return "unknown save error";
     }
     std::error_condition default_error_condition(int Value) const noexcept override
     {
-        if (static_cast<TSaveError>(Value) == TSaveError::FolderNotWritable) {
+        switch (static_cast<TSaveError>(Value)) {
+        case TSaveError::FolderNotWritable:
             return std::errc::permission_denied;
+        case TSaveError::NotEnoughMemory:
+            return std::errc::not_enough_memory;
         }
         return {Value, *this};
     }

@@ -64,8 +64,8 @@ void RemoveLeftoverSaves(const std::string& Folder,
                          const std::function<bool(std::string_view FileName)>& Of);
 
 /// Why a save failed where the system's own words mislead: a writable file in a folder
-/// that lets no new file be made there.
-enum class TSaveError { FolderNotWritable = 1 };
+/// that lets no new file be made there, or no memory for the file's content.
+enum class TSaveError { FolderNotWritable = 1, NotEnoughMemory };
 const std::error_category& SaveErrorCategory();
 std::error_code make_error_code(TSaveError Error);
 

@@ -140,7 +140,9 @@ TEST_F(Cli, UnderAMemoryLimitTheResultIsTheOneOfOneCore)
         EXPECT_EQ(all.code, one.code) << limit / mb << " MB";
         EXPECT_EQ(all.err, one.err) << limit / mb << " MB";
         EXPECT_EQ(all.out, one.out) << limit / mb << " MB";
-        EXPECT_TRUE(one.code == 0 || (one.code == 1 && one.err == "Error reading the file\n"))
+        EXPECT_TRUE(one.code == 0 ||
+                    (one.code == 1 && one.err == "Error reading the file " + path +
+                                                     ": Not enough memory to read it\n"))
             << limit / mb << " MB: " << one.code << " " << one.err;
         failed = failed || one.code == 1;
         loaded = loaded || one.code == 0;
