@@ -21,6 +21,8 @@
 #include "platform/prompt.h"
 #include "platform/text.h"
 #include "tests/guitest.h"
+#include "tests/sanitizers.h"
+#include "bench/generate.h"
 #include "tests/mainformtest.h"
 
 #include <QAction>
@@ -286,6 +288,19 @@ protected:
         return false;
     }
 };
+
+/// The process's address space in use, from /proc.
+rlim_t VirtualSize()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:")) {
+            return rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) << 10;
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -605,6 +620,36 @@ private slots:
         form.FileSave();
         QCOMPARE(m_prompts->Asked.size(), asked + 1);
         QVERIFY(!EIASaved);
+    }
+
+    void runningOutOfMemoryNamesItAndKeepsTheWork()
+    {
+        if (ORNA_TEST_SANITIZED) {
+            QSKIP("the sanitizers' shadow memory does not fit in an address-space limit");
+        }
+        TMainForm& form = Open({DamFile});
+        CurrentEIA = orna::bench::GenerateAssessment(4, 30000);
+        EIASaved = false;
+        // Room for the program as it is, too little for the report of 120,000 components.
+        rlimit was = {};
+        ::getrlimit(RLIMIT_AS, &was);
+        const rlimit tight{VirtualSize() + (48 << 20), was.rlim_max};
+        ::setrlimit(RLIMIT_AS, &tight);
+        // The report runs out before it asks for the graph type; were it to ask, the
+        // question is closed, and the test fails on the message.
+        QTimer::singleShot(5000, &form, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->close();
+            }
+        });
+        form.EIAMakeReport();
+        ::setrlimit(RLIMIT_AS, &was);
+        QCOMPARE(m_prompts->Asked.last(),
+                 QStringLiteral("error: Not enough memory to finish this command. Close other "
+                                "windows or programs and try again."));
+        QVERIFY(form.isVisible());
+        QVERIFY(!EIASaved);
+        QCOMPARE(CurrentEIA->Options.Count(), 4);
     }
 
     void exitAsksAboutUnsavedWork()
