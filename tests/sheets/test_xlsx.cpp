@@ -274,6 +274,38 @@ TEST_F(Cli, ChartFollowsTheGraphType)
     }
 }
 
+TEST_F(Cli, TextKeepsWhatFollowsANulAndIsCutAfterItsRunsAreEscaped)
+{
+    TEIA eia;
+    eia.Title = std::string("before\0after", 12);
+    std::string runs;
+    while (runs.size() + 7 <= 32767) {
+        runs += "_x0041_";
+    }
+    eia.Description = {runs};
+    auto* option = new TOption;
+    option->Code = "OP1";
+    option->Components.AddSorted(Comp(ctPC, "PC1", std::string("a\0b", 3), {1, 1, 1, 1, 1}));
+    eia.Options.Add(option);
+    const std::string orn = (dir / "cut.orn").string();
+    bool error = true;
+    eia.SaveToFile(orn, error);
+    ASSERT_FALSE(error);
+
+    const std::string out = (dir / "cut.xlsx").string();
+    const Result r = Exec({"to-xlsx", orn, "-o", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json book = Dump(out);
+    ASSERT_FALSE(book.is_discarded());
+    EXPECT_EQ(book["cells"]["Assessment"]["B2"]["v"], "beforeafter");
+    EXPECT_EQ(book["cells"]["OP1"]["B6"]["v"], "ab");
+    // Each run is escaped to 13 characters: the cell holds the start of the text, as
+    // many whole runs as fit and the "_" of the next.
+    const std::string shown = book["cells"]["Assessment"]["B3"]["v"];
+    EXPECT_EQ(shown.size(), 32767u / 13 * 7 + 1);
+    EXPECT_TRUE(shown == runs.substr(0, shown.size()));
+}
+
 TEST_F(Cli, ToXlsxRefusesBadUseAndLeavesNoFile)
 {
     const std::string orn = SaveFixture(dir);
