@@ -6,6 +6,7 @@
 #include "model/filer.h"
 #include "model/safesave.h"
 #include "report/barcolors.h"
+#include "sheets/csv.h"
 
 #include <iostream>
 #include <map>
@@ -61,10 +62,13 @@ std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
 
 std::string CsvField(const std::string& Text)
 {
-    if (Text.find_first_of(",\"\r\n") == std::string::npos) {
+    // A text a spreadsheet would run as a formula gets an apostrophe before it, which
+    // keeps it text there, and is quoted.
+    const bool formula = LooksLikeFormula(Text);
+    if (!formula && Text.find_first_of(",\"\r\n") == std::string::npos) {
         return Text;
     }
-    std::string out = "\"";
+    std::string out = formula ? "\"'" : "\"";
     for (char c : Text) {
         out += c;
         if (c == '"') {

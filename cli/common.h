@@ -27,7 +27,8 @@ TEIA& CommandAssessment();
 /// Model text (Windows-1252) as UTF-8 for output.
 std::string Utf8(std::string_view Text);
 
-/// One RFC 4180 field: quoted when it holds a comma, a quote or a line break.
+/// One RFC 4180 field: quoted when it holds a comma, a quote or a line break, and with
+/// an apostrophe before it, quoted, when it looks like a formula (LooksLikeFormula).
 std::string CsvField(const std::string& Text);
 
 /// The two-letter code of a type, or its number for a value outside the table.

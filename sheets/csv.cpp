@@ -50,24 +50,39 @@ public:
     {
     }
 
-    /// The next record; false at the end. Row counts records, the first being row 1.
-    bool Next(std::vector<std::string>& Fields)
+    /**
+     * The next record; false at the end. Row counts records, the first being row 1.
+     * Fields past the first Max are read but not kept, so that a hostile record costs
+     * no memory for them: Beyond tells how many there were and whether any held text.
+     */
+    bool Next(std::vector<std::string>& Fields, std::size_t Max)
     {
         Fields.clear();
+        Beyond = 0;
+        BeyondText = false;
         if (m_at >= m_bytes.size()) {
             return false;
         }
         ++Row;
+        std::string spare;
         while (true) {
-            Fields.emplace_back();
-            std::string& field = Fields.back();
+            const bool kept = Fields.size() < Max;
+            if (kept) {
+                Fields.emplace_back();
+            } else {
+                ++Beyond;
+                spare.clear();
+            }
+            std::string& field = kept ? Fields.back() : spare;
+            const int column = static_cast<int>(Fields.size() + Beyond);
             if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
-                ReadQuoted(field, static_cast<int>(Fields.size()));
+                ReadQuoted(field, column);
             } else {
                 while (m_at < m_bytes.size() && !IsEnd(m_bytes[m_at])) {
                     field += m_bytes[m_at++];
                 }
             }
+            BeyondText = BeyondText || (!kept && !field.empty());
             if (m_at >= m_bytes.size()) {
                 return true;
             }
@@ -84,6 +99,8 @@ public:
     }
 
     int Row = 0;
+    std::size_t Beyond = 0;
+    bool BeyondText = false;
 
 private:
     bool IsEnd(char C) const { return C == m_separator || C == '\n' || C == '\r'; }
@@ -210,6 +227,13 @@ int ReadScore(std::string_view Field, int Criterion, int Row, bool Utf8)
 
 } // namespace
 
+bool LooksLikeFormula(std::string_view Text)
+{
+    const std::size_t first = Text.find_first_not_of('\'');
+    return first != std::string_view::npos &&
+           std::string_view("=+-@\t\r").find(Text[first]) != std::string_view::npos;
+}
+
 void ReadScoresCsv(std::string_view Bytes, TEIA& Eia)
 {
     if (Bytes.starts_with("\xFF\xFE") || Bytes.starts_with("\xFE\xFF")) {
@@ -223,7 +247,9 @@ void ReadScoresCsv(std::string_view Bytes, TEIA& Eia)
     }
     TCsvSplitter splitter(Bytes, DetectSeparator(Bytes));
     std::vector<std::string> fields;
-    if (!splitter.Next(fields)) {
+    // A header of more fields than there are columns names one twice or one unknown,
+    // which the fields kept already show.
+    if (!splitter.Next(fields, colUnknown + 1)) {
         Refuse(1, kColumnNames[colOptionCode], "missing from the header");
     }
     const THeader header = ReadHeader(fields, utf8);
@@ -231,9 +257,9 @@ void ReadScoresCsv(std::string_view Bytes, TEIA& Eia)
     std::vector<std::unique_ptr<TOption>> options;
     std::vector<std::vector<std::unique_ptr<TComponent>>> components;
     std::map<std::pair<std::string, std::string>, std::size_t> optionIndex;
-    while (splitter.Next(fields)) {
+    while (splitter.Next(fields, header.fields)) {
         const int row = splitter.Row;
-        bool blank = true;
+        bool blank = !splitter.BeyondText;
         for (const std::string& f : fields) {
             blank = blank && f.empty();
         }
@@ -241,7 +267,7 @@ void ReadScoresCsv(std::string_view Bytes, TEIA& Eia)
         if (blank) {
             continue;
         }
-        if (fields.size() > header.fields) {
+        if (splitter.Beyond > 0) {
             Refuse(row, std::to_string(header.fields + 1), "more fields than the header has");
         }
         std::array<std::string, colCount> text;
@@ -250,10 +276,15 @@ void ReadScoresCsv(std::string_view Bytes, TEIA& Eia)
             if (at >= fields.size()) {
                 Refuse(row, kColumnNames[column], "missing");
             }
+            // The apostrophe a writer put before a text that looks like a formula.
+            std::string_view field = fields[at];
+            if (field.starts_with('\'') && LooksLikeFormula(field.substr(1))) {
+                field.remove_prefix(1);
+            }
             std::string why;
             if (!utf8) {
-                text[column] = fields[at];
-            } else if (!Utf8ToModelText(fields[at], text[column], why)) {
+                text[column] = field;
+            } else if (!Utf8ToModelText(field, text[column], why)) {
                 Refuse(row, kColumnNames[column], why);
             }
         }

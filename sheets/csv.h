@@ -27,4 +27,11 @@ public:
  */
 void ReadScoresCsv(std::string_view Bytes, TEIA& Eia);
 
+/**
+ * Whether a spreadsheet would take Text, written as it is, for a formula: it begins
+ * with "=", "+", "-", "@", a tab or a CR, after any apostrophes. The CSV writers put an
+ * apostrophe before such a text, which ReadScoresCsv drops again.
+ */
+bool LooksLikeFormula(std::string_view Text);
+
 } // namespace orna

@@ -75,3 +75,34 @@ TEST_F(Cli, EveryCommandRunsOutOfMemoryWithAMessage)
         EXPECT_TRUE(ranOut) << command[0] << ": the file needs less than the limits";
     }
 }
+
+TEST_F(Cli, AHostileCsvTakesAtMostFourTimesItsSize)
+{
+    if (ORNA_TEST_SANITIZED) {
+        GTEST_SKIP() << "the sanitizers' shadow memory does not fit in an address-space limit";
+    }
+    const std::string header = "option_code,option_title,component_code,component_title,type,"
+                               "A1,A2,B1,B2,B3,ES,RB\r\n";
+    const std::string commas(40'000'000, ',');
+    struct Case {
+        const char* what;
+        std::string row;
+        int code;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        // Empty fields alone are a row passed over, however many.
+        {"blank", commas, 0, ""},
+        {"text", "x" + commas, 1, "row 2, column 13: more fields than the header has\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string csv = Write("hostile.csv", header + c.row + "\r\n");
+        const std::string out = (dir / "out.orn").string();
+        const Result r = Exec({"from-csv", csv, "-o", out}, Limit(4 * 40 + 64));
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.err, c.err.empty() ? "" : csv + ": " + c.err);
+        EXPECT_EQ(fs::exists(out), c.code == 0);
+        fs::remove(out);
+    }
+}

@@ -396,3 +396,53 @@ TEST_F(Cli, LibreOfficeRecalculatesAChangedScore)
               std::string::npos)
         << hostile;
 }
+
+TEST_F(Cli, ScoresAndSensitivityTablesOpenInCalcWithoutFormulas)
+{
+    std::string found;
+    if (!RunProgram("sh", {"-c", "command -v soffice"}, found)) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    }
+    const std::string orn = SaveFixture(dir);
+    fs::create_directories(dir / "tables");
+    std::ofstream(dir / "tables" / "scores.csv", std::ios::binary) << Exec({"scores", orn}).out;
+    // Sensitivity needs every score; the hostile option alone has them.
+    TEIA eia;
+    bool error = true;
+    eia.LoadFromFile(orn, error);
+    ASSERT_FALSE(error);
+    eia.Options.Remove(2);
+    eia.Options.Remove(0);
+    const std::string scored = (dir / "scored.orn").string();
+    eia.SaveToFile(scored, error);
+    ASSERT_FALSE(error);
+    const Result sensitivity = Exec({"sensitivity", scored});
+    ASSERT_EQ(sensitivity.code, 0) << sensitivity.err;
+    std::ofstream(dir / "tables" / "sensitivity.csv", std::ios::binary) << sensitivity.out;
+
+    const std::string profile = "-env:UserInstallation=file://" + (dir / "profile").string();
+    for (const std::string name : {"scores", "sensitivity"}) {
+        SCOPED_TRACE(name);
+        std::string log;
+        ASSERT_TRUE(RunProgram("soffice",
+                               {profile, "--headless", "--convert-to", "xlsx",
+                                (dir / "tables" / (name + ".csv")).string(), "--outdir",
+                                (dir / "xlsx").string()},
+                               log))
+            << log;
+        const json book = Dump((dir / "xlsx" / (name + ".xlsx")).string());
+        ASSERT_FALSE(book.is_discarded());
+        int texts = 0;
+        for (const auto& [sheet, cells] : book["cells"].items()) {
+            for (const auto& [at, cell] : cells.items()) {
+                EXPECT_NE(cell["t"], "f") << at << ": " << cell["v"];
+                texts += cell["t"] == "s";
+            }
+        }
+        EXPECT_GT(texts, 20);
+    }
+    // The apostrophes go again on the way back.
+    const std::string back = (dir / "back.orn").string();
+    ASSERT_EQ(Exec({"from-csv", (dir / "tables" / "scores.csv").string(), "-o", back}).code, 0);
+    EXPECT_EQ(Exec({"scores", back}).out, Exec({"scores", orn}).out);
+}
