@@ -5,6 +5,7 @@
 
 #include "model/cp1252.h"
 #include "model/filer.h"
+#include "model/names.h"
 
 #include <nlohmann/json.hpp>
 
@@ -264,7 +265,7 @@ public:
         const auto line = std::count(before.begin(), before.end(), '\n') + 1;
         Where = "line " + std::to_string(line) + ", column " + std::to_string(column);
         if (number) {
-            What = "number " + LastToken + " out of range";
+            What = "number " + MessageExcerpt(LastToken) + " out of range";
         } else if (dynamic_cast<const TInputJson::parse_error*>(&Error)) {
             What = "not valid JSON";
         } else {
@@ -419,7 +420,8 @@ TCompType ReadType(const TInputJson& Value, const std::string& Where)
         if (TCompType type; CompTypeFromCode(name, type)) {
             return type;
         }
-        throw EJsonInput(Where, "unknown type \"" + name + "\" (PC, BE, SC or EO)");
+        throw EJsonInput(Where,
+                         "unknown type \"" + MessageExcerpt(name) + "\" (PC, BE, SC or EO)");
     }
     // A number stands for the type's value.
     if (const auto n = WholeNumber(Value); n && *n >= ctPC && *n <= ctEO) {

@@ -149,7 +149,7 @@ char DetectSeparator(std::string_view Bytes)
 /// Text of the input as a message quotes it, in UTF-8.
 std::string Quoted(std::string_view Raw, bool Utf8)
 {
-    return "\"" + (Utf8 ? std::string(Raw) : Cp1252ToUtf8(Raw)) + "\"";
+    return "\"" + MessageExcerpt(Utf8 ? std::string(Raw) : Cp1252ToUtf8(Raw)) + "\"";
 }
 
 /// Where each column is among the fields of a record; ES and RB are known but unused.
@@ -219,7 +219,7 @@ int ReadScore(std::string_view Field, int Criterion, int Row, bool Utf8)
     CriterionRange(Criterion, low, high);
     if (value < low || value > high) {
         Refuse(Row, name,
-               std::string(text) + " is out of range " + std::to_string(low) + " to " +
+               MessageExcerpt(text) + " is out of range " + std::to_string(low) + " to " +
                    std::to_string(high));
     }
     return static_cast<int>(value);

@@ -526,3 +526,34 @@ TEST_F(Cli, OutputThatCannotBeWrittenIsAFailure)
             << args[0] << ": " << r.err;
     }
 }
+
+TEST_F(Cli, AHugeValueIsCutInTheMessageThatRepeatsIt)
+{
+    const std::string digits(10'000'000, '9');
+    const std::string forty(40, '9');
+    const std::string head = R"({"format": "orna-json", "version": 1, )";
+    const std::string csvHead = "option_code,option_title,component_code,component_title,type,"
+                                "A1,A2,B1,B2,B3\r\n";
+    struct Case {
+        const char* command;
+        std::string input;
+        std::string message; // after the input's name
+    };
+    const std::vector<Case> cases = {
+        {"from-json", head + R"("code": )" + digits + "}",
+         "line 1, column 47: number " + forty + "... out of range"},
+        {"from-json", head + R"("options": [{"components": [{"type": ")" + digits + R"("}]}]})",
+         "options[0].components[0].type: unknown type \"" + forty + "...\" (PC, BE, SC or EO)"},
+        {"from-csv", csvHead + "O,T,C,T," + digits + ",1,1,1,1,1\r\n",
+         "row 2, column type: unknown type \"" + forty + "...\" (PC, BE, SC or EO)"},
+        {"from-csv", csvHead + "O,T,C,T,PC," + digits + ",1,1,1,1\r\n",
+         "row 2, column A1: " + forty + "... is out of range 0 to 4"},
+    };
+    for (const Case& c : cases) {
+        const std::string in = Write(std::string("huge.") + (c.command[5] == 'j' ? "json" : "csv"),
+                                     c.input);
+        const Result r = Exec({c.command, in, "-o", (dir / "out.orn").string()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, in + ": " + c.message + "\n");
+    }
+}
