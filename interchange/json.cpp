@@ -1,7 +1,8 @@
-// to-json and from-json: the assessment as JSON, text decoded from Windows-1252.
+// The assessment as JSON, text decoded from Windows-1252.
 
-#include "cli/commands.h"
-#include "cli/common.h"
+#include "interchange/json.h"
+
+#include "interchange/format.h"
 
 #include "model/cp1252.h"
 #include "model/filer.h"
@@ -17,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orna::cli {
+namespace orna {
 
 using nlohmann::json;
 
@@ -137,7 +138,7 @@ private:
     }
     void Indent() { Text.append(2 * static_cast<std::size_t>(m_depth), ' '); }
     /// Model text (Windows-1252) as a JSON string of its UTF-8.
-    void String(std::string_view Model) { Escaped(Utf8(Model)); }
+    void String(std::string_view Model) { Escaped(Cp1252ToUtf8(Model)); }
     /// UTF-8 text as a JSON string, escaped as the library escapes it.
     void Escaped(const std::string& Utf8Text)
     {
@@ -169,15 +170,6 @@ private:
     bool m_first = false;
 };
 
-/// A refusal of the input, naming the place in the document.
-class EJsonInput : public std::runtime_error {
-public:
-    EJsonInput(const std::string& Where, const std::string& What)
-        : std::runtime_error(Where + ": " + What)
-    {
-    }
-};
-
 /// The text of a library exception without its "[json.exception...] " prefix.
 std::string Reason(const json::exception& Error)
 {
@@ -197,7 +189,7 @@ std::unique_ptr<TComponent> ReadComponent(const TInputJson& C, const std::string
 /// reaches its place, so that the first fault in reading order is the one told.
 struct TEarlyComponents {
     std::vector<std::vector<std::unique_ptr<TComponent>>> Read;
-    std::optional<EJsonInput> Refusal;
+    std::optional<EFormatInput> Refusal;
     std::size_t RefusedOption = 0;
     std::size_t RefusedPlace = 0;
 
@@ -332,7 +324,7 @@ private:
                     ReadComponent(*m_open[4], "options[" + std::to_string(option) +
                                                   "].components[" + std::to_string(place) + "]");
                 *m_open[4] = nullptr;
-            } catch (const EJsonInput& e) {
+            } catch (const EFormatInput& e) {
                 Components.Refusal = e;
                 Components.RefusedOption = option;
                 Components.RefusedPlace = place;
@@ -364,12 +356,12 @@ std::string Text(const TInputJson& Value, const std::string& Where)
         return {};
     }
     if (!Value.is_string()) {
-        throw EJsonInput(Where, "text expected");
+        throw EFormatInput(Where, "text expected");
     }
     std::string out;
     std::string why;
     if (!Utf8ToModelText(Value.get_ref<const std::string&>(), out, why)) {
-        throw EJsonInput(Where, why);
+        throw EFormatInput(Where, why);
     }
     return out;
 }
@@ -381,7 +373,7 @@ TStrings ReadLines(const TInputJson& Value, const std::string& Where)
         return lines;
     }
     if (!Value.is_array()) {
-        throw EJsonInput(Where, "a list of lines expected");
+        throw EFormatInput(Where, "a list of lines expected");
     }
     for (std::size_t i = 0; i < Value.size(); ++i) {
         lines.push_back(Text(Value[i], Where + "[" + std::to_string(i) + "]"));
@@ -392,7 +384,7 @@ TStrings ReadLines(const TInputJson& Value, const std::string& Where)
 void RequireObject(const TInputJson& Value, const std::string& Where)
 {
     if (!Value.is_object()) {
-        throw EJsonInput(Where, "object expected");
+        throw EFormatInput(Where, "object expected");
     }
 }
 
@@ -420,14 +412,14 @@ TCompType ReadType(const TInputJson& Value, const std::string& Where)
         if (TCompType type; CompTypeFromCode(name, type)) {
             return type;
         }
-        throw EJsonInput(Where,
-                         "unknown type \"" + MessageExcerpt(name) + "\" (PC, BE, SC or EO)");
+        throw EFormatInput(Where,
+                           "unknown type \"" + MessageExcerpt(name) + "\" (PC, BE, SC or EO)");
     }
     // A number stands for the type's value.
     if (const auto n = WholeNumber(Value); n && *n >= ctPC && *n <= ctEO) {
         return static_cast<TCompType>(*n);
     }
-    throw EJsonInput(Where, "type PC, BE, SC or EO expected");
+    throw EFormatInput(Where, "type PC, BE, SC or EO expected");
 }
 
 void ReadScores(const TInputJson& Value, TScores& Scores, const std::string& Where)
@@ -436,7 +428,7 @@ void ReadScores(const TInputJson& Value, TScores& Scores, const std::string& Whe
         return;
     }
     if (!Value.is_array() || Value.size() != TScores::Count) {
-        throw EJsonInput(Where, "a list of five scores expected");
+        throw EFormatInput(Where, "a list of five scores expected");
     }
     for (int k = 1; k <= TScores::Count; ++k) {
         const TInputJson& s = Value[static_cast<std::size_t>(k - 1)];
@@ -446,7 +438,7 @@ void ReadScores(const TInputJson& Value, TScores& Scores, const std::string& Whe
         } else if (const auto n = WholeNumber(s); n && *n >= INT32_MIN && *n <= INT32_MAX) {
             Scores[k] = static_cast<std::int32_t>(*n);
         } else {
-            throw EJsonInput(where, "a whole number or null expected");
+            throw EFormatInput(where, "a whole number or null expected");
         }
     }
 }
@@ -466,17 +458,17 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
 {
     RequireObject(Doc, "document");
     if (Member(Doc, "format") != "orna-json") {
-        throw EJsonInput("format", "\"orna-json\" expected");
+        throw EFormatInput("format", "\"orna-json\" expected");
     }
     if (Member(Doc, "version") != 1) {
-        throw EJsonInput("version", "version 1 expected");
+        throw EFormatInput("version", "version 1 expected");
     }
     Eia.Code = Text(Member(Doc, "code"), "code");
     Eia.Title = Text(Member(Doc, "title"), "title");
     Eia.Description = ReadLines(Member(Doc, "description"), "description");
     const TInputJson& options = Member(Doc, "options");
     if (!options.is_null() && !options.is_array()) {
-        throw EJsonInput("options", "a list of options expected");
+        throw EFormatInput("options", "a list of options expected");
     }
     for (std::size_t i = 0; options.is_array() && i < options.size(); ++i) {
         const std::string where = "options[" + std::to_string(i) + "]";
@@ -488,7 +480,7 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
         option->Description = ReadLines(Member(o, "description"), where + ".description");
         const TInputJson& comps = Member(o, "components");
         if (!comps.is_null() && !comps.is_array()) {
-            throw EJsonInput(where + ".components", "a list of components expected");
+            throw EFormatInput(where + ".components", "a list of components expected");
         }
         std::vector<std::unique_ptr<TComponent>> built;
         if (i < Early.Read.size()) {
@@ -512,39 +504,28 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
 
 } // namespace
 
-int CmdToJson(const Args& A)
+std::string WriteJson(const TEIA& Eia)
 {
-    ParsedArgs p;
-    TEIA& eia = CommandAssessment();
-    if (const int rc = ParseAndLoad(A, {"-o"}, "to-json", p, eia); rc != exitOk) {
-        return rc;
-    }
     TJsonWriter writer;
-    writer.Write(eia);
-    const std::string& text = writer.Text;
-    if (const auto out = p.Output("-o")) {
-        return WriteOutput(*out, text) ? exitOk : exitBadInput;
-    }
-    std::cout << text;
-    return exitOk;
+    writer.Write(Eia);
+    return std::move(writer.Text);
 }
 
-int CmdFromJson(const Args& A)
+TResult ReadJson(const std::string& Text, TEIA& Eia, const std::string& Name)
 {
-    const auto build = [](const std::string& Text, TEIA& Eia) {
+    return ReadInput(Name, [&] {
         TJsonReader reader(Text);
         try {
             if (!TInputJson::sax_parse(Text, &reader)) {
-                throw EJsonInput(reader.Where, reader.What);
+                throw EFormatInput(reader.Where, reader.What);
             }
             FromJson(reader.Root, reader.Components, Eia);
         } catch (const TInputJson::exception& e) {
             // Not expected from the checks made while reading, but never the library's
             // bare text.
-            throw std::runtime_error(Reason(e));
+            throw EFormatInput(Reason(e));
         }
-    };
-    return ImportCommand(A, "from-json takes one JSON file and -o OUT.orn", build);
+    });
 }
 
-} // namespace orna::cli
+} // namespace orna
