@@ -38,8 +38,8 @@ int OwnDescriptor(const std::string& Path)
 {
     const fs::path path(Path);
     const std::string name = path.filename().string();
-    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos ||
-        !path.has_parent_path()) {
+    if (name.empty() || name.size() > 9 ||
+        name.find_first_not_of("0123456789") != std::string::npos || !path.has_parent_path()) {
         return -1;
     }
     char real[PATH_MAX];
@@ -48,9 +48,9 @@ int OwnDescriptor(const std::string& Path)
     }
     const std::string folder = real;
     const std::string own = "/proc/" + std::to_string(::getpid());
-    const bool ours = folder == own + "/fd" ||
-                      (folder.starts_with(own + "/task/") && folder.ends_with("/fd") &&
-                       folder.find('/', own.size() + 6) == folder.size() - 3);
+    const bool ours =
+        folder == own + "/fd" || (folder.starts_with(own + "/task/") && folder.ends_with("/fd") &&
+                                  folder.find('/', own.size() + 6) == folder.size() - 3);
     return ours ? std::stoi(name) : -1;
 }
 
@@ -242,7 +242,8 @@ std::error_code WriteTempFile(const fs::path& Folder, const std::string& FileNam
     return ec;
 }
 
-class TSaveErrorCategory final : public std::error_category {
+class TSaveErrorCategory final : public std::error_category
+{
 public:
     const char* name() const noexcept override { return "orna-save"; }
     std::string message(int Value) const override
@@ -344,8 +345,8 @@ std::error_code SaveFileAtomically(const std::string& Path, const TFileFiller& F
     int fd = -1;
     std::string temp;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code ec = WriteTempFile(folder, target.filename().string(), exists ? &old : nullptr,
-                                       Fill, fd, temp);
+    std::error_code ec =
+        WriteTempFile(folder, target.filename().string(), exists ? &old : nullptr, Fill, fd, temp);
     // Renamed while still locked, so no other save takes it for a leftover.
     if (!ec && ::rename(temp.c_str(), real.c_str()) != 0) {
         ec = LastError();
@@ -372,8 +373,8 @@ std::error_code StageFile(const std::string& Path, const TFileFiller& Fill, TSta
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     int fd = -1;
     std::string temp;
-    const std::error_code ec = WriteTempFile(folder, target.filename().string(),
-                                             exists ? &old : nullptr, Fill, fd, temp);
+    const std::error_code ec =
+        WriteTempFile(folder, target.filename().string(), exists ? &old : nullptr, Fill, fd, temp);
     if (fd >= 0) {
         ::close(fd);
     }

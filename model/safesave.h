@@ -86,4 +86,5 @@ std::string TempFilePrefix(const std::string& FileName);
 
 } // namespace orna
 
-template <> struct std::is_error_code_enum<orna::TSaveError> : std::true_type {};
+template <> struct std::is_error_code_enum<orna::TSaveError> : std::true_type {
+};

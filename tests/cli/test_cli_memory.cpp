@@ -9,7 +9,8 @@
 
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 /// In the child: the address-space limit, in MB.
 std::function<void()> Limit(rlim_t MB)

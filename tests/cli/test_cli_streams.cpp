@@ -9,7 +9,8 @@
 
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 const std::string kExampleJson = std::string(ORNA_SOURCE_DIR) + "/examples/dam.json";
 
@@ -20,7 +21,8 @@ struct Piped {
     std::string bytes;
 };
 
-class CliStreams : public Cli {
+class CliStreams : public Cli
+{
 protected:
     Piped ThroughPipe(const std::vector<std::string>& Args, int Fd = 1)
     {
@@ -133,13 +135,13 @@ TEST_F(CliStreams, AFileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile)
         ::setrlimit(RLIMIT_FSIZE, &small);
     };
     const std::string csv = Csv();
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"from-json", kExampleJson, "-o"},
-             {"from-csv", csv, "-o"},
-             {"to-json", kExample, "-o"},
-             {"to-xlsx", kExample, "-o"},
-             {"report", kExample, "--pdf"},
-             {"report", kExample, "--html"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"from-json", kExampleJson, "-o"},
+                                               {"from-csv", csv, "-o"},
+                                               {"to-json", kExample, "-o"},
+                                               {"to-xlsx", kExample, "-o"},
+                                               {"report", kExample, "--pdf"},
+                                               {"report", kExample, "--html"}}) {
         SCOPED_TRACE(args[0] + " " + args[2]);
         const fs::path out = dir / "out";
         fs::create_directories(out);
