@@ -297,6 +297,13 @@ std::string SaveTarget(const std::string& Path)
     return FollowLinks(Path, real) ? Path : real;
 }
 
+bool WritesToDescriptor(const std::string& Path)
+{
+    std::string real;
+    int descriptor = -1;
+    return !FollowLinks(Path, real, &descriptor) && descriptor >= 0;
+}
+
 std::string TempFilePrefix(const std::string& FileName)
 {
     // Cut so that the whole name stays within what a folder entry can hold.

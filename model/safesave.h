@@ -81,6 +81,9 @@ std::error_code WriteAll(int Fd, std::string_view Bytes);
 /// exist yet). Path itself when the chain cannot be followed.
 std::string SaveTarget(const std::string& Path);
 
+/// Whether a save of Path writes through one of the process's own descriptors.
+bool WritesToDescriptor(const std::string& Path);
+
 /// How the temporary files of a save of the file FileName (no folder) begin.
 std::string TempFilePrefix(const std::string& FileName);
 

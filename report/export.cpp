@@ -47,6 +47,10 @@ std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::st
 TResult WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath)
 {
     namespace fs = std::filesystem;
+    if (WritesToDescriptor(HtmlPath)) {
+        return TResult::Failure("Cannot write " + HtmlPath +
+                                ": the pictures of a page are written beside it, in a folder");
+    }
     // Through a link the pictures go beside the file it names, where the page finds them.
     const fs::path target(SaveTarget(HtmlPath));
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();

@@ -90,6 +90,12 @@ TEST_F(CliStreams, EveryFileWriterStreamsIntoAPipe)
 
     // A page cannot have its pictures beside standard output; a closed descriptor is named.
     EXPECT_EQ(Exec({"report", kExample, "--html", "-"}).code, 2);
+    const Result page = ThroughPipe({"report", kExample, "--html", "/dev/stdout"}).run;
+    EXPECT_EQ(page.code, 1);
+    EXPECT_NE(page.err.find("Cannot write /dev/stdout: the pictures of a page are written "
+                            "beside it, in a folder"),
+              std::string::npos)
+        << page.err;
     const Result closed = Exec({"to-json", kExample, "-o", "/dev/fd/9"});
     EXPECT_EQ(closed.code, 1);
     EXPECT_EQ(closed.err, "Cannot write /dev/fd/9: Bad file descriptor\n");
