@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace orna {
 
@@ -345,6 +346,10 @@ template <typename F> void TMainForm::Guarded(F&& Command)
 {
     try {
         Command();
+    } catch (const std::bad_alloc&) {
+        // Its text is the library's name for it, which tells a user nothing.
+        Prompts().Error(this, QStringLiteral("Not enough memory to finish this command. Close "
+                                             "other windows or programs and try again."));
     } catch (const std::exception& error) {
         Prompts().Error(this, QString::fromLocal8Bit(error.what()));
     }
@@ -524,7 +529,7 @@ void TMainForm::FileSave()
         m_recent->Add(CurrentFileName);
     } else {
         // The assessment stays unsaved, so leaving the program still asks about it.
-        QString text = QStringLiteral("Error saving file");
+        QString text = QStringLiteral("Error saving file ") + path;
         if (reason) {
             text += QStringLiteral(": ") + QString::fromStdString(reason.message());
         }

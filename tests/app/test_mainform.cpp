@@ -22,6 +22,8 @@
 #include "platform/prompt.h"
 #include "platform/text.h"
 #include "tests/guitest.h"
+#include "tests/sanitizers.h"
+#include "bench/generate.h"
 #include "tests/mainformtest.h"
 
 #include <QAction>
@@ -59,6 +61,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -286,6 +289,19 @@ protected:
         return false;
     }
 };
+
+/// The process's address space in use, from /proc.
+rlim_t VirtualSize()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:")) {
+            return rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) << 10;
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -572,18 +588,69 @@ private slots:
         EIASaved = false;
         m_prompts->FileNames = {m_dir->filePath(QStringLiteral("no/such/folder/x.orn"))};
         form.FileSave();
-        // The message gives the system's reason after its own words.
+        // The message names the file and gives the system's reason after its own words.
         QCOMPARE(m_prompts->Asked.last(),
-                 QStringLiteral("error: Error saving file: No such file or directory"));
+                 QStringLiteral("error: Error saving file ") +
+                     m_dir->filePath(QStringLiteral("no/such/folder/x.orn")) +
+                     QStringLiteral(": No such file or directory"));
         QVERIFY(!EIASaved);
         QCOMPARE(CurrentFileName, target);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("copy.orn"));
+
+        // Beyond a file size limit, as on a full disk, the program keeps running with its
+        // unsaved work, and no temporary file stays.
+        {
+            rlimit was = {};
+            ::getrlimit(RLIMIT_FSIZE, &was);
+            const rlimit small{1024, was.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const QString big = m_dir->filePath(QStringLiteral("limited.orn"));
+            m_prompts->FileNames = {big};
+            form.FileSave();
+            ::setrlimit(RLIMIT_FSIZE, &was);
+            QCOMPARE(m_prompts->Asked.last(),
+                     QStringLiteral("error: Error saving file ") + big + QStringLiteral(": File too large"));
+            QVERIFY(!EIASaved);
+            QCOMPARE(QDir(m_dir->path())
+                         .entryList({QStringLiteral("*limited.orn*")}, QDir::Files | QDir::Hidden),
+                     QStringList());
+        }
 
         // A cancelled dialog saves nothing.
         const int asked = int(m_prompts->Asked.size());
         form.FileSave();
         QCOMPARE(m_prompts->Asked.size(), asked + 1);
         QVERIFY(!EIASaved);
+    }
+
+    void runningOutOfMemoryNamesItAndKeepsTheWork()
+    {
+        if (ORNA_TEST_SANITIZED) {
+            QSKIP("the sanitizers' shadow memory does not fit in an address-space limit");
+        }
+        TMainForm& form = Open({DamFile});
+        CurrentEIA = orna::bench::GenerateAssessment(4, 30000);
+        EIASaved = false;
+        // Room for the program as it is, too little for the report of 120,000 components.
+        rlimit was = {};
+        ::getrlimit(RLIMIT_AS, &was);
+        const rlimit tight{VirtualSize() + (48 << 20), was.rlim_max};
+        ::setrlimit(RLIMIT_AS, &tight);
+        // The report runs out before it asks for the graph type; were it to ask, the
+        // question is closed, and the test fails on the message.
+        QTimer::singleShot(5000, &form, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->close();
+            }
+        });
+        form.EIAMakeReport();
+        ::setrlimit(RLIMIT_AS, &was);
+        QCOMPARE(m_prompts->Asked.last(),
+                 QStringLiteral("error: Not enough memory to finish this command. Close other "
+                                "windows or programs and try again."));
+        QVERIFY(form.isVisible());
+        QVERIFY(!EIASaved);
+        QCOMPARE(CurrentEIA->Options.Count(), 4);
     }
 
     void exitAsksAboutUnsavedWork()
