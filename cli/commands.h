@@ -18,6 +18,8 @@ int CmdToJson(const Args& A);
 int CmdFromJson(const Args& A);
 int CmdFromCsv(const Args& A);
 int CmdToXlsx(const Args& A);
+int CmdUncertainty(const Args& A);
+int CmdPanel(const Args& A);
 /// Commands that draw: they run in orna-cli-draw, and in orna-cli these names hand the
 /// command over to it (handover.cpp; see cli/CMakeLists.txt).
 int CmdReport(const Args& A);

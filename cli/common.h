@@ -60,6 +60,9 @@ int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::st
 int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage,
                   const std::function<void(const std::string& Bytes, TEIA& Eia)>& Build);
 
+/// Writes an assessment file; exitOk, or exitBadInput with the reason on stderr.
+int SaveAssessment(const TEIA& Eia, const std::string& Path);
+
 /// Saves a file as every writer does; prints a message with the reason on failure.
 bool WriteOutput(const std::string& Path, std::string_view Bytes);
 

@@ -21,9 +21,13 @@ const char* const kUsage =
     "  orna-cli from-json FILE.json -o OUT.orn\n"
     "  orna-cli from-csv FILE.csv -o OUT.orn\n"
     "  orna-cli report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H] [--sensitivity]\n"
+    "           [--uncertainty [--panel B.orn ...] [--spread K] [--runs N] [--seed S]]\n"
     "  orna-cli graphs FILE.orn --out DIR [--format png|svg|pdf|gif]"
     " [--type color|greyscale|patch|black]\n"
     "  orna-cli sensitivity FILE.orn                 CSV on stdout\n"
+    "  orna-cli uncertainty FILE.orn [PANEL.orn ...] [--spread K] [--runs N] [--seed S]\n"
+    "           [--table components|bands|ranks|agreement]    CSV on stdout\n"
+    "  orna-cli panel A.orn B.orn ... -o CONSENSUS.orn\n"
     "  orna-cli to-xlsx FILE.orn -o OUT.xlsx [--type color|greyscale|patch|black]\n"
     "  orna-cli --help | --version\n";
 
@@ -79,6 +83,7 @@ int main(int argc, char** argv)
         {"sensitivity", CmdSensitivity},
         {"to-xlsx", CmdToXlsx},
         {"from-csv", CmdFromCsv},
+        {"uncertainty", CmdUncertainty}, {"panel", CmdPanel},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
