@@ -42,23 +42,33 @@ bool UncertaintyOptions(const ParsedArgs& Parsed, bool Panel, TUncertaintySettin
     return true;
 }
 
-int LoadPanel(const std::vector<std::string>& Files, std::vector<std::unique_ptr<TEIA>>& Panel)
+int LoadPanelFiles(const TEIA& First, const std::string& FirstName,
+                   const std::vector<std::string>& Files, std::vector<std::unique_ptr<TEIA>>& Out)
 {
     for (const std::string& file : Files) {
         auto eia = std::make_unique<TEIA>();
         if (!LoadAssessment(file, *eia)) {
             return exitBadInput;
         }
-        if (!Panel.empty()) {
-            const std::string refusal = PanelMismatch(*Panel.front(), Files.front(), *eia, file);
-            if (!refusal.empty()) {
-                std::cerr << refusal << "\n";
-                return exitBadInput;
-            }
+        const std::string refusal = PanelMismatch(First, FirstName, *eia, file);
+        if (!refusal.empty()) {
+            std::cerr << refusal << "\n";
+            return exitBadInput;
         }
-        Panel.push_back(std::move(eia));
+        Out.push_back(std::move(eia));
     }
     return exitOk;
+}
+
+int LoadPanel(const std::vector<std::string>& Files, std::vector<std::unique_ptr<TEIA>>& Panel)
+{
+    auto first = std::make_unique<TEIA>();
+    if (!LoadAssessment(Files.front(), *first)) {
+        return exitBadInput;
+    }
+    const TEIA& head = *first;
+    Panel.push_back(std::move(first));
+    return LoadPanelFiles(head, Files.front(), {Files.begin() + 1, Files.end()}, Panel);
 }
 
 std::vector<const TEIA*> PanelPointers(const std::vector<std::unique_ptr<TEIA>>& Panel)

@@ -23,6 +23,10 @@ bool UncertaintyOptions(const ParsedArgs& Parsed, bool Panel, TUncertaintySettin
  */
 int LoadPanel(const std::vector<std::string>& Files, std::vector<std::unique_ptr<TEIA>>& Panel);
 
+/// The same for the files after a first one already loaded; they go to Out.
+int LoadPanelFiles(const TEIA& First, const std::string& FirstName,
+                   const std::vector<std::string>& Files, std::vector<std::unique_ptr<TEIA>>& Out);
+
 std::vector<const TEIA*> PanelPointers(const std::vector<std::unique_ptr<TEIA>>& Panel);
 
 /// exitOk when every score has a value from someone; else the notice and exitNotFilled.

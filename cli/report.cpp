@@ -8,7 +8,9 @@
 #include "report/export.h"
 #include "report/graphs.h"
 #include "report/report.h"
+#include "cli/panelfiles.h"
 #include "sensitivity/sensitivityreport.h"
+#include "sensitivity/uncertaintyreport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,20 +20,56 @@ namespace orna::cli {
 
 int CmdReport(const Args& A)
 {
-    // --sensitivity is a flag, which the option parser does not take.
+    // --sensitivity and --uncertainty are flags and --panel takes the files after it,
+    // which the option parser does not take.
     Args args = A;
-    const auto flag = std::find(args.begin(), args.end(), "--sensitivity");
-    const bool sensitivity = flag != args.end();
-    if (sensitivity) {
-        args.erase(flag);
-        if (std::find(args.begin(), args.end(), "--sensitivity") != args.end()) {
-            return UsageError("option --sensitivity given twice");
+    bool sensitivity = false;
+    bool uncertainty = false;
+    for (const auto& [name, flag] : {std::pair{"--sensitivity", &sensitivity},
+                                     std::pair{"--uncertainty", &uncertainty}}) {
+        const auto at = std::find(args.begin(), args.end(), name);
+        if (at != args.end()) {
+            *flag = true;
+            args.erase(at);
+            if (std::find(args.begin(), args.end(), name) != args.end()) {
+                return UsageError(std::string("option ") + name + " given twice");
+            }
+        }
+    }
+    std::vector<std::string> panelFiles;
+    if (const auto at = std::find(args.begin(), args.end(), "--panel"); at != args.end()) {
+        auto end = at + 1;
+        while (end != args.end() && !(end->size() > 1 && (*end)[0] == '-')) {
+            ++end;
+        }
+        panelFiles.assign(at + 1, end);
+        args.erase(at, end);
+        if (panelFiles.empty()) {
+            return UsageError("option --panel needs one or more assessment files");
+        }
+        if (std::find(args.begin(), args.end(), "--panel") != args.end()) {
+            return UsageError("option --panel given twice");
         }
     }
     ParsedArgs p;
     TEIA eia;
-    if (const int rc = ParseAndLoad(args, {"--pdf", "--rtf", "--text", "--html"}, "report", p, eia);
+    if (const int rc = ParseAndLoad(args, {"--pdf", "--rtf", "--text", "--html", "--spread",
+                                           "--runs", "--seed"},
+                                    "report", p, eia);
         rc != exitOk) {
+        return rc;
+    }
+    TUncertaintySettings settings;
+    std::string error;
+    if (!uncertainty && (!panelFiles.empty() || p.Get("--spread") || p.Get("--runs") ||
+                         p.Get("--seed"))) {
+        return UsageError("--panel, --spread, --runs and --seed go with --uncertainty");
+    }
+    if (!UncertaintyOptions(p, !panelFiles.empty(), settings, error)) {
+        return UsageError(error);
+    }
+    std::vector<std::unique_ptr<TEIA>> panel;
+    if (const int rc = LoadPanelFiles(eia, p.Positional[0], panelFiles, panel); rc != exitOk) {
         return rc;
     }
     if (!eia.MatrixFilled()) {
@@ -42,8 +80,24 @@ int CmdReport(const Args& A)
     const std::string path = std::filesystem::absolute(p.Positional[0]).lexically_normal().string();
 
     TReportOutputs outputs{p.Get("--text"), p.Get("--rtf"), p.Get("--pdf"), p.Get("--html"), {}};
-    if (sensitivity) {
-        outputs.AddPages = SensitivityPagesAfterReport(eia);
+    // The sensitivity pages first when both are asked for.
+    TAddPages sensitivityPages = sensitivity ? SensitivityPagesAfterReport(eia) : TAddPages();
+    TAddPages uncertaintyPages;
+    if (uncertainty) {
+        std::vector<const TEIA*> files{&eia};
+        for (const auto& other : panel) {
+            files.push_back(other.get());
+        }
+        uncertaintyPages = UncertaintyPagesAfterReport(files, settings);
+    }
+    if (sensitivityPages || uncertaintyPages) {
+        outputs.AddPages = [sensitivityPages, uncertaintyPages](THuxContents& Document) {
+            for (const TAddPages& pages : {sensitivityPages, uncertaintyPages}) {
+                if (pages) {
+                    pages(Document);
+                }
+            }
+        };
     }
     if (!outputs.Text && !outputs.Rtf && !outputs.Pdf && !outputs.Html) {
         const std::unique_ptr<THuxContents> document = BuildReportDocument(eia, path);
@@ -55,7 +109,6 @@ int CmdReport(const Args& A)
     }
     // Each form builds only the document it takes: paper and HTML get the export form,
     // with each option's histogram after its tables.
-    std::string error;
     if (!WriteReportOutputs(eia, path, outputs, gtColor, error)) {
         std::cerr << error << "\n";
         return exitBadInput;

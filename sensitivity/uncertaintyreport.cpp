@@ -66,6 +66,18 @@ void AddIntroduction(THuxContents& Document, std::size_t Assessors,
     Document.AddText(" ");
 }
 
+/// A title wrapped to its column, the row as high as its lines.
+void SetTitle(THuxTable& Table, int Row, int Col, const std::string& Title, const TFont& Font,
+              double Width = 5.0)
+{
+    TStringList lines = WrapText(Title, Font, Width);
+    if (lines.empty()) {
+        lines.push_back("");
+    }
+    Table.SetRowHeightCm(Row, static_cast<double>(lines.size()) * 0.6);
+    Table.ReadCell(Row, Col)->SetPlainLines(std::move(lines));
+}
+
 std::string Percent(double P, int Decimals)
 {
     return Fixed(100.0 * P, Decimals);
@@ -95,8 +107,7 @@ void AddRankTable(THuxContents& Document, const std::vector<TOptionUncertainty>&
         const TOption& option = *Options[static_cast<std::size_t>(o)].Option;
         table->ReadCell(o, 0)->SetPlainLines({option.Code.str()});
         if (titles) {
-            table->ReadCell(o, 1)->SetPlainLines(
-                {WrapText(option.Title.str(), Document.DefaultFont, titleWidth - 0.2).front()});
+            SetTitle(*table, o, 1, option.Title.str(), Document.DefaultFont, titleWidth - 0.2);
         }
         for (int r = 0; r < n; ++r) {
             const auto o_ = static_cast<std::size_t>(o);
@@ -202,8 +213,7 @@ void AddLeastCertainTable(THuxContents& Document, const std::vector<TOptionUncer
         const int bestBand = static_cast<int>(best - c.BandP.begin());
         table->ReadCell(row, 0)->SetPlainLines({all[static_cast<std::size_t>(row)].Option->Option->Code.str()});
         table->ReadCell(row, 1)->SetPlainLines({c.Component->Code.str()});
-        table->ReadCell(row, 2)->SetPlainLines(
-            {WrapText(c.Component->Title.str(), Document.DefaultFont, 5.0).front()});
+        SetTitle(*table, row, 2, c.Component->Title.str(), Document.DefaultFont);
         table->ReadCell(row, 3)->SetValue(c.ES);
         table->ReadCell(row, 4)->SetPlainLines({c.Band()});
         table->ReadCell(row, 5)->SetPlainLines({BandSpan(c.BandMin, c.BandMax)});
@@ -238,8 +248,7 @@ void AddDisputedTable(THuxContents& Document, const std::vector<const TEIA*>& Pa
         const TDisputed& d = disputed[static_cast<std::size_t>(row)];
         table->ReadCell(row, 0)->SetPlainLines({d.Option->Code.str()});
         table->ReadCell(row, 1)->SetPlainLines({d.Agreement->Component->Code.str()});
-        table->ReadCell(row, 2)->SetPlainLines(
-            {WrapText(d.Agreement->Component->Title.str(), Document.DefaultFont, 5.0).front()});
+        SetTitle(*table, row, 2, d.Agreement->Component->Title.str(), Document.DefaultFont);
         table->ReadCell(row, 3)->SetValue(d.Agreement->Assessors);
         table->ReadCell(row, 4)->SetValue(d.Agreement->SameBand);
         table->ReadCell(row, 5)->SetPlainLines(
@@ -328,7 +337,7 @@ void AddUncertaintyPages(const std::vector<const TEIA*>& Panel,
     Document.BlockEnd();
     AddBandTable(Document, options);
     Document.PageBreak();
-    AddHeading(Document, "The least certain components");
+    AddHeading(Document, "Uncertainty of the components");
     AddLeastCertainTable(Document, options);
     if (Panel.size() > 1) {
         AddHeading(Document, "Where the panel disagrees");

@@ -8,16 +8,6 @@ using namespace orna;
 
 namespace {
 
-/// A path as one word for the shell.
-std::string Quote(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
 TComponent* Comp(TCompType type, const char* code, const char* title, std::array<int, 5> s)
 {
     auto* c = new TComponent(type);
