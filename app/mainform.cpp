@@ -26,6 +26,7 @@
 #include "report/export.h"
 #include "report/report.h"
 #include "sensitivity/sensitivityreport.h"
+#include "sensitivity/uncertaintywindow.h"
 #include "sheets/xlsx.h"
 
 #include <QAction>
@@ -240,6 +241,12 @@ void TMainForm::CreateMenus()
     connect(AddItem(this, EIAMenu, "EIASensitivityItem", "Sensiti&vity...",
                     "Which range bands one step of one score changes"),
             &QAction::triggered, this, &TMainForm::EIASensitivity);
+    connect(AddItem(this, EIAMenu, "EIAUncertaintyItem", "&Uncertainty...",
+                    "Band odds and option ranks when the scores are uncertain or a panel scored them"),
+            &QAction::triggered, this, &TMainForm::EIAUncertainty);
+    connect(AddItem(this, EIAMenu, "EIAPanelConsensusItem", "&Panel consensus...",
+                    "A new assessment with the panel's median scores"),
+            &QAction::triggered, this, &TMainForm::EIAPanelConsensus);
     connect(AddItem(this, EIAMenu, "EIAShowListItem", "&Show list", "Show options and component descriptions"),
             &QAction::triggered, this, &TMainForm::EIAShowList);
 
@@ -362,6 +369,9 @@ void TMainForm::UpdateMenus()
     Action(QStringLiteral("FileExportPDFItem"))->setEnabled(open);
     Action(QStringLiteral("FileExportXLSXItem"))->setEnabled(open);
     UpdateTitle();
+    if (m_uncertainty) {
+        m_uncertainty->Follow(CurrentEIA.get(), FromQStringLossy(CurrentFileName));
+    }
 }
 
 void TMainForm::UpdateTitle()
@@ -667,6 +677,11 @@ void TMainForm::FileExport(bool Html)
         const QMdiSubWindow* active = m_clientArea->activeSubWindow();
         if (active && active->widget()->windowTitle() == QLatin1String(SensitivityCaption)) {
             ok = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html, error);
+            return;
+        }
+        if (active && active->widget() == m_uncertainty.data()) {
+            ok = ExportReport(*CurrentEIA, footer, file, graphType, Html ? egPictures : egDrawings,
+                              m_uncertainty->PagesAfterReport(), error);
             return;
         }
         ok = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType, error)

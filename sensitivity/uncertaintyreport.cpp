@@ -74,8 +74,16 @@ void SetTitle(THuxTable& Table, int Row, int Col, const std::string& Title, cons
     if (lines.empty()) {
         lines.push_back("");
     }
-    Table.SetRowHeightCm(Row, static_cast<double>(lines.size()) * 0.6);
+    const double height = static_cast<double>(lines.size()) * 0.6;
     Table.ReadCell(Row, Col)->SetPlainLines(std::move(lines));
+    Table.SetRowHeightCm(Row, height);
+}
+
+/// "Component" heads the code and the title column together, as in the report.
+void MergeTitleHeading(THuxTable& Table)
+{
+    Table.HeadingCell(1)->SetWidthCm(6.79);
+    Table.HeadingCell(2)->SetWidthCm(0);
 }
 
 std::string Percent(double P, int Decimals)
@@ -220,6 +228,7 @@ void AddLeastCertainTable(THuxContents& Document, const std::vector<TOptionUncer
         table->ReadCell(row, 6)->SetPlainLines({BandName(bestBand) + " " + Percent(*best, 1) + " %"});
     }
     SetSizes(*table, {1.6, 1.6, 5.2, 1.0, 1.0, 2.6, 2.6});
+    MergeTitleHeading(*table);
     for (int col = 0; col < 7; ++col) {
         table->SetColAlignment(col, col == 3 ? caRight : col >= 4 ? caCenter : caLeft);
     }
@@ -256,6 +265,7 @@ void AddDisputedTable(THuxContents& Document, const std::vector<const TEIA*>& Pa
         table->ReadCell(row, 6)->SetPlainLines({std::to_string(d.Agreement->Span()) + " bands"});
     }
     SetSizes(*table, {1.6, 1.6, 5.2, 1.8, 1.8, 2.4, 1.6});
+    MergeTitleHeading(*table);
     for (int col = 0; col < 7; ++col) {
         table->SetColAlignment(col, col == 3 || col == 4 ? caRight : col >= 5 ? caCenter : caLeft);
     }
@@ -266,10 +276,10 @@ void AddDisputedTable(THuxContents& Document, const std::vector<const TEIA*>& Pa
 
 QImage RankChart(const std::vector<TOptionUncertainty>& Options, const TRankAcceptability& Ranks)
 {
-    // Drawn at 120 pixels to the inch; the page shows it 16 cm wide.
-    constexpr int kWidth = 756;
-    constexpr int kLabel = 90;
-    constexpr int kBar = 22;
+    // 16 cm at the screen's 96 pixels to the inch, as the window and HTML show it.
+    constexpr int kWidth = 605;
+    constexpr int kLabel = 64;
+    constexpr int kBar = 20;
     constexpr int kGap = 6;
     const int n = static_cast<int>(Options.size());
     const int height = std::max(1, n) * (kBar + kGap) + kGap;
@@ -277,7 +287,7 @@ QImage RankChart(const std::vector<TOptionUncertainty>& Options, const TRankAcce
     image.fill(Qt::white);
     QPainter painter(&image);
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(12);
+    font.setPixelSize(13);
     painter.setFont(font);
     const int barWidth = kWidth - kLabel - 10;
     for (int o = 0; o < n; ++o) {
