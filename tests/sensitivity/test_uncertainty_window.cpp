@@ -32,19 +32,6 @@ namespace
 
 const QString DamFile = QStringLiteral(ORNA_SOURCE_DIR "/examples/dam.orn");
 
-void AnswerGraphType()
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-        if (auto* dialog = qobject_cast<TSelectGraphTypeDlg*>(QApplication::activeModalWidget())) {
-            dialog->accept();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
-
 /// The example with Change applied, saved as Name in Dir.
 QString SavedVariant(const QTemporaryDir& Dir, const QString& Name,
                      const std::function<void(TEIA&)>& Change)
