@@ -27,6 +27,9 @@ namespace orna
 namespace
 {
 
+/// The help topic "Uncertain scores and panels of assessors".
+constexpr int UncertaintyHelpContext = 1400;
+
 std::string ShownName(const std::string& FileName)
 {
     return FileName.empty() ? std::string("Untitled")
@@ -247,6 +250,7 @@ TUncertaintyForm* ShowUncertainty(const TEIA& Eia, const std::string& FileName, 
     if (!Icon.isNull()) {
         form->setWindowIcon(Icon);
     }
+    form->HelpContext = UncertaintyHelpContext;
     form->ShowPrint = false;
     form->ShowOk = false;
     if (area) {
