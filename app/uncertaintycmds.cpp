@@ -11,6 +11,8 @@
 #include "sensitivity/panel.h"
 #include "sensitivity/uncertaintywindow.h"
 
+#include <QFileInfo>
+
 namespace orna {
 
 void TMainForm::EIAUncertainty()
@@ -41,7 +43,8 @@ void TMainForm::EIAPanelConsensus()
     }
     const QStringList files = Prompts().OpenFileNames(
         this, QStringLiteral("Panel consensus: the other assessors' files"),
-        QStringLiteral("ORNA files (*.orn);;All files (*)"), QString());
+        QStringLiteral("ORNA files (*.orn);;All files (*)"),
+        CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absolutePath());
     if (files.isEmpty()) {
         return;
     }

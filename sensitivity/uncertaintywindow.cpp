@@ -36,6 +36,13 @@ std::string ShownName(const std::string& FileName)
                             : QFileInfo(QString::fromStdString(FileName)).fileName().toStdString();
 }
 
+/// Where the panel files are first looked for: beside the assessment.
+QString FileFolder(const std::string& FileName)
+{
+    return FileName.empty() ? QString()
+                            : QFileInfo(QString::fromStdString(FileName)).absolutePath();
+}
+
 } // namespace
 
 std::unique_ptr<TEIA> ReadPanelFile(const TEIA& First, const std::string& FirstName,
@@ -230,7 +237,9 @@ void TUncertaintyForm::AskForPanelFiles()
 {
     const QStringList files =
         Prompts().OpenFileNames(this, QStringLiteral("Add panel files"),
-                                QStringLiteral("ORNA files (*.orn);;All files (*)"), QString());
+                                QStringLiteral("ORNA files (*.orn);;All files (*)"),
+                                m_paths.isEmpty() ? FileFolder(m_fileName)
+                                                  : QFileInfo(m_paths.back()).absolutePath());
     for (const QString& file : files) {
         if (!AddPanelFile(file)) {
             return;
