@@ -409,15 +409,26 @@ std::vector<TOptionUncertainty> AssessmentUncertainty(const std::vector<const TE
 
 std::vector<double> CountLaw(const std::vector<double>& P)
 {
+    // Counts whose probability is below kTiny are dropped at either end as the law grows:
+    // all they could ever add up to is far below what any figure shows, and a large
+    // option's law then costs what its spread, not its length, asks.
+    constexpr double kTiny = 1e-250;
     std::vector<double> law(P.size() + 1, 0.0);
     law[0] = 1.0;
+    std::size_t low = 0;
     std::size_t top = 0;
     for (const double p : P) {
         ++top;
-        for (std::size_t k = top; k > 0; --k) {
+        for (std::size_t k = top; k > low; --k) {
             law[k] = law[k] * (1.0 - p) + law[k - 1] * p;
         }
-        law[0] *= 1.0 - p;
+        law[low] *= 1.0 - p;
+        while (top > low && law[top] < kTiny) {
+            law[top--] = 0.0;
+        }
+        while (low < top && law[low] < kTiny) {
+            law[low++] = 0.0;
+        }
     }
     return law;
 }
@@ -462,8 +473,12 @@ TRankAcceptability RankAcceptability(const std::vector<TOptionUncertainty>& Opti
     const int blocks = (result.Runs + kBlock - 1) / kBlock;
     const std::size_t cores = Settings.Threads > 0 ? static_cast<std::size_t>(Settings.Threads)
                                                    : UsableCores();
+    // Each thread tallies every option's every rank: with a great many options fewer
+    // threads keep that within 256 MiB.
+    const std::size_t tallyBytes = (n * n + n * kBands) * sizeof(std::int64_t) + 1;
+    const std::size_t roomFor = std::max<std::size_t>(1, (std::size_t{256} << 20) / tallyBytes);
     const std::size_t threads = std::max<std::size_t>(
-        1, std::min<std::size_t>(cores, static_cast<std::size_t>(blocks)));
+        1, std::min<std::size_t>({cores, static_cast<std::size_t>(blocks), roomFor}));
     std::vector<TTally> tallies(threads);
     auto work = [&](std::size_t t) {
         TTally& tally = tallies[t];

@@ -474,3 +474,31 @@ TEST(Panel, AgreementAndConsensus)
     ASSERT_FALSE(error);
     EXPECT_EQ(read.Options.Items(0)->Components.Items(0)->Scores, s);
 }
+
+TEST(Uncertainty, LongCountLawKeepsItsPoints)
+{
+    // Three thousand components: the law drops its negligible ends, the points stay.
+    std::mt19937 random(11);
+    std::vector<double> p;
+    for (int i = 0; i < 3000; ++i) {
+        p.push_back(static_cast<double>(random() % 1000) / 1000.0);
+    }
+    std::vector<double> full(p.size() + 1, 0.0);
+    full[0] = 1.0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        for (std::size_t k = i + 1; k > 0; --k) {
+            full[k] = full[k] * (1 - p[i]) + full[k - 1] * p[i];
+        }
+        full[0] *= 1 - p[i];
+    }
+    const std::vector<double> law = CountLaw(p);
+    double sum = 0;
+    for (std::size_t k = 0; k < law.size(); ++k) {
+        sum += law[k];
+        EXPECT_NEAR(law[k], full[k], 1e-12) << k;
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-9);
+    for (const double level : {0.05, 0.5, 0.95}) {
+        EXPECT_EQ(CountQuantile(law, level), Quantile(full, level)) << level;
+    }
+}
