@@ -20,6 +20,7 @@
 #include <QSpinBox>
 
 #include <charconv>
+#include <functional>
 
 namespace orna
 {
@@ -173,14 +174,15 @@ bool TUncertaintyForm::Rebuild()
 void TUncertaintyForm::ShowFor(const TEIA& Eia, const std::string& FileName)
 {
     m_eia = &Eia;
-    m_bytes = Eia.SaveToBytes();
+    m_bytesHash = std::hash<std::string>{}(Eia.SaveToBytes());
     m_fileName = FileName;
     Rebuild();
 }
 
 void TUncertaintyForm::Follow(const TEIA* Eia, const std::string& FileName)
 {
-    if (Eia == m_eia && FileName == m_fileName && Eia && Eia->SaveToBytes() == m_bytes) {
+    if (Eia == m_eia && FileName == m_fileName && Eia &&
+        std::hash<std::string>{}(Eia->SaveToBytes()) == m_bytesHash) {
         return;
     }
     // Never the pages of an assessment other than the open one.

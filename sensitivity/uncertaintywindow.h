@@ -74,7 +74,8 @@ private:
 
     QWidget* m_controls = nullptr;
     const TEIA* m_eia = nullptr;
-    std::string m_bytes;
+    /// What the file's bytes of the assessment shown hash to, so an edit is seen.
+    std::size_t m_bytesHash = 0;
     std::string m_fileName;
     std::vector<std::unique_ptr<TEIA>> m_panel;
     QStringList m_paths;
