@@ -27,7 +27,7 @@
 #include "report/report.h"
 #include "sensitivity/sensitivityreport.h"
 #include "sensitivity/uncertaintywindow.h"
-#include "sheets/xlsx.h"
+#include "interchange/xlsx.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,7 +94,6 @@ TMainForm::TMainForm(const QStringList& Arguments, bool Startup, QWidget* Parent
     m_shell = std::make_unique<TShell>(*this);
     m_previousShell = SetShellHooks(m_shell.get());
     m_previousWindows = SetWindowListHooks(this);
-    ReportFileName = [] { return FromQStringLossy(CurrentFileName); };
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -146,7 +145,6 @@ TMainForm::~TMainForm()
     qDeleteAll(m_clientArea->findChildren<QMdiSubWindow*>());
     SetWindowListHooks(m_previousWindows);
     SetShellHooks(m_previousShell);
-    ReportFileName = nullptr;
     if (gMainForm == this) {
         gMainForm = nullptr;
     }
@@ -666,9 +664,8 @@ void TMainForm::FileExport(bool Html)
     TSelectGraphTypeDlg select(this);
     select.exec();
     const int graphType = select.ItemIndex();
-    std::string error;
+    TResult exported;
     std::string file;
-    bool ok = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Guarded([&] {
         file = ToFileName(path);
@@ -676,20 +673,20 @@ void TMainForm::FileExport(bool Html)
         // From the sensitivity window the export carries its pages after the report.
         const QMdiSubWindow* active = m_clientArea->activeSubWindow();
         if (active && active->widget()->windowTitle() == QLatin1String(SensitivityCaption)) {
-            ok = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html, error);
+            exported = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html);
             return;
         }
         if (active && active->widget() == m_uncertainty.data()) {
-            ok = ExportReport(*CurrentEIA, footer, file, graphType, Html ? egPictures : egDrawings,
-                              m_uncertainty->PagesAfterReport(), error);
+            exported = ExportReport(*CurrentEIA, footer, file, graphType,
+                                    Html ? egPictures : egDrawings, m_uncertainty->PagesAfterReport());
             return;
         }
-        ok = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType, error)
-                  : ExportReportPDF(*CurrentEIA, footer, file, graphType, error);
+        exported = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType)
+                        : ExportReportPDF(*CurrentEIA, footer, file, graphType);
     });
     QGuiApplication::restoreOverrideCursor();
-    if (!ok && !error.empty()) {
-        Prompts().Error(this, FileMessageToQString(error, file));
+    if (!exported && !exported.Message().empty()) {
+        Prompts().Error(this, FileMessageToQString(exported.Message(), file));
     }
 }
 
@@ -707,16 +704,16 @@ void TMainForm::FileExportSpreadsheet()
     }
     TSelectGraphTypeDlg select(this);
     select.exec();
-    std::error_code error;
+    TResult saved;
     std::string file;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Guarded([&] {
         file = ToFileName(path);
-        error = SaveWorkbook(*CurrentEIA, file, select.ItemIndex());
+        saved = SaveWorkbook(*CurrentEIA, file, select.ItemIndex());
     });
     QGuiApplication::restoreOverrideCursor();
-    if (error) {
-        Prompts().Error(this, FileMessageToQString("Cannot write " + file + ": " + error.message(), file));
+    if (!saved) {
+        Prompts().Error(this, FileMessageToQString(saved.Message(), file));
     }
 }
 

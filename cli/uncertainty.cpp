@@ -33,8 +33,8 @@ void ComponentsTable(const std::vector<TOptionUncertainty>& Options)
 {
     std::string out = "option_code,component_code,component_title,type,ES,RB,ES_min,ES_max,"
                       "band_min,band_max";
-    for (int b = 1; b <= SensitivityBands; ++b) {
-        out += ",p_" + BandName(b);
+    for (int b = 1; b <= BandCount; ++b) {
+        out += ",p_" + BandText(b);
     }
     std::cout << out << "\r\n";
     for (const TOptionUncertainty& option : Options) {
@@ -44,9 +44,9 @@ void ComponentsTable(const std::vector<TOptionUncertainty>& Options)
             out += code + ',' + CsvField(Utf8(c.Component->Code)) + ',' +
                    CsvField(Utf8(c.Component->Title)) + ',' + TypeCode(c.Component->CompType) +
                    ',' + std::to_string(c.ES) + ',' + c.Band() + ',' + std::to_string(c.ESMin) +
-                   ',' + std::to_string(c.ESMax) + ',' + BandName(c.BandMin) + ',' +
-                   BandName(c.BandMax);
-            for (std::size_t b = 1; b <= SensitivityBands; ++b) {
+                   ',' + std::to_string(c.ESMax) + ',' + BandText(c.BandMin) + ',' +
+                   BandText(c.BandMax);
+            for (std::size_t b = 1; b <= BandCount; ++b) {
                 out += ',' + Fixed(c.BandP[b]);
             }
             out += "\r\n";
@@ -61,8 +61,8 @@ void BandsTable(const std::vector<TOptionUncertainty>& Options)
     for (const TOptionUncertainty& option : Options) {
         const std::string head =
             CsvField(Utf8(option.Option->Code)) + ',' + CsvField(Utf8(option.Option->Title)) + ',';
-        for (std::size_t b = 1; b <= SensitivityBands; ++b) {
-            std::cout << head << BandName(static_cast<int>(b)) << ',' << Fixed(option.Expected[b])
+        for (std::size_t b = 1; b <= BandCount; ++b) {
+            std::cout << head << BandText(static_cast<int>(b)) << ',' << Fixed(option.Expected[b])
                       << ',' << option.P5[b] << ',' << option.P95[b] << "\r\n";
         }
     }
@@ -99,8 +99,8 @@ void AgreementTable(const std::vector<const TEIA*>& Panel)
         for (const TComponentAgreement& c : option.Components) {
             out += code + ',' + CsvField(Utf8(c.Component->Code)) + ',' +
                    CsvField(Utf8(c.Component->Title)) + ',' + std::to_string(c.Assessors) + ',' +
-                   std::to_string(c.SameBand) + ',' + BandName(c.BandMin) + ',' +
-                   BandName(c.BandMax);
+                   std::to_string(c.SameBand) + ',' + BandText(c.BandMin) + ',' +
+                   BandText(c.BandMax);
             for (std::size_t k = 0; k < TScores::Count; ++k) {
                 out += ',' + Score(c.Min[k]) + ',' + Score(c.Max[k]);
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/result.h"
+
 #include <QImage>
 
 #include <functional>
@@ -63,32 +65,30 @@ void WriteGifPicture(const QImage& Bitmap, const std::string& FileName);
 
 /**
  * Writes Document as the HTML file HtmlPath with its pictures as GIF files beside it,
- * named after the HTML file. False with a message in Error when the HTML file or a
- * picture cannot be written; the HTML file is then not written.
+ * named after the HTML file. Fails naming the file when the HTML file or a picture cannot
+ * be written; the HTML file is then not written.
  */
-bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::string& Error);
+TResult WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath);
 
-/// Writes Document as a PDF file through the printing adaptor. False with Error on failure.
-bool WritePDFFile(THuxContents& Document, const std::string& PdfPath, std::string& Error);
+/// Writes Document as a PDF file through the printing adaptor.
+TResult WritePDFFile(THuxContents& Document, const std::string& PdfPath);
 
 /// Pages a caller appends to a report document after the report's own.
 using TAddPages = std::function<void(THuxContents&)>;
 
 /**
  * The export form of the report of Eia (fully scored), with AddPages' pages after it if
- * given, written as HTML with GIF pictures (egPictures) or as PDF with drawings. False
- * with a message in Error when it cannot be written.
+ * given, written as HTML with GIF pictures (egPictures) or as PDF with drawings.
  */
-bool ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
-                  int GraphType, TExportGraphs Graphs, const TAddPages& AddPages,
-                  std::string& Error);
+TResult ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
+                     int GraphType, TExportGraphs Graphs, const TAddPages& AddPages);
 
 /// The export commands: the report of Eia (fully scored) as HTML with its histograms as
 /// GIF pictures, or as PDF with them as drawings. The footer names FileName.
-bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
-                      int GraphType, std::string& Error);
-bool ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
-                     int GraphType, std::string& Error);
+TResult ExportReportHTML(const TEIA& Eia, const std::string& FileName,
+                         const std::string& HtmlPath, int GraphType);
+TResult ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
+                        int GraphType);
 
 /// The plain text of Document as the clipboard gets it, in UTF-8 with CR LF line ends.
 std::string ReportPlainText(THuxContents& Document);
@@ -106,10 +106,10 @@ struct TReportOutputs {
  * Writes the forms of the report of Eia (fully scored) that Outputs names, in the order
  * text, RTF, PDF, HTML, and builds only the documents they take: the report document once
  * for the text and the RTF, each export document for its own form. The footer names
- * FileName. False with a message in Error at the first form that cannot be written; the
- * forms after it are not written.
+ * FileName. Fails at the first form that cannot be written; the forms after it are not
+ * written.
  */
-bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TReportOutputs& Outputs,
-                        int GraphType, std::string& Error);
+TResult WriteReportOutputs(const TEIA& Eia, const std::string& FileName,
+                           const TReportOutputs& Outputs, int GraphType);
 
 } // namespace orna

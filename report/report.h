@@ -15,13 +15,6 @@ namespace orna {
 class THuxContents;
 class THuxBaseTable;
 
-/// Number of range bands; band index 1 "-E" .. 11 "E".
-constexpr int BandCount = 11;
-
-/// The text of band 1..11; any other index gives "".
-std::string BandText(int Band);
-/// The band index of an ES, or 0 for NotFilled.
-int BandIndex(int ES);
 
 /**
  * The tables of one option, appended to a report document, and the counts of its
@@ -57,13 +50,8 @@ TStringList WrapText(const std::string& Text, const TFont& Font, double Limit);
 /// One outer frame around the cells of the rectangle, no lines inside it.
 void FrameCells(THuxBaseTable& Table, int FirstRow, int FirstCol, int LastCol, int LastRow);
 
-/// The file name the report footer shows; the desktop program points it at its own.
-extern std::function<std::string()> ReportFileName;
-
 /// Margin, fonts, header and footer of a report document; the footer names FileName.
 void SetupReportPage(THuxContents& Document, const std::string& FileName);
-/// The same, with the file name from ReportFileName.
-void SetupReportPage(THuxContents& Document);
 
 /**
  * Appends every option's tables and summary to Document (set up already), with a page

@@ -114,13 +114,13 @@ std::vector<TOptionAgreement> PanelAgreement(const std::vector<const TEIA*>& Pan
                     }
                 }
             }
-            const int medianBand = SensitivityBand(ComponentES(median));
+            const int medianBand = BandIndex(ComponentES(median));
             for (const TEIA* eia : Panel) {
                 const TComponent& own = *eia->Options.Items(o)->Components.Items(i);
                 if (!own.IsFilled()) {
                     continue;
                 }
-                const int band = SensitivityBand(ComponentES(own));
+                const int band = BandIndex(ComponentES(own));
                 c.BandMin = c.Assessors == 0 ? band : std::min(c.BandMin, band);
                 c.BandMax = c.Assessors == 0 ? band : std::max(c.BandMax, band);
                 ++c.Assessors;

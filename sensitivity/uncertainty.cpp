@@ -18,7 +18,7 @@ namespace
 {
 
 constexpr int kMaxES = 108;
-constexpr std::size_t kBands = SensitivityBands + 1;
+constexpr std::size_t kBands = BandCount + 1;
 
 /// The band of every ES the allowed scores can make, from the model's own rule.
 int BandOf(int ES)
@@ -27,14 +27,14 @@ int BandOf(int ES)
         std::array<std::uint8_t, 2 * kMaxES + 1> t{};
         for (int es = -kMaxES; es <= kMaxES; ++es) {
             t[static_cast<std::size_t>(es + kMaxES)] =
-                static_cast<std::uint8_t>(SensitivityBand(es));
+                static_cast<std::uint8_t>(BandIndex(es));
         }
         return t;
     }();
     if (ES >= -kMaxES && ES <= kMaxES) {
         return table[static_cast<std::size_t>(ES + kMaxES)];
     }
-    return SensitivityBand(ES);
+    return BandIndex(ES);
 }
 
 /// Every score of one component by every assessor, criterion by criterion.
@@ -357,14 +357,6 @@ int MedianScore(std::vector<int> Given)
     return da < db ? a : db < da ? b : a == b ? a : 0;
 }
 
-std::string BandName(int Band)
-{
-    // The band of an ES inside each band, by the model's own rule.
-    static const int inside[SensitivityBands + 1] = {NotFilled, -72, -36, -19, -10, -1, 0,
-                                                     1,         10,  19,  36,  72};
-    return Band >= 1 && Band <= SensitivityBands ? RangeBand(inside[Band]) : std::string();
-}
-
 double TComponentUncertainty::Certainty() const
 {
     return *std::max_element(BandP.begin() + 1, BandP.end());
@@ -447,15 +439,15 @@ int CountQuantile(const std::vector<double>& Law, double Level)
     return static_cast<int>(Law.size()) - 1;
 }
 
-bool LeastHarmBefore(const std::array<int, SensitivityBands + 1>& A,
-                     const std::array<int, SensitivityBands + 1>& B)
+bool LeastHarmBefore(const std::array<int, BandCount + 1>& A,
+                     const std::array<int, BandCount + 1>& B)
 {
     for (std::size_t b = 1; b <= 5; ++b) {
         if (A[b] != B[b]) {
             return A[b] < B[b];
         }
     }
-    for (std::size_t b = SensitivityBands; b >= 7; --b) {
+    for (std::size_t b = BandCount; b >= 7; --b) {
         if (A[b] != B[b]) {
             return A[b] > B[b];
         }

@@ -16,7 +16,7 @@ namespace orna
 {
 
 /// Probabilities indexed by band 1..11 ("-E" .. "E"); index 0 unused.
-using TBandProbabilities = std::array<double, SensitivityBands + 1>;
+using TBandProbabilities = std::array<double, BandCount + 1>;
 
 /// The values one score may take, each with its probability.
 struct TScoreDistribution {
@@ -61,8 +61,8 @@ struct TOptionUncertainty {
     std::vector<TComponentUncertainty> Components;
     TBandProbabilities Expected{};
     /// The smallest counts whose cumulative probability reaches 0.05 and 0.95.
-    std::array<int, SensitivityBands + 1> P5{};
-    std::array<int, SensitivityBands + 1> P95{};
+    std::array<int, BandCount + 1> P5{};
+    std::array<int, BandCount + 1> P95{};
 };
 
 /**
@@ -88,8 +88,8 @@ extern const char* const LeastHarmRule;
  * Whether counts A rank before counts B by the least-harm rule: fewer in -E, then -D,
  * -C, -B, -A; then more in E, D, C, B, A. Neither before the other: they share a rank.
  */
-bool LeastHarmBefore(const std::array<int, SensitivityBands + 1>& A,
-                     const std::array<int, SensitivityBands + 1>& B);
+bool LeastHarmBefore(const std::array<int, BandCount + 1>& A,
+                     const std::array<int, BandCount + 1>& B);
 
 struct TRankSettings {
     int Runs = 10000;
@@ -122,8 +122,5 @@ struct TUncertaintySettings {
     int Spread = 1;
     TRankSettings Rank;
 };
-
-/// The band's name by index 1..11, "-E" .. "E".
-std::string BandName(int Band);
 
 } // namespace orna

@@ -149,16 +149,16 @@ void AddRankTable(THuxContents& Document, const std::vector<TOptionUncertainty>&
 void AddBandTable(THuxContents& Document, const std::vector<TOptionUncertainty>& Options)
 {
     const int n = static_cast<int>(Options.size());
-    auto table = std::make_unique<THuxTable>(n, SensitivityBands + 1);
+    auto table = std::make_unique<THuxTable>(n, BandCount + 1);
     table->CaptionLines.push_back("Expected count of every band, and its 5 % to 95 % range");
     table->HeadingCell(0)->AppendLine("Option");
-    for (int b = 1; b <= SensitivityBands; ++b) {
+    for (int b = 1; b <= BandCount; ++b) {
         table->HeadingCell(b)->AppendLine(BandText(b));
     }
     for (int o = 0; o < n; ++o) {
         const TOptionUncertainty& option = Options[static_cast<std::size_t>(o)];
         table->ReadCell(o, 0)->SetPlainLines({option.Option->Code.str()});
-        for (std::size_t b = 1; b <= SensitivityBands; ++b) {
+        for (std::size_t b = 1; b <= BandCount; ++b) {
             const std::string range = option.P5[b] == option.P95[b]
                                           ? std::to_string(option.P5[b])
                                           : std::to_string(option.P5[b]) + "-" +
@@ -170,7 +170,7 @@ void AddBandTable(THuxContents& Document, const std::vector<TOptionUncertainty>&
     }
     SetSizes(*table, {1.6});
     table->SetColAlignment(0, caLeft);
-    for (int b = 1; b <= SensitivityBands; ++b) {
+    for (int b = 1; b <= BandCount; ++b) {
         table->SetColWidthCm(b, 1.3);
         table->SetColAlignment(b, caRight);
         table->HeadingCell(b)->Alignment = caCenter;
@@ -180,7 +180,7 @@ void AddBandTable(THuxContents& Document, const std::vector<TOptionUncertainty>&
 
 std::string BandSpan(int Low, int High)
 {
-    return Low == High ? BandName(Low) : BandName(Low) + " to " + BandName(High);
+    return Low == High ? BandText(Low) : BandText(Low) + " to " + BandText(High);
 }
 
 void AddLeastCertainTable(THuxContents& Document, const std::vector<TOptionUncertainty>& Options)
@@ -225,7 +225,7 @@ void AddLeastCertainTable(THuxContents& Document, const std::vector<TOptionUncer
         table->ReadCell(row, 3)->SetValue(c.ES);
         table->ReadCell(row, 4)->SetPlainLines({c.Band()});
         table->ReadCell(row, 5)->SetPlainLines({BandSpan(c.BandMin, c.BandMax)});
-        table->ReadCell(row, 6)->SetPlainLines({BandName(bestBand) + " " + Percent(*best, 1) + " %"});
+        table->ReadCell(row, 6)->SetPlainLines({BandText(bestBand) + " " + Percent(*best, 1) + " %"});
     }
     SetSizes(*table, {1.6, 1.6, 5.2, 1.0, 1.0, 2.6, 2.6});
     MergeTitleHeading(*table);

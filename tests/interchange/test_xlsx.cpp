@@ -4,7 +4,7 @@
 
 #include "model/cp1252.h"
 #include "model/eiadef.h"
-#include "sheets/xlsx.h"
+#include "interchange/xlsx.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,9 +54,9 @@ std::string Python()
     return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 }
 
-const std::string kScripts = std::string(ORNA_SOURCE_DIR) + "/tests/sheets/";
+const std::string kScripts = std::string(ORNA_SOURCE_DIR) + "/tests/interchange/";
 
-/// The workbook as tests/sheets/xlsx_dump.py reports it.
+/// The workbook as tests/interchange/xlsx_dump.py reports it.
 json Dump(const std::string& Path)
 {
     std::string out;

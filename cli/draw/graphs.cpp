@@ -2,7 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/common.h"
-#include "cli/guiapp.h"
+#include "cli/draw/guiapp.h"
 
 #include "draw/gifunit.h"
 #include "draw/grafcomp.h"
@@ -143,9 +143,8 @@ bool WriteGraph(TGraphWindow& Window, TFormat Format, const std::string& Path)
 int CmdGraphs(const Args& A)
 {
     ParsedArgs p;
-    std::string error;
-    if (!ParseArgs(A, {"--out", "--format", "--type"}, p, error)) {
-        return UsageError(error);
+    if (const TResult parsed = ParseArgs(A, {"--out", "--format", "--type"}, p); !parsed) {
+        return UsageError(parsed.Message());
     }
     if (p.Positional.size() != 1) {
         return UsageError("graphs takes one assessment file");
@@ -160,8 +159,8 @@ int CmdGraphs(const Args& A)
     if (!formats.count(formatName)) {
         return UsageError("unknown format " + formatName);
     }
-    const int graphType = GraphTypeOption(p);
-    if (graphType < 0) {
+    const std::optional<int> graphType = GraphTypeOption(p);
+    if (!graphType) {
         return UsageError("unknown graph type " + *p.Get("--type"));
     }
     const TFormat format = formats.at(formatName);
@@ -198,13 +197,13 @@ int CmdGraphs(const Args& A)
         const TOption& option = *eia.Options.Items(k);
         const std::string name =
             path(FileBase(Utf8(option.Code), "option-" + std::to_string(k + 1), used));
-        auto window = MakeHistogramWindow(option, graphType);
+        auto window = MakeHistogramWindow(option, *graphType);
         if (!WriteGraph(*window, format, name)) {
             return exitBadInput;
         }
         std::cout << name << "\n";
     }
-    auto pages = MakeSummaryWindows(eia, graphType);
+    auto pages = MakeSummaryWindows(eia, *graphType);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::string name = path(summaryNames.at(i));
         if (!WriteGraph(*pages[i], format, name)) {
