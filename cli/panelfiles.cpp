@@ -20,26 +20,23 @@ template <typename T> bool WholeNumber(const std::string& Text, T Low, T High, T
 
 } // namespace
 
-bool UncertaintyOptions(const ParsedArgs& Parsed, bool Panel, TUncertaintySettings& Settings,
-                        std::string& Error)
+TResult UncertaintyOptions(const ParsedArgs& Parsed, bool Panel, TUncertaintySettings& Settings)
 {
     Settings.Spread = Panel ? 0 : 1;
     if (const auto spread = Parsed.Get("--spread");
         spread && !WholeNumber(*spread, 0, 10, Settings.Spread)) {
-        Error = "--spread takes a whole number from 0 to 10, not " + *spread;
-        return false;
+        return TResult::Failure("--spread takes a whole number from 0 to 10, not " + *spread);
     }
     if (const auto runs = Parsed.Get("--runs");
         runs && !WholeNumber(*runs, 1, 100000000, Settings.Rank.Runs)) {
-        Error = "--runs takes a whole number from 1 to 100000000, not " + *runs;
-        return false;
+        return TResult::Failure("--runs takes a whole number from 1 to 100000000, not " + *runs);
     }
     if (const auto seed = Parsed.Get("--seed");
         seed && !WholeNumber<std::uint64_t>(*seed, 0, UINT64_MAX, Settings.Rank.Seed)) {
-        Error = "--seed takes a whole number from 0 to 18446744073709551615, not " + *seed;
-        return false;
+        return TResult::Failure("--seed takes a whole number from 0 to 18446744073709551615, not " +
+                                *seed);
     }
-    return true;
+    return {};
 }
 
 int LoadPanelFiles(const TEIA& First, const std::string& FirstName,

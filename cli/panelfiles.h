@@ -13,8 +13,7 @@
 namespace orna::cli {
 
 /// --spread K, --runs N and --seed S into Settings; a panel's spread is 0 unless given.
-bool UncertaintyOptions(const ParsedArgs& Parsed, bool Panel, TUncertaintySettings& Settings,
-                        std::string& Error);
+TResult UncertaintyOptions(const ParsedArgs& Parsed, bool Panel, TUncertaintySettings& Settings);
 
 /**
  * Loads Files, refusing any that does not hold the first one's options and components

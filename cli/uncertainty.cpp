@@ -5,6 +5,8 @@
 #include "cli/common.h"
 #include "cli/panelfiles.h"
 
+#include "interchange/csv.h"
+#include "interchange/format.h"
 #include "sensitivity/panel.h"
 #include "sensitivity/uncertainty.h"
 
@@ -115,16 +117,17 @@ void AgreementTable(const std::vector<const TEIA*>& Panel)
 int CmdUncertainty(const Args& A)
 {
     ParsedArgs p;
-    std::string error;
-    if (!ParseArgs(A, {"--spread", "--runs", "--seed", "--table"}, p, error)) {
-        return UsageError(error);
+    if (const TResult parsed = ParseArgs(A, {"--spread", "--runs", "--seed", "--table"}, p);
+        !parsed) {
+        return UsageError(parsed.Message());
     }
     if (p.Positional.empty()) {
         return UsageError("uncertainty takes one assessment file, or several of one panel");
     }
     TUncertaintySettings settings;
-    if (!UncertaintyOptions(p, p.Positional.size() > 1, settings, error)) {
-        return UsageError(error);
+    if (const TResult options = UncertaintyOptions(p, p.Positional.size() > 1, settings);
+        !options) {
+        return UsageError(options.Message());
     }
     const std::string table = p.Get("--table").value_or("components");
     if (table != "components" && table != "bands" && table != "ranks" && table != "agreement") {
@@ -159,9 +162,8 @@ int CmdUncertainty(const Args& A)
 int CmdPanel(const Args& A)
 {
     ParsedArgs p;
-    std::string error;
-    if (!ParseArgs(A, {"-o"}, p, error)) {
-        return UsageError(error);
+    if (const TResult parsed = ParseArgs(A, {"-o"}, p); !parsed) {
+        return UsageError(parsed.Message());
     }
     const auto out = p.Get("-o");
     if (p.Positional.size() < 2 || !out) {

@@ -19,7 +19,8 @@ std::string Quoted(std::string_view Text)
 
 std::string OptionText(const TOption& Option)
 {
-    return Cp1252ToUtf8(Option.Code.view()) + ' ' + Quoted(Option.Title.view());
+    const std::string title = Quoted(Option.Title.view());
+    return Option.Code.empty() ? title : Cp1252ToUtf8(Option.Code.view()) + ' ' + title;
 }
 
 std::string ComponentText(const TComponent& Component)

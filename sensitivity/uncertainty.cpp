@@ -1,6 +1,6 @@
 #include "sensitivity/uncertainty.h"
 
-#include "model/filer.h"
+#include "model/parallelload.h"
 
 #include <algorithm>
 #include <cmath>

@@ -60,13 +60,12 @@ int CmdReport(const Args& A)
         return rc;
     }
     TUncertaintySettings settings;
-    std::string error;
     if (!uncertainty && (!panelFiles.empty() || p.Get("--spread") || p.Get("--runs") ||
                          p.Get("--seed"))) {
         return UsageError("--panel, --spread, --runs and --seed go with --uncertainty");
     }
-    if (!UncertaintyOptions(p, !panelFiles.empty(), settings, error)) {
-        return UsageError(error);
+    if (const TResult options = UncertaintyOptions(p, !panelFiles.empty(), settings); !options) {
+        return UsageError(options.Message());
     }
     std::vector<std::unique_ptr<TEIA>> panel;
     if (const int rc = LoadPanelFiles(eia, p.Positional[0], panelFiles, panel); rc != exitOk) {

@@ -415,7 +415,7 @@ TEST(Panel, MismatchNamesBothFilesTheOptionAndTheComponent)
         {"option missing", [](TEIA& E) { E.Options.Remove(1); },
          R"(b.orn: option 2 (OP2 "Option 2") of a.orn is missing)"},
         {"option added", [](TEIA& E) { E.Options.Add(new TOption); },
-         R"(b.orn: option 3 ( "") is not in a.orn)"},
+         R"(b.orn: option 3 ("") is not in a.orn)"},
         {"component type",
          [](TEIA& E) { E.Options.Items(0)->Components.Items(1)->CompType = ctSC; },
          R"(b.orn: option OP1 "Option 1", component 2 is SC C2 "Component 2" where a.orn has BE C2 "Component 2")"},
