@@ -6,11 +6,11 @@
 #include "app/icons.h"
 #include "app/makereport.h"
 #include "app/ornaglob.h"
-#include "app/selectdesc.h"
+#include "dialogs/selectdesc.h"
 #include "app/setdlg.h"
 #include "app/splash.h"
 #include "app/statbar.h"
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 #include "browse/bform.h"
 #include "desktop/cmdline.h"
 #include "desktop/drop.h"
@@ -663,7 +663,7 @@ void TMainForm::FileExport(bool Html)
     }
     TSelectGraphTypeDlg select(this);
     select.exec();
-    const int graphType = select.ItemIndex();
+    const auto graphType = static_cast<TGraphType>(select.ItemIndex());
     TResult exported;
     std::string file;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -709,7 +709,7 @@ void TMainForm::FileExportSpreadsheet()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Guarded([&] {
         file = ToFileName(path);
-        saved = SaveWorkbook(*CurrentEIA, file, select.ItemIndex());
+        saved = SaveWorkbook(*CurrentEIA, file, static_cast<TGraphType>(select.ItemIndex()));
     });
     QGuiApplication::restoreOverrideCursor();
     if (!saved) {

@@ -1,7 +1,7 @@
 #include "app/ornaglob.h"
 
-#include "app/inifile.h"
 #include "model/assessmentfile.h"
+#include "model/inifile.h"
 #include "model/eiadef.h"
 #include "model/safesave.h"
 #include "platform/prompt.h"

@@ -6,7 +6,7 @@
 #include "model/cp1252.h"
 #include "model/filer.h"
 #include "model/safesave.h"
-#include "report/barcolors.h"
+#include "model/barcolors.h"
 
 #include <iostream>
 #include <map>
@@ -81,10 +81,10 @@ TResult ParseArgs(const std::vector<std::string>& Args, const std::vector<std::s
     return {};
 }
 
-std::optional<int> GraphTypeOption(const ParsedArgs& Parsed)
+std::optional<TGraphType> GraphTypeOption(const ParsedArgs& Parsed)
 {
     const std::string name = Parsed.Get("--type").value_or("color");
-    const std::map<std::string, int> types = {
+    const std::map<std::string, TGraphType> types = {
         {"color", gtColor}, {"greyscale", gtGreyscale}, {"patch", gtPatch}, {"black", gtAllBlack}};
     const auto it = types.find(name);
     if (it == types.end()) {

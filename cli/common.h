@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/barcolors.h"
 #include "model/eiadef.h"
 #include "model/result.h"
 
@@ -36,7 +37,7 @@ TResult ParseArgs(const std::vector<std::string>& Args, const std::vector<std::s
 
 /// The graph type "--type" names (color, greyscale, patch or black; color when it is
 /// not given), or none for a name it does not know.
-std::optional<int> GraphTypeOption(const ParsedArgs& Parsed);
+std::optional<TGraphType> GraphTypeOption(const ParsedArgs& Parsed);
 
 /**
  * For commands that take one assessment file and the options Known: parses the

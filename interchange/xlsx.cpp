@@ -4,7 +4,7 @@
 #include "model/eiadef.h"
 #include "model/filer.h"
 #include "model/safesave.h"
-#include "report/barcolors.h"
+#include "model/barcolors.h"
 
 #include <xlsxwriter.h>
 
@@ -166,7 +166,7 @@ std::vector<const TComponent*> ShownOrder(const TOption& Option)
 class TWorkbookWriter
 {
 public:
-    TWorkbookWriter(const TEIA& Eia, int GraphType) : m_eia(Eia), m_graphType(GraphType) {}
+    TWorkbookWriter(const TEIA& Eia, TGraphType GraphType) : m_eia(Eia), m_graphType(GraphType) {}
 
     std::error_code Write(const std::string& Path)
     {
@@ -491,7 +491,7 @@ private:
     }
 
     const TEIA& m_eia;
-    int m_graphType;
+    TGraphType m_graphType;
     lxw_workbook* m_book = nullptr;
     lxw_format* m_bold = nullptr;
     lxw_format* m_label = nullptr;
@@ -537,7 +537,7 @@ std::vector<std::string> OptionSheetNames(const TEIA& Eia)
     return names;
 }
 
-TResult SaveWorkbook(const TEIA& Eia, const std::string& Path, int GraphType)
+TResult SaveWorkbook(const TEIA& Eia, const std::string& Path, TGraphType GraphType)
 {
     // The library writes only to a path, and seeks in what it writes: it is given a file
     // in memory, whose bytes are then saved as every file of the program is, to a pipe

@@ -18,7 +18,7 @@ namespace orna
 {
 
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
-                                                  int GraphType, TExportGraphs Graphs)
+                                                  TGraphType GraphType, TExportGraphs Graphs)
 {
     ++(Graphs == egPictures ? DocumentBuilds().ExportPictures : DocumentBuilds().ExportDrawings);
     auto document = std::make_unique<THuxContents>();
@@ -101,7 +101,7 @@ std::string ReportPlainText(THuxContents& Document)
 }
 
 TResult WriteReportOutputs(const TEIA& Eia, const std::string& FileName,
-                           const TReportOutputs& Outputs, int GraphType)
+                           const TReportOutputs& Outputs, TGraphType GraphType)
 {
     // The text and the RTF share the report document; paper and HTML have their own.
     std::unique_ptr<THuxContents> report;
@@ -146,7 +146,7 @@ TResult WriteReportOutputs(const TEIA& Eia, const std::string& FileName,
 }
 
 TResult ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
-                     int GraphType, TExportGraphs Graphs, const TAddPages& AddPages)
+                     TGraphType GraphType, TExportGraphs Graphs, const TAddPages& AddPages)
 {
     const std::unique_ptr<THuxContents> document =
         BuildExportDocument(Eia, FileName, GraphType, Graphs);
@@ -158,13 +158,13 @@ TResult ExportReport(const TEIA& Eia, const std::string& FileName, const std::st
 }
 
 TResult ExportReportHTML(const TEIA& Eia, const std::string& FileName,
-                         const std::string& HtmlPath, int GraphType)
+                         const std::string& HtmlPath, TGraphType GraphType)
 {
     return ExportReport(Eia, FileName, HtmlPath, GraphType, egPictures, {});
 }
 
 TResult ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
-                        int GraphType)
+                        TGraphType GraphType)
 {
     return ExportReport(Eia, FileName, PdfPath, GraphType, egDrawings, {});
 }

@@ -184,7 +184,7 @@ TAddPages SensitivityPagesAfterReport(const TEIA& Eia)
 }
 
 TResult ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
-                                    const std::string& OutPath, int GraphType, bool Html)
+                                    const std::string& OutPath, TGraphType GraphType, bool Html)
 {
     return ExportReport(Eia, FileName, OutPath, GraphType, Html ? egPictures : egDrawings,
                         SensitivityPagesAfterReport(Eia));

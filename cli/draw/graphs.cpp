@@ -159,10 +159,11 @@ int CmdGraphs(const Args& A)
     if (!formats.count(formatName)) {
         return UsageError("unknown format " + formatName);
     }
-    const std::optional<int> graphType = GraphTypeOption(p);
-    if (!graphType) {
+    const std::optional<TGraphType> type = GraphTypeOption(p);
+    if (!type) {
         return UsageError("unknown graph type " + *p.Get("--type"));
     }
+    const TGraphType graphType = *type;
     const TFormat format = formats.at(formatName);
 
     TEIA eia;
@@ -197,13 +198,13 @@ int CmdGraphs(const Args& A)
         const TOption& option = *eia.Options.Items(k);
         const std::string name =
             path(FileBase(Utf8(option.Code), "option-" + std::to_string(k + 1), used));
-        auto window = MakeHistogramWindow(option, *graphType);
+        auto window = MakeHistogramWindow(option, graphType);
         if (!WriteGraph(*window, format, name)) {
             return exitBadInput;
         }
         std::cout << name << "\n";
     }
-    auto pages = MakeSummaryWindows(eia, *graphType);
+    auto pages = MakeSummaryWindows(eia, graphType);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::string name = path(summaryNames.at(i));
         if (!WriteGraph(*pages[i], format, name)) {

@@ -3,21 +3,13 @@
 #include "tests/cli/clirun.h"
 
 #include "model/eiadef.h"
+#include "tests/support/assessment.h"
 
 using namespace orna;
 
 namespace {
 
-TComponent* Comp(TCompType type, const char* code, const char* title, std::array<int, 5> s)
-{
-    auto* c = new TComponent(type);
-    c->Code = code;
-    c->Title = title;
-    for (int i = 1; i <= 5; ++i) {
-        c->Scores[i] = s[static_cast<std::size_t>(i - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 std::string SaveSmall(const fs::path& dir, const std::string& optionTitle, bool filled = true)
 {

@@ -5,6 +5,7 @@
 #include "model/cp1252.h"
 #include "model/eiadef.h"
 #include "interchange/xlsx.h"
+#include "tests/support/assessment.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,17 +65,7 @@ json Dump(const std::string& Path)
     return json::parse(out, nullptr, false);
 }
 
-TComponent* Comp(TCompType Type, const char* Code, const std::string& Title,
-                 std::array<int, 5> Scores)
-{
-    auto* c = new TComponent(Type);
-    c->Code = Code;
-    c->Title = Title;
-    for (int i = 1; i <= 5; ++i) {
-        c->Scores[i] = Scores[static_cast<std::size_t>(i - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 constexpr int N = NotFilled;
 
