@@ -13,7 +13,8 @@
 
 #include <QFileInfo>
 
-namespace orna {
+namespace orna
+{
 
 void TMainForm::EIAUncertainty()
 {
@@ -30,7 +31,8 @@ void TMainForm::EIAUncertainty()
         return;
     }
     try {
-        m_uncertainty = ShowUncertainty(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
+        m_uncertainty =
+            ShowUncertainty(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
     } catch (const std::exception& error) {
         Prompts().Error(this, QString::fromLocal8Bit(error.what()));
     }

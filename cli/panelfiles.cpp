@@ -6,9 +6,11 @@
 #include <charconv>
 #include <iostream>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
-namespace {
+namespace
+{
 
 /// A whole number from Low to High, all of the text.
 template <typename T> bool WholeNumber(const std::string& Text, T Low, T High, T& Value)

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
 /// --spread K, --runs N and --seed S into Settings; a panel's spread is 0 unless given.
 TResult UncertaintyOptions(const ParsedArgs& Parsed, bool Panel, TUncertaintySettings& Settings);

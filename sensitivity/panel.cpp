@@ -25,9 +25,9 @@ std::string OptionText(const TOption& Option)
 
 std::string ComponentText(const TComponent& Component)
 {
-    const std::string type =
-        Component.CompType < CompTypeCodes.size() ? CompTypeCodes[Component.CompType]
-                                                  : std::to_string(Component.CompType);
+    const std::string type = Component.CompType < CompTypeCodes.size()
+                                 ? CompTypeCodes[Component.CompType]
+                                 : std::to_string(Component.CompType);
     return type + ' ' + Cp1252ToUtf8(Component.Code.view()) + ' ' + Quoted(Component.Title.view());
 }
 

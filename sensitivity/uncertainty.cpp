@@ -26,8 +26,7 @@ int BandOf(int ES)
     static const auto table = [] {
         std::array<std::uint8_t, 2 * kMaxES + 1> t{};
         for (int es = -kMaxES; es <= kMaxES; ++es) {
-            t[static_cast<std::size_t>(es + kMaxES)] =
-                static_cast<std::uint8_t>(BandIndex(es));
+            t[static_cast<std::size_t>(es + kMaxES)] = static_cast<std::uint8_t>(BandIndex(es));
         }
         return t;
     }();
@@ -40,8 +39,7 @@ int BandOf(int ES)
 /// Every score of one component by every assessor, criterion by criterion.
 using TGiven = std::array<std::vector<int>, TScores::Count>;
 
-TComponentUncertainty ComponentUncertainty(const TComponent& First, const TGiven& Given,
-                                           int Spread)
+TComponentUncertainty ComponentUncertainty(const TComponent& First, const TGiven& Given, int Spread)
 {
     TComponentUncertainty result;
     result.Component = &First;
@@ -105,7 +103,8 @@ TOptionUncertainty OptionUncertainty(const std::vector<const TOption*>& Panel, i
                 values.push_back(option->Components.Items(i)->Scores[k]);
             }
         }
-        result.Components.push_back(ComponentUncertainty(*first.Components.Items(i), given, Spread));
+        result.Components.push_back(
+            ComponentUncertainty(*first.Components.Items(i), given, Spread));
     }
     std::stable_sort(result.Components.begin(), result.Components.end(),
                      [](const TComponentUncertainty& a, const TComponentUncertainty& b) {
@@ -371,8 +370,8 @@ bool PanelScored(const std::vector<const TEIA*>& Panel)
             for (int k = 1; k <= TScores::Count; ++k) {
                 bool given = false;
                 for (const TEIA* eia : Panel) {
-                    given = given ||
-                            eia->Options.Items(o)->Components.Items(i)->Scores[k] != NotFilled;
+                    given =
+                        given || eia->Options.Items(o)->Components.Items(i)->Scores[k] != NotFilled;
                 }
                 if (!given) {
                     return false;
@@ -463,8 +462,8 @@ TRankAcceptability RankAcceptability(const std::vector<TOptionUncertainty>& Opti
     result.Runs = std::max(0, Settings.Runs);
     const TSampler sampler = MakeSampler(Options);
     const int blocks = (result.Runs + kBlock - 1) / kBlock;
-    const std::size_t cores = Settings.Threads > 0 ? static_cast<std::size_t>(Settings.Threads)
-                                                   : UsableCores();
+    const std::size_t cores =
+        Settings.Threads > 0 ? static_cast<std::size_t>(Settings.Threads) : UsableCores();
     // Each thread tallies every option's every rank: with a great many options fewer
     // threads keep that within 256 MiB.
     const std::size_t tallyBytes = (n * n + n * kBands) * sizeof(std::int64_t) + 1;

@@ -109,8 +109,7 @@ void AddRankTable(THuxContents& Document, const std::vector<TOptionUncertainty>&
         table->HeadingCell(first + r)->AppendLine(std::to_string(r + 1));
     }
     const double titleWidth = titles ? 4.6 : 0;
-    const double rankWidth =
-        std::min(1.6, (kPageWidthCm - 1.6 - titleWidth) / std::max(1, n));
+    const double rankWidth = std::min(1.6, (kPageWidthCm - 1.6 - titleWidth) / std::max(1, n));
     for (int o = 0; o < n; ++o) {
         const TOption& option = *Options[static_cast<std::size_t>(o)].Option;
         table->ReadCell(o, 0)->SetPlainLines({option.Code.str()});
@@ -120,7 +119,8 @@ void AddRankTable(THuxContents& Document, const std::vector<TOptionUncertainty>&
         for (int r = 0; r < n; ++r) {
             const auto o_ = static_cast<std::size_t>(o);
             const auto r_ = static_cast<std::size_t>(r);
-            table->ReadCell(o, first + r)->SetPlainLines({Percent(Ranks.Probability[o_][r_], decimals)});
+            table->ReadCell(o, first + r)
+                ->SetPlainLines({Percent(Ranks.Probability[o_][r_], decimals)});
             worst = std::max(worst, Ranks.StdError[o_][r_]);
         }
     }
@@ -159,10 +159,10 @@ void AddBandTable(THuxContents& Document, const std::vector<TOptionUncertainty>&
         const TOptionUncertainty& option = Options[static_cast<std::size_t>(o)];
         table->ReadCell(o, 0)->SetPlainLines({option.Option->Code.str()});
         for (std::size_t b = 1; b <= BandCount; ++b) {
-            const std::string range = option.P5[b] == option.P95[b]
-                                          ? std::to_string(option.P5[b])
-                                          : std::to_string(option.P5[b]) + "-" +
-                                                std::to_string(option.P95[b]);
+            const std::string range =
+                option.P5[b] == option.P95[b]
+                    ? std::to_string(option.P5[b])
+                    : std::to_string(option.P5[b]) + "-" + std::to_string(option.P95[b]);
             table->ReadCell(o, static_cast<int>(b))
                 ->SetPlainLines({Fixed(option.Expected[b], 1), range});
         }
@@ -208,8 +208,7 @@ void AddLeastCertainTable(THuxContents& Document, const std::vector<TOptionUncer
     }
     auto table = std::make_unique<THuxTable>(static_cast<int>(all.size()), 7);
     table->CaptionLines.push_back("The least certain components");
-    const char* const headings[7] = {"Option", "Component", "", "ES", "RB", "Bands",
-                                     "Likeliest"};
+    const char* const headings[7] = {"Option", "Component", "", "ES", "RB", "Bands", "Likeliest"};
     for (int col = 0; col < 7; ++col) {
         if (*headings[col]) {
             table->HeadingCell(col)->AppendLine(headings[col]);
@@ -219,13 +218,15 @@ void AddLeastCertainTable(THuxContents& Document, const std::vector<TOptionUncer
         const TComponentUncertainty& c = *all[static_cast<std::size_t>(row)].Component;
         const auto best = std::max_element(c.BandP.begin() + 1, c.BandP.end());
         const int bestBand = static_cast<int>(best - c.BandP.begin());
-        table->ReadCell(row, 0)->SetPlainLines({all[static_cast<std::size_t>(row)].Option->Option->Code.str()});
+        table->ReadCell(row, 0)->SetPlainLines(
+            {all[static_cast<std::size_t>(row)].Option->Option->Code.str()});
         table->ReadCell(row, 1)->SetPlainLines({c.Component->Code.str()});
         SetTitle(*table, row, 2, c.Component->Title.str(), Document.DefaultFont);
         table->ReadCell(row, 3)->SetValue(c.ES);
         table->ReadCell(row, 4)->SetPlainLines({c.Band()});
         table->ReadCell(row, 5)->SetPlainLines({BandSpan(c.BandMin, c.BandMax)});
-        table->ReadCell(row, 6)->SetPlainLines({BandText(bestBand) + " " + Percent(*best, 1) + " %"});
+        table->ReadCell(row, 6)->SetPlainLines(
+            {BandText(bestBand) + " " + Percent(*best, 1) + " %"});
     }
     SetSizes(*table, {1.6, 1.6, 5.2, 1.0, 1.0, 2.6, 2.6});
     MergeTitleHeading(*table);
@@ -246,8 +247,8 @@ void AddDisputedTable(THuxContents& Document, const std::vector<const TEIA*>& Pa
     }
     auto table = std::make_unique<THuxTable>(static_cast<int>(disputed.size()), 7);
     table->CaptionLines.push_back("The judgements the panel disagrees on most");
-    const char* const headings[7] = {"Option", "Component", "", "Assessors", "Same band",
-                                     "Bands", "Spans"};
+    const char* const headings[7] = {"Option",    "Component", "",     "Assessors",
+                                     "Same band", "Bands",     "Spans"};
     for (int col = 0; col < 7; ++col) {
         if (*headings[col]) {
             table->HeadingCell(col)->AppendLine(headings[col]);
@@ -293,11 +294,13 @@ QImage RankChart(const std::vector<TOptionUncertainty>& Options, const TRankAcce
     for (int o = 0; o < n; ++o) {
         const int y = kGap + o * (kBar + kGap);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(0, y, kLabel - 6, kBar), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromLatin1(Options[static_cast<std::size_t>(o)].Option->Code.str()));
+        painter.drawText(
+            QRect(0, y, kLabel - 6, kBar), Qt::AlignRight | Qt::AlignVCenter,
+            QString::fromLatin1(Options[static_cast<std::size_t>(o)].Option->Code.str()));
         double left = 0;
         for (int r = 0; r < n; ++r) {
-            const double p = Ranks.Probability[static_cast<std::size_t>(o)][static_cast<std::size_t>(r)];
+            const double p =
+                Ranks.Probability[static_cast<std::size_t>(o)][static_cast<std::size_t>(r)];
             if (p <= 0) {
                 continue;
             }

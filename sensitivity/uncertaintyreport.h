@@ -40,7 +40,6 @@ TAddPages UncertaintyPagesAfterReport(std::vector<const TEIA*> Panel,
                                       TUncertaintySettings Settings);
 
 /// The rank chart: per option a bar split by the odds of each rank, best rank leftmost.
-QImage RankChart(const std::vector<TOptionUncertainty>& Options,
-                 const TRankAcceptability& Ranks);
+QImage RankChart(const std::vector<TOptionUncertainty>& Options, const TRankAcceptability& Ranks);
 
 } // namespace orna

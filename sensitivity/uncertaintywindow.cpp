@@ -58,7 +58,8 @@ std::unique_ptr<TEIA> ReadPanelFile(const TEIA& First, const std::string& FirstN
         Error = fault;
         return nullptr;
     }
-    Error = PanelMismatch(First, ShownName(FirstName), *eia, QFileInfo(Path).fileName().toStdString());
+    Error =
+        PanelMismatch(First, ShownName(FirstName), *eia, QFileInfo(Path).fileName().toStdString());
     return Error.empty() ? std::move(eia) : nullptr;
 }
 
@@ -72,7 +73,8 @@ TUncertaintyForm::TUncertaintyForm(QWidget* Parent) : THuxBrowseForm(Parent)
     SpreadBox->setObjectName(QStringLiteral("SpreadBox"));
     SpreadBox->setRange(0, 10);
     SpreadBox->setValue(1);
-    SpreadBox->setToolTip(QStringLiteral("Each score may be any whole value this far from the one entered"));
+    SpreadBox->setToolTip(
+        QStringLiteral("Each score may be any whole value this far from the one entered"));
     RunsBox = new QSpinBox(m_controls);
     RunsBox->setObjectName(QStringLiteral("RunsBox"));
     RunsBox->setRange(1, 100000000);
@@ -80,8 +82,8 @@ TUncertaintyForm::TUncertaintyForm(QWidget* Parent) : THuxBrowseForm(Parent)
     RunsBox->setGroupSeparatorShown(false);
     SeedEdit = new QLineEdit(QStringLiteral("1"), m_controls);
     SeedEdit->setObjectName(QStringLiteral("SeedEdit"));
-    SeedEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,20}")), SeedEdit));
+    SeedEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,20}")), SeedEdit));
     UpdateButton = new QPushButton(QStringLiteral("&Update"), m_controls);
     UpdateButton->setObjectName(QStringLiteral("UpdateButton"));
     PanelList = new QListWidget(m_controls);
@@ -152,7 +154,8 @@ bool TUncertaintyForm::ReadSettings()
     std::uint64_t value = 0;
     const auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
     if (seed.empty() || ec != std::errc() || end != seed.data() + seed.size()) {
-        Prompts().Error(this, QStringLiteral("The seed is a whole number from 0 to 18446744073709551615."));
+        Prompts().Error(
+            this, QStringLiteral("The seed is a whole number from 0 to 18446744073709551615."));
         SeedEdit->setFocus();
         return false;
     }
@@ -237,11 +240,10 @@ void TUncertaintyForm::RemovePanelFile(int Row)
 
 void TUncertaintyForm::AskForPanelFiles()
 {
-    const QStringList files =
-        Prompts().OpenFileNames(this, QStringLiteral("Add panel files"),
-                                QStringLiteral("ORNA files (*.orn);;All files (*)"),
-                                m_paths.isEmpty() ? FileFolder(m_fileName)
-                                                  : QFileInfo(m_paths.back()).absolutePath());
+    const QStringList files = Prompts().OpenFileNames(
+        this, QStringLiteral("Add panel files"),
+        QStringLiteral("ORNA files (*.orn);;All files (*)"),
+        m_paths.isEmpty() ? FileFolder(m_fileName) : QFileInfo(m_paths.back()).absolutePath());
     for (const QString& file : files) {
         if (!AddPanelFile(file)) {
             return;

@@ -59,8 +59,12 @@ void BM_Uncertainty(benchmark::State& state)
 BENCHMARK(BM_ScoreEveryRun)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Exact)->Unit(benchmark::kMillisecond);
 // Exact figures and the runs, on one core and on all of them (0).
-BENCHMARK(BM_Uncertainty)->Args({10000, 1})->Args({100000, 1})->Args({10000, 0})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Uncertainty)
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
@@ -71,8 +75,8 @@ int main(int argc, char** argv)
     bool ok = reporter.CheckAll({
         {"uncertainty, 1 core / scoring every run", "BM_Uncertainty/10000/1",
          "BM_ScoreEveryRun/10000", 2},
-        {"100,000 runs / 10,000 runs, 1 core", "BM_Uncertainty/100000/1",
-         "BM_Uncertainty/10000/1", 12},
+        {"100,000 runs / 10,000 runs, 1 core", "BM_Uncertainty/100000/1", "BM_Uncertainty/10000/1",
+         12},
     });
     const auto one = reporter.times.find("BM_Uncertainty/10000/1");
     if (one != reporter.times.end()) {

@@ -162,10 +162,20 @@ TEST(Uncertainty, MedianRule)
         std::vector<int> given;
         int median;
     } cases[] = {
-        {{3}, 3},          {{1, 2}, 1},       {{-1, 1}, 0},      {{-2, 3}, -2},
-        {{3, -2}, -2},     {{2, 3, 1}, 2},    {{-3, -1}, -1},    {{NotFilled, 3}, 3},
-        {{2, 2}, 2},       {{-3, 0, 1, 3}, 0}, {{-3, -2, 2, 3}, 0}, {{NotFilled}, NotFilled},
-        {{}, NotFilled},   {{1, 3, NotFilled, 2, 3}, 2},
+        {{3}, 3},
+        {{1, 2}, 1},
+        {{-1, 1}, 0},
+        {{-2, 3}, -2},
+        {{3, -2}, -2},
+        {{2, 3, 1}, 2},
+        {{-3, -1}, -1},
+        {{NotFilled, 3}, 3},
+        {{2, 2}, 2},
+        {{-3, 0, 1, 3}, 0},
+        {{-3, -2, 2, 3}, 0},
+        {{NotFilled}, NotFilled},
+        {{}, NotFilled},
+        {{1, 3, NotFilled, 2, 3}, 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MedianScore(c.given), c.median) << ::testing::PrintToString(c.given);
@@ -181,7 +191,9 @@ TEST(Uncertainty, ExactFiguresAgreeWithEnumeration)
         const int assessors = 1 + static_cast<int>(random() % 7);
         // The plain walk grows as (assessors x widths) to the fifth: wide spreads go with
         // small panels.
-        const int spread = static_cast<int>(random() % (assessors <= 2 ? 3 : assessors <= 4 ? 2 : 1));
+        const int spread = static_cast<int>(random() % (assessors <= 2   ? 3
+                                                        : assessors <= 4 ? 2
+                                                                         : 1));
         const int components = 1 + static_cast<int>(random() % 4);
         std::vector<std::vector<std::vector<Scores>>> s(static_cast<std::size_t>(assessors),
                                                         std::vector<std::vector<Scores>>(1));
@@ -192,10 +204,10 @@ TEST(Uncertainty, ExactFiguresAgreeWithEnumeration)
                     // The first assessor always scores, so no judgement is left empty.
                     const bool abstain = a > 0 && random() % 6 == 0;
                     const bool end = random() % 3 == 0;
-                    sc[static_cast<std::size_t>(k - 1)] =
-                        abstain ? NotFilled
-                        : end   ? (random() % 2 ? kLow[k] : kHigh[k])
-                                : RandomScore(random, k);
+                    sc[static_cast<std::size_t>(k - 1)] = abstain ? NotFilled
+                                                          : end
+                                                              ? (random() % 2 ? kLow[k] : kHigh[k])
+                                                              : RandomScore(random, k);
                 }
                 s[static_cast<std::size_t>(a)][0].push_back(sc);
             }

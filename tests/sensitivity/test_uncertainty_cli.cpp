@@ -109,8 +109,8 @@ TEST_F(Cli, UncertaintyTables)
 
     const auto bands = CsvRows(Exec({"uncertainty", a, "--table", "bands"}).out);
     ASSERT_EQ(bands.size(), 1u + 2 * 11);
-    EXPECT_EQ(bands[0], (std::vector<std::string>{"option_code", "option_title", "band",
-                                                  "expected", "p5", "p95"}));
+    EXPECT_EQ(bands[0], (std::vector<std::string>{"option_code", "option_title", "band", "expected",
+                                                  "p5", "p95"}));
     // OP1's N: PC1 alone, half the time: 0 at the 5 % point, 1 at the 95 % point.
     EXPECT_EQ(bands[6], (std::vector<std::string>{"OP1", "Dam", "N", "0.5000", "0", "1"}));
 
@@ -134,8 +134,8 @@ TEST_F(Cli, PanelConsensusAgreementAndRefusals)
     const std::string b =
         SaveAssessor(dir, "b.orn", {2, 2, 1, 1, 1}, {3, -2, 3, 3, 3}, {2, 1, 1, 2, 2});
     // The third assessor leaves A2 of PC1 empty.
-    const std::string c = SaveAssessor(dir, "c.orn", {4, NotFilled, 2, 1, 1}, {4, -1, 2, 3, 3},
-                                       {2, 1, 1, 2, 2});
+    const std::string c =
+        SaveAssessor(dir, "c.orn", {4, NotFilled, 2, 1, 1}, {4, -1, 2, 3, 3}, {2, 1, 1, 2, 2});
     const std::string out = (dir / "consensus.orn").string();
     const Result made = Exec({"panel", a, b, c, "-o", out});
     ASSERT_EQ(made.code, 0) << made.err;
@@ -154,9 +154,9 @@ TEST_F(Cli, PanelConsensusAgreementAndRefusals)
     ASSERT_EQ(agreement.size(), 4u);
     EXPECT_EQ(agreement[0][3], "assessors");
     // PC1: two complete assessors, 9 "A" and 12 "B"; the consensus 2*2*3 = 12 is "B".
-    EXPECT_EQ(agreement[1], (std::vector<std::string>{"OP1", "PC1", "Water, \"clean\"", "2", "1",
-                                                      "A", "B", "1", "4", "2", "3", "1", "2",
-                                                      "1", "1", "1", "1"}));
+    EXPECT_EQ(agreement[1],
+              (std::vector<std::string>{"OP1", "PC1", "Water, \"clean\"", "2", "1", "A", "B", "1",
+                                        "4", "2", "3", "1", "2", "1", "1", "1", "1"}));
     // BE1: -108 "-E", -54 "-D", -32 "-C"; the consensus 4*-2*9 = -72 is "-E".
     EXPECT_EQ(agreement[2][3], "3");
     EXPECT_EQ(agreement[2][4], "1");
@@ -170,14 +170,16 @@ TEST_F(Cli, PanelConsensusAgreementAndRefusals)
     EXPECT_EQ(components[3][6], "10");
     EXPECT_EQ(components[3][7], "10");
 
-    const std::string other = SaveAssessor(dir, "other.orn", {1, 3, 1, 1, 1}, {4, -3, 3, 3, 3},
-                                           {2, 1, 1, 2, 2}, "Fauna");
-    const std::string blank = SaveAssessor(dir, "blank.orn", {1, 3, 1, 1, 1},
-                                           {4, -3, NotFilled, 3, 3}, {2, 1, 1, 2, 2});
-    const std::string blank2 = SaveAssessor(dir, "blank2.orn", {1, 3, 1, 1, 1},
-                                            {4, -3, NotFilled, 3, 3}, {2, 1, 1, 2, 2});
-    const std::string refusal = other + ": option OP1 \"Dam\", component 2 is BE BE1 \"Fauna\" "
-                                        "where " + a + " has BE BE1 \"Flora\"\n";
+    const std::string other =
+        SaveAssessor(dir, "other.orn", {1, 3, 1, 1, 1}, {4, -3, 3, 3, 3}, {2, 1, 1, 2, 2}, "Fauna");
+    const std::string blank =
+        SaveAssessor(dir, "blank.orn", {1, 3, 1, 1, 1}, {4, -3, NotFilled, 3, 3}, {2, 1, 1, 2, 2});
+    const std::string blank2 =
+        SaveAssessor(dir, "blank2.orn", {1, 3, 1, 1, 1}, {4, -3, NotFilled, 3, 3}, {2, 1, 1, 2, 2});
+    const std::string refusal = other +
+                                ": option OP1 \"Dam\", component 2 is BE BE1 \"Fauna\" "
+                                "where " +
+                                a + " has BE BE1 \"Flora\"\n";
     const struct {
         std::vector<std::string> Args;
         int Code;
@@ -232,8 +234,8 @@ TEST_F(Cli, ReportWithUncertaintyInEveryForm)
     const std::string rtf = (dir / "r.rtf").string();
     const std::string html = (dir / "r.html").string();
     const std::string pdf = (dir / "r.pdf").string();
-    const Result files = Exec({"report", a, "--uncertainty", "--panel", b, "--text", text,
-                               "--rtf", rtf, "--html", html, "--pdf", pdf, "--seed", "4"});
+    const Result files = Exec({"report", a, "--uncertainty", "--panel", b, "--text", text, "--rtf",
+                               rtf, "--html", html, "--pdf", pdf, "--seed", "4"});
     ASSERT_EQ(files.code, 0) << files.err;
     const std::string textOut = Slurp(text);
     EXPECT_NE(textOut.find("A panel of 2 assessors"), std::string::npos);
@@ -263,8 +265,8 @@ TEST_F(Cli, ReportWithUncertaintyInEveryForm)
     const std::size_t at = pdfText.find("Uncertainty of the scores");
     ASSERT_NE(at, std::string::npos);
     EXPECT_LT(pdfText.find("Summary of scores"), at);
-    for (const char* part : {"least-harm rule", "Rank acceptability", "Expected count of every band",
-                             "Where the panel disagrees"}) {
+    for (const char* part : {"least-harm rule", "Rank acceptability",
+                             "Expected count of every band", "Where the panel disagrees"}) {
         EXPECT_NE(pdfText.find(part, at), std::string::npos) << part;
     }
 

@@ -119,8 +119,9 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("500 runs with seed 7")));
         window->SeedEdit->clear();
         QTest::mouseClick(window->UpdateButton, Qt::LeftButton);
-        QCOMPARE(m_prompts->Asked.takeLast(),
-                 QStringLiteral("error: The seed is a whole number from 0 to 18446744073709551615."));
+        QCOMPARE(
+            m_prompts->Asked.takeLast(),
+            QStringLiteral("error: The seed is a whole number from 0 to 18446744073709551615."));
         QCOMPARE(window->Settings().Rank.Seed, 7u);
         window->SeedEdit->setText(QStringLiteral("7"));
 
@@ -132,7 +133,8 @@ private slots:
         QTest::mouseClick(window->AddButton, Qt::LeftButton);
         QCOMPARE(window->PanelList->count(), 0);
         const QString refusal = m_prompts->Asked.takeLast();
-        QVERIFY2(refusal.startsWith(QStringLiteral("error: other.orn: option OP2 \"")), qPrintable(refusal));
+        QVERIFY2(refusal.startsWith(QStringLiteral("error: other.orn: option OP2 \"")),
+                 qPrintable(refusal));
         QVERIFY2(refusal.contains(QStringLiteral(", component 3 is ")), qPrintable(refusal));
         QVERIFY2(refusal.contains(QStringLiteral("\"Something else\" where dam.orn has ")),
                  qPrintable(refusal));
@@ -201,8 +203,9 @@ private slots:
         form.Action(QStringLiteral("EIAUncertaintyItem"))->trigger();
         window = Window();
         QVERIFY(window);
-        const QString gap = SavedVariant(*m_dir, QStringLiteral("gap.orn"),
-                                         [](TEIA& Eia) { Component(Eia, 0, 0).Scores[3] = NotFilled; });
+        const QString gap = SavedVariant(*m_dir, QStringLiteral("gap.orn"), [](TEIA& Eia) {
+            Component(Eia, 0, 0).Scores[3] = NotFilled;
+        });
         QVERIFY(form.OpenFile(gap, false));
         QTRY_VERIFY(!window);
         // And for such an assessment the menu item shows the report's notice instead.
