@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -170,7 +171,17 @@ bool TUncertaintyForm::Rebuild()
     if (!m_eia || !ReadSettings()) {
         return false;
     }
-    ShowContents(BuildUncertaintyDocument(Panel(), m_settings, m_fileName), false);
+    // Many runs on a large assessment take a moment.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::unique_ptr<THuxContents> document;
+    try {
+        document = BuildUncertaintyDocument(Panel(), m_settings, m_fileName);
+    } catch (...) {
+        QGuiApplication::restoreOverrideCursor();
+        throw;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    ShowContents(std::move(document), false);
     return true;
 }
 
