@@ -283,7 +283,10 @@ QImage RankChart(const std::vector<TOptionUncertainty>& Options, const TRankAcce
     constexpr int kBar = 20;
     constexpr int kGap = 6;
     const int n = static_cast<int>(Options.size());
-    const int height = std::max(1, n) * (kBar + kGap) + kGap;
+    // The caption is part of the picture, so the text forms, which carry no pictures,
+    // name no chart.
+    constexpr int kCaption = 22;
+    const int height = kCaption + std::max(1, n) * (kBar + kGap) + kGap;
     QImage image(kWidth, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -291,8 +294,12 @@ QImage RankChart(const std::vector<TOptionUncertainty>& Options, const TRankAcce
     font.setPixelSize(13);
     painter.setFont(font);
     const int barWidth = kWidth - kLabel - 10;
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 0, kWidth, kCaption), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Rank chart: each bar is split by the odds of ranks 1, 2, ... "
+                                    "from the left."));
     for (int o = 0; o < n; ++o) {
-        const int y = kGap + o * (kBar + kGap);
+        const int y = kCaption + kGap + o * (kBar + kGap);
         painter.setPen(Qt::black);
         painter.drawText(
             QRect(0, y, kLabel - 6, kBar), Qt::AlignRight | Qt::AlignVCenter,
@@ -344,7 +351,6 @@ void AddUncertaintyPages(const std::vector<const TEIA*>& Panel,
     const double widthCm = 16.0;
     const double heightCm = widthCm * chart.height() / chart.width();
     Document.BlockBegin();
-    Document.AddText("Rank chart: each bar is split by the odds of ranks 1, 2, ... from the left.");
     Document.AddObject(std::make_unique<THuxPicture>(chart, widthCm, heightCm));
     Document.AddText(" ");
     Document.BlockEnd();

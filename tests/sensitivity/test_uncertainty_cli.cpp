@@ -246,7 +246,6 @@ TEST_F(Cli, ReportWithUncertaintyInEveryForm)
     const std::string htmlOut = Slurp(html);
     EXPECT_NE(htmlOut.find("Rank acceptability"), std::string::npos);
     // The rank chart is a picture beside the page, after the report's histograms.
-    EXPECT_NE(htmlOut.find("Rank chart"), std::string::npos);
     const auto gifs = [](const fs::path& Dir) {
         int n = 0;
         for (const auto& entry : fs::directory_iterator(Dir)) {

@@ -8,6 +8,7 @@
 #include "dialogs/selbarty.h"
 #include "model/eiadef.h"
 #include "platform/prompt.h"
+#include "sensitivity/uncertaintyreport.h"
 #include "sensitivity/uncertaintywindow.h"
 #include "tests/guitest.h"
 #include "tests/mainformtest.h"
@@ -211,6 +212,50 @@ private slots:
         // And for such an assessment the menu item shows the report's notice instead.
         form.Action(QStringLiteral("EIAUncertaintyItem"))->trigger();
         QVERIFY(!Window());
+    }
+
+    void rankChartSplitsEachBarByTheOdds()
+    {
+        TOption first;
+        TOption second;
+        first.Code = "OP1";
+        second.Code = "OP2";
+        std::vector<TOptionUncertainty> options(2);
+        options[0].Option = &first;
+        options[1].Option = &second;
+        TRankAcceptability ranks;
+        ranks.Runs = 4;
+        ranks.Probability = {{1.0, 0.0}, {0.25, 0.75}};
+        const QImage chart = RankChart(options, ranks);
+        QVERIFY(chart.width() > 400);
+        // The bars are the tall runs of coloured rows down the middle of the picture.
+        std::vector<int> middles;
+        int run = 0;
+        for (int y = 0; y <= chart.height(); ++y) {
+            const bool coloured =
+                y < chart.height() && chart.pixelColor(chart.width() / 2, y) != Qt::white;
+            if (coloured) {
+                ++run;
+            } else if (run > 0) {
+                if (run >= 10) {
+                    middles.push_back(y - run / 2);
+                }
+                run = 0;
+            }
+        }
+        QCOMPARE(middles.size(), std::size_t{2});
+        const auto greenAt = [&](int Row, double Fraction) {
+            const int x = 64 + static_cast<int>(Fraction * (chart.width() - 74));
+            const QColor c = chart.pixelColor(x, middles[static_cast<std::size_t>(Row)]);
+            return c.green() > c.red() + 40;
+        };
+        // Away from the rank numbers in the middle of each part.
+        for (const double at : {0.1, 0.3, 0.9}) {
+            QVERIFY2(greenAt(0, at), qPrintable(QString::number(at)));
+        }
+        QVERIFY(greenAt(1, 0.1));
+        QVERIFY(!greenAt(1, 0.4));
+        QVERIFY(!greenAt(1, 0.9));
     }
 
     void panelConsensusIsANewUnsavedAssessment()
