@@ -367,9 +367,6 @@ void TMainForm::UpdateMenus()
     Action(QStringLiteral("FileExportPDFItem"))->setEnabled(open);
     Action(QStringLiteral("FileExportXLSXItem"))->setEnabled(open);
     UpdateTitle();
-    if (m_uncertainty) {
-        m_uncertainty->Follow(CurrentEIA.get(), FromQStringLossy(CurrentFileName));
-    }
 }
 
 void TMainForm::UpdateTitle()
@@ -385,6 +382,10 @@ void TMainForm::UpdateTitle()
         title = name + (EIASaved ? QString() : QStringLiteral("*")) + QStringLiteral(" - ") + title;
     }
     setWindowTitle(title);
+    // Every change of the open assessment, its file or its state ends here.
+    if (m_uncertainty) {
+        m_uncertainty->Follow(CurrentEIA.get(), FromQStringLossy(CurrentFileName));
+    }
 }
 
 bool TMainForm::event(QEvent* Event)
