@@ -105,10 +105,10 @@ case "${1:-run}" in
     build build-asan -DORNA_SANITIZE=ON -DORNA_TESTS=ON -DORNA_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$top/tests/lsan.supp" \
       run_tests build-asan -LE fuzz-long
-    # Loading spreads over threads: the model's tests again under ThreadSanitizer.
+    # Loading and the rank odds spread over threads: their tests again under ThreadSanitizer.
     cmake -S "$top" -B "$top/build-tsan" -DORNA_TSAN=ON -DORNA_TESTS=ON -DORNA_BENCH=OFF >/dev/null
-    cmake --build "$top/build-tsan" -j "$jobs" --target test_model
-    TSAN_OPTIONS=halt_on_error=1:allocator_may_return_null=1 ctest --test-dir "$top/build-tsan" --output-on-failure -R '^test_model$'
+    cmake --build "$top/build-tsan" -j "$jobs" --target test_model test_uncertainty
+    TSAN_OPTIONS=halt_on_error=1:allocator_may_return_null=1 ctest --test-dir "$top/build-tsan" --output-on-failure -R '^test_(model|uncertainty)$'
     ;;
   fuzz)
     install_missing "${fuzz_packages[@]}"

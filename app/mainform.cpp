@@ -26,6 +26,7 @@
 #include "report/export.h"
 #include "report/report.h"
 #include "sensitivity/sensitivityreport.h"
+#include "sensitivity/uncertaintywindow.h"
 #include "interchange/xlsx.h"
 
 #include <QAction>
@@ -239,6 +240,12 @@ void TMainForm::CreateMenus()
     connect(AddItem(this, EIAMenu, "EIASensitivityItem", "Sensiti&vity...",
                     "Which range bands one step of one score changes"),
             &QAction::triggered, this, &TMainForm::EIASensitivity);
+    connect(AddItem(this, EIAMenu, "EIAUncertaintyItem", "&Uncertainty...",
+                    "Band odds and option ranks when the scores are uncertain or a panel scored them"),
+            &QAction::triggered, this, &TMainForm::EIAUncertainty);
+    connect(AddItem(this, EIAMenu, "EIAPanelConsensusItem", "&Panel consensus...",
+                    "A new assessment with the panel's median scores"),
+            &QAction::triggered, this, &TMainForm::EIAPanelConsensus);
     connect(AddItem(this, EIAMenu, "EIAShowListItem", "&Show list", "Show options and component descriptions"),
             &QAction::triggered, this, &TMainForm::EIAShowList);
 
@@ -380,6 +387,10 @@ void TMainForm::UpdateTitle()
         title = name + (EIASaved ? QString() : QStringLiteral("*")) + QStringLiteral(" - ") + title;
     }
     setWindowTitle(title);
+    // Every change of the open assessment, its file or its state ends here.
+    if (m_uncertainty) {
+        m_uncertainty->Follow(CurrentEIA.get(), FromQStringLossy(CurrentFileName));
+    }
 }
 
 bool TMainForm::event(QEvent* Event)
@@ -670,6 +681,11 @@ void TMainForm::FileExport(bool Html)
         const QMdiSubWindow* active = m_clientArea->activeSubWindow();
         if (active && active->widget()->windowTitle() == QLatin1String(SensitivityCaption)) {
             exported = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html);
+            return;
+        }
+        if (active && active->widget() == m_uncertainty.data()) {
+            exported = ExportReport(*CurrentEIA, footer, file, graphType,
+                                    Html ? egPictures : egDrawings, m_uncertainty->PagesAfterReport());
             return;
         }
         exported = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType)

@@ -20,6 +20,7 @@ class QToolBar;
 namespace orna {
 
 class THelpWindow;
+class TUncertaintyForm;
 class THuxStatusBar;
 class TRecentFilesMenu;
 
@@ -69,6 +70,10 @@ public:
     void EIAMatrix();
     void EIAMakeReport();
     void EIASensitivity();
+    /// The uncertainty window (sensitivity/uncertaintywindow.h), one at a time.
+    void EIAUncertainty();
+    /// The consensus of the open assessment and chosen panel files, as a new assessment.
+    void EIAPanelConsensus();
     void EIAShowList();
     // Settings and Window.
     void SettingsDialog();
@@ -155,6 +160,7 @@ private:
     THuxStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QPointer<THelpWindow> m_help;
+    QPointer<TUncertaintyForm> m_uncertainty;
     TRecentFilesMenu* m_recent = nullptr;
     std::vector<TEntry> m_entries;
     bool m_selecting = false;

@@ -119,7 +119,7 @@ QSize THuxBrowseForm::sizeHint() const
     // The document's whole width, with the margin on its left repeated on its right, and
     // its whole height, as far as the client area, or the screen, has room.
     const int below = ShowPrint || ShowOk ? OkButton->height() + 20 : 1;
-    const QSize content(std::max(DocWidth + 6, 320), std::max(DocHeight + below, 160));
+    const QSize content(std::max(DocWidth + 6, 320), std::max(DocHeight + below + TopMargin, 160));
     const QMdiSubWindow* sub = SubWindowOf(this);
     if (sub && sub->mdiArea()) {
         return content.boundedTo(ChildRoom(*sub->mdiArea()));
@@ -336,11 +336,13 @@ void THuxBrowseForm::FormResize()
     const bool buttons = ShowPrint || ShowOk;
 
     const int boxWidth = clientWidth - barWidth - 1;
-    const int boxHeight = buttons ? clientHeight - OkButton->height() - barHeight - 20
-                                  : clientHeight - barHeight - 1;
-    PaintBox->setGeometry(0, 0, std::max(boxWidth, 0), std::max(boxHeight, 0));
-    ScrollBarV->setGeometry(clientWidth - barWidth, 0, barWidth, std::max(boxHeight, 0));
-    ScrollBarH->setGeometry(0, boxHeight + 1, std::max(clientWidth - barWidth, 0), barHeight);
+    const int top = TopMargin;
+    const int boxHeight = (buttons ? clientHeight - OkButton->height() - barHeight - 20
+                                   : clientHeight - barHeight - 1) -
+                          top;
+    PaintBox->setGeometry(0, top, std::max(boxWidth, 0), std::max(boxHeight, 0));
+    ScrollBarV->setGeometry(clientWidth - barWidth, top, barWidth, std::max(boxHeight, 0));
+    ScrollBarH->setGeometry(0, top + boxHeight + 1, std::max(clientWidth - barWidth, 0), barHeight);
 
     UpdateScrollBars();
 

@@ -74,6 +74,8 @@ public:
     QString PrintCaption = QStringLiteral("Udskriv");
     QString PreviewCaption = QStringLiteral("Vis udskrift");
     int HelpContext = 0;
+    /// Room above the document for controls a window of its own kind places there.
+    int TopMargin = 0;
 
     QLabel* Image1 = nullptr;
     QWidget* PaintBox = nullptr;

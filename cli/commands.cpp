@@ -22,12 +22,19 @@ const TCommand kCommands[] = {
     {"to-json", "to-json FILE.orn [-o OUT.json]", false, CmdToJson},
     {"from-json", "from-json FILE.json -o OUT.orn", false, CmdFromJson},
     {"from-csv", "from-csv FILE.csv -o OUT.orn", false, CmdFromCsv},
-    {"report", "report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H] [--sensitivity]", true,
-     ORNA_DRAWN(CmdReport)},
+    {"report",
+     "report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H] [--sensitivity]\n"
+     "           [--uncertainty [--panel B.orn ...] [--spread K] [--runs N] [--seed S]]",
+     true, ORNA_DRAWN(CmdReport)},
     {"graphs",
      "graphs FILE.orn --out DIR [--format png|svg|pdf|gif] [--type color|greyscale|patch|black]",
      true, ORNA_DRAWN(CmdGraphs)},
     {"sensitivity", "sensitivity FILE.orn                 CSV on stdout", false, CmdSensitivity},
+    {"uncertainty",
+     "uncertainty FILE.orn [PANEL.orn ...] [--spread K] [--runs N] [--seed S]\n"
+     "           [--table components|bands|ranks|agreement]    CSV on stdout",
+     false, CmdUncertainty},
+    {"panel", "panel A.orn B.orn ... -o CONSENSUS.orn", false, CmdPanel},
     // The workbook writer's library pulls in a crypto library; only to-xlsx pays for it.
     {"to-xlsx", "to-xlsx FILE.orn -o OUT.xlsx [--type color|greyscale|patch|black]", true,
      ORNA_DRAWN(CmdToXlsx)},

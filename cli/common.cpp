@@ -163,11 +163,16 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
         std::cerr << read.Message() << "\n";
         return exitBadInput;
     }
+    return SaveAssessment(eia, *out);
+}
+
+int SaveAssessment(const TEIA& Eia, const std::string& Path)
+{
     bool failed = false;
     std::error_code reason;
-    eia.SaveToFile(*out, failed, &reason);
+    Eia.SaveToFile(Path, failed, &reason);
     if (failed) {
-        std::cerr << "Error saving file " << *out << ": " << reason.message() << "\n";
+        std::cerr << "Error saving file " << Path << ": " << reason.message() << "\n";
         return exitBadInput;
     }
     return exitOk;

@@ -72,6 +72,9 @@ using TImportReader = std::function<TResult(const std::string& Bytes, TEIA& Eia,
 int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage,
                   const TImportReader& Read);
 
+/// Writes an assessment file; exitOk, or exitBadInput with the reason on stderr.
+int SaveAssessment(const TEIA& Eia, const std::string& Path);
+
 /// Saves a file as every writer does; prints a message with the reason on failure.
 bool WriteOutput(const std::string& Path, std::string_view Bytes);
 

@@ -61,6 +61,12 @@ QString TPromptService::OpenFileName(QWidget* Parent, const QString& Title, cons
     return QFileDialog::getOpenFileName(Parent, Title, Folder, Filter);
 }
 
+QStringList TPromptService::OpenFileNames(QWidget* Parent, const QString& Title,
+                                          const QString& Filter, const QString& Folder)
+{
+    return QFileDialog::getOpenFileNames(Parent, Title, Folder, Filter);
+}
+
 QString TPromptService::SaveFileName(QWidget* Parent, const QString& Title, const QString& Filter,
                                      const QString& Folder, const QString& DefaultSuffix)
 {
@@ -130,6 +136,13 @@ QString TScriptedPrompts::SaveFileName(QWidget*, const QString& Title, const QSt
                                        const QString&, const QString&)
 {
     return NextFileName("save: " + Title);
+}
+
+QStringList TScriptedPrompts::OpenFileNames(QWidget*, const QString& Title, const QString&,
+                                            const QString&)
+{
+    const QString names = NextFileName("open files: " + Title);
+    return names.isEmpty() ? QStringList() : names.split(QLatin1Char('\n'));
 }
 
 } // namespace orna

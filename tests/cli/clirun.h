@@ -35,6 +35,16 @@ std::string Slurp(const fs::path& p)
     return bytes;
 }
 
+/// A path as one word for the shell.
+inline std::string Quote(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
 /// Argv as execv takes it; points into Argv.
 inline std::vector<char*> CArgv(std::vector<std::string>& Argv)
 {

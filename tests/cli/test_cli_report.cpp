@@ -9,16 +9,6 @@ using namespace orna;
 
 namespace {
 
-/// A path as one word for the shell.
-std::string Quote(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
 using orna::test::Comp;
 
 std::string SaveSmall(const fs::path& dir, const std::string& optionTitle, bool filled = true)

@@ -37,15 +37,6 @@ std::string SaveFixture(const fs::path& Dir, bool Filled = true)
     return path;
 }
 
-std::string Quote(const std::string& S)
-{
-    std::string out = "'";
-    for (char c : S) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
 std::size_t Occurrences(const std::string& Text, const std::string& Part)
 {
     std::size_t n = 0;

@@ -51,20 +51,6 @@ QStringList ListEntries(const QListWidget& List)
     return entries;
 }
 
-/// Takes the first item of the graph-type question once it is up.
-void AnswerGraphType()
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-        if (auto* dialog = qobject_cast<TSelectGraphTypeDlg*>(QApplication::activeModalWidget())) {
-            dialog->accept();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
-
 } // namespace
 
 class TestSensitivityWindow : public TMainFormTest
