@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-liberation xvfb xauth x11-utils
   clang-14 libclang-rt-14-dev
-  poppler-utils python3 python3-pil giflib-tools unrtf
+  poppler-utils python3 python3-pil giflib-tools unrtf libdeflate-dev
   libxlsxwriter-dev python3-openpyxl
   desktop-file-utils appstream-util shared-mime-info xdg-utils lintian dpkg-dev file
   libfile-mimeinfo-perl bash-completion

@@ -6,6 +6,7 @@
 
 #include "draw/gifunit.h"
 #include "draw/grafcomp.h"
+#include "draw/pngunit.h"
 #include "platform/devicesave.h"
 #include "report/graphs.h"
 
@@ -65,20 +66,30 @@ std::string FileBase(const std::string& Wanted, const std::string& Fallback,
 }
 
 /// The drawing at true size, as printed, on a white picture of the drawing's extent.
-QImage RenderImage(TDrawWindow& Window, bool Antialiased)
+/// Image is reused when it has the size, so a run of graphs clears no fresh memory.
+void RenderImage(TDrawWindow& Window, bool Antialiased, QImage& Image)
 {
     const double pixelsPerCm = PictureDpi / 2.54;
-    QImage image(static_cast<int>(std::ceil(Window.XinCm() * pixelsPerCm)),
-                 static_cast<int>(std::ceil(Window.YinCm() * pixelsPerCm)), QImage::Format_RGB32);
-    const int dpm = static_cast<int>(std::lround(PictureDpi / 0.0254));
-    image.setDotsPerMeterX(dpm);
-    image.setDotsPerMeterY(dpm);
-    image.fill(Qt::white);
-    QPainter painter(&image);
+    const QSize size(static_cast<int>(std::ceil(Window.XinCm() * pixelsPerCm)),
+                     static_cast<int>(std::ceil(Window.YinCm() * pixelsPerCm)));
+    if (Image.size() != size) {
+        Image = QImage(size, QImage::Format_RGB32);
+        const int dpm = static_cast<int>(std::lround(PictureDpi / 0.0254));
+        Image.setDotsPerMeterX(dpm);
+        Image.setDotsPerMeterY(dpm);
+    }
+    Image.fill(Qt::white);
+    QPainter painter(&Image);
     painter.setRenderHint(QPainter::TextAntialiasing, Antialiased);
-    Window.PrintDrawing(image, &painter);
-    return image;
+    Window.PrintDrawing(Image, &painter);
 }
+
+/// What the pictures of one run share: the bitmap and the encoders' buffers.
+struct TPictureBuffers {
+    QImage Image;
+    TPngEncoder Png;
+    TByteArray2D Indexes;
+};
 
 bool SaveFile(const std::string& Path, const std::function<bool(QIODevice&)>& Write)
 {
@@ -89,12 +100,19 @@ bool SaveFile(const std::string& Path, const std::function<bool(QIODevice&)>& Wr
     return true;
 }
 
-bool WriteGraph(TGraphWindow& Window, TFormat Format, const std::string& Path)
+bool WriteGraph(TGraphWindow& Window, TFormat Format, const std::string& Path,
+                TPictureBuffers& Buffers)
 {
+    QImage& image = Buffers.Image;
     switch (Format) {
-    case fmPng:
-        return SaveFile(
-            Path, [&](QIODevice& out) { return RenderImage(Window, true).save(&out, "PNG"); });
+    case fmPng: {
+        RenderImage(Window, true, image);
+        const std::string png =
+            Buffers.Png.Encode(reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                               static_cast<std::size_t>(image.bytesPerLine()) / 4, image.width(),
+                               image.height(), image.dotsPerMeterX());
+        return WriteOutput(Path, png);
+    }
     case fmSvg: {
         // A control 800 pixels wide shows 21.17 cm across, so the picture is at true size
         // on a 96 dpi screen; its height follows the graph window's own rule.
@@ -117,14 +135,16 @@ bool WriteGraph(TGraphWindow& Window, TFormat Format, const std::string& Path)
         });
     case fmGif: {
         // Without smoothed text the picture keeps the few colours of the graph.
-        const QImage image = RenderImage(Window, false);
-        TGifBitmap bitmap(image.width(), image.height());
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            std::copy(row, row + image.width(), bitmap.ScanLine(y));
-        }
+        RenderImage(Window, false, image);
         try {
-            SaveBitmapAsGif(bitmap, Path);
+            TGifColorTable table;
+            GatherRowColors(reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                            static_cast<std::size_t>(image.bytesPerLine()) / 4, image.width(),
+                            image.height(), table, Buffers.Indexes);
+            PadGifColorCount(table);
+            TGifFile file;
+            file.AddImage(table, Buffers.Indexes);
+            file.WriteToFile(Path);
         } catch (const std::filesystem::filesystem_error& e) {
             std::cerr << "Cannot write " << Path << ": " << e.code().message() << "\n";
             return false;
@@ -185,6 +205,7 @@ int CmdGraphs(const Args& A)
     EnsureGuiApplication();
     const std::string extension = "." + formatName;
     std::set<std::string> used;
+    TPictureBuffers buffers;
     auto path = [&](const std::string& Base) {
         return (std::filesystem::path(*out) / (Base + extension)).string();
     };
@@ -199,7 +220,7 @@ int CmdGraphs(const Args& A)
         const std::string name =
             path(FileBase(Utf8(option.Code), "option-" + std::to_string(k + 1), used));
         auto window = MakeHistogramWindow(option, graphType);
-        if (!WriteGraph(*window, format, name)) {
+        if (!WriteGraph(*window, format, name, buffers)) {
             return exitBadInput;
         }
         std::cout << name << "\n";
@@ -207,7 +228,7 @@ int CmdGraphs(const Args& A)
     auto pages = MakeSummaryWindows(eia, graphType);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::string name = path(summaryNames.at(i));
-        if (!WriteGraph(*pages[i], format, name)) {
+        if (!WriteGraph(*pages[i], format, name, buffers)) {
             return exitBadInput;
         }
         std::cout << name << "\n";
