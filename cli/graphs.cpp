@@ -7,6 +7,7 @@
 #include "draw/gifunit.h"
 #include "draw/grafcomp.h"
 #include "draw/pngunit.h"
+#include "model/filer.h"
 #include "platform/devicesave.h"
 #include "report/graphs.h"
 
@@ -18,10 +19,13 @@
 #include <QPdfWriter>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace orna::cli
@@ -84,11 +88,119 @@ void RenderImage(TDrawWindow& Window, bool Antialiased, QImage& Image)
     Window.PrintDrawing(Image, &painter);
 }
 
-/// What the pictures of one run share: the bitmap and the encoders' buffers.
-struct TPictureBuffers {
-    QImage Image;
-    TPngEncoder Png;
-    TByteArray2D Indexes;
+/// The bytes of a picture file, or why there are none.
+struct TEncoded {
+    std::string Bytes;
+    std::string Error;
+};
+
+/**
+ * The PNG and GIF pictures of a run. A graph is drawn on this thread (the drawing is a
+ * widget's) and encoded on another core while the next is drawn; the files are written
+ * here in turn, so the names printed, the files left after a failure and the messages
+ * are those of one graph after the other. Each slot's buffers serve graph after graph.
+ */
+class TPictureQueue
+{
+public:
+    explicit TPictureQueue(TFormat Format)
+        : m_format(Format),
+          // Up to three encoders beside the drawing; on one core the encoding runs here.
+          m_workers(static_cast<int>(std::min<std::size_t>(UsableCores() - 1, 3))),
+          m_slots(static_cast<std::size_t>(m_workers + 1))
+    {
+    }
+    TPictureQueue(const TPictureQueue&) = delete;
+    TPictureQueue& operator=(const TPictureQueue&) = delete;
+    ~TPictureQueue()
+    {
+        for (TPending& p : m_pending)
+            if (p.Result.valid())
+                p.Result.wait();
+    }
+
+    /// Draws Window and hands it to an encoder; false when a file before it failed.
+    bool Add(TDrawWindow& Window, const std::string& Path)
+    {
+        if (m_pending.size() == m_slots.size() && !WriteOldest())
+            return false;
+        TSlot& slot = m_slots[m_next];
+        m_next = (m_next + 1) % m_slots.size();
+        // Without smoothed text a GIF keeps the few colours of the graph.
+        RenderImage(Window, m_format == fmPng, slot.Image);
+        auto job = [this, &slot] { return Encode(slot); };
+        if (m_workers == 0) {
+            std::promise<TEncoded> done;
+            done.set_value(job());
+            m_pending.push_back({Path, done.get_future()});
+        } else {
+            m_pending.push_back({Path, std::async(std::launch::async, job)});
+        }
+        return true;
+    }
+
+    /// Writes what is still being encoded; false when a file failed.
+    bool Finish()
+    {
+        while (!m_pending.empty())
+            if (!WriteOldest())
+                return false;
+        return true;
+    }
+
+private:
+    struct TSlot {
+        QImage Image;
+        TPngEncoder Png;
+        TByteArray2D Indexes;
+    };
+    struct TPending {
+        std::string Path;
+        std::future<TEncoded> Result;
+    };
+
+    TEncoded Encode(TSlot& Slot) const
+    {
+        const QImage& image = Slot.Image;
+        const auto* rows = reinterpret_cast<const std::uint32_t*>(image.constBits());
+        const auto stride = static_cast<std::size_t>(image.bytesPerLine()) / 4;
+        try {
+            if (m_format == fmPng)
+                return {Slot.Png.Encode(rows, stride, image.width(), image.height(),
+                                        image.dotsPerMeterX()),
+                        {}};
+            TGifColorTable table;
+            GatherRowColors(rows, stride, image.width(), image.height(), table, Slot.Indexes);
+            PadGifColorCount(table);
+            TGifFile file;
+            file.AddImage(table, Slot.Indexes);
+            return {file.WriteToString(), {}};
+        } catch (const std::exception& e) {
+            return {{}, e.what()};
+        }
+    }
+
+    bool WriteOldest()
+    {
+        TPending pending = std::move(m_pending.front());
+        m_pending.pop_front();
+        const TEncoded encoded = pending.Result.get();
+        if (!encoded.Error.empty()) {
+            std::cerr << "Cannot write " << pending.Path << ": " << encoded.Error << "\n";
+            return false;
+        }
+        if (!WriteOutput(pending.Path, encoded.Bytes))
+            return false;
+        std::cout << pending.Path << "\n";
+        return true;
+    }
+
+    TFormat m_format;
+    int m_workers;
+    std::vector<TSlot> m_slots;
+    std::size_t m_next = 0;
+    // After the slots: destroyed first, so no encoder outlives its slot.
+    std::deque<TPending> m_pending;
 };
 
 bool SaveFile(const std::string& Path, const std::function<bool(QIODevice&)>& Write)
@@ -100,19 +212,13 @@ bool SaveFile(const std::string& Path, const std::function<bool(QIODevice&)>& Wr
     return true;
 }
 
-bool WriteGraph(TGraphWindow& Window, TFormat Format, const std::string& Path,
-                TPictureBuffers& Buffers)
+/// An SVG or PDF graph (the pictures go through TPictureQueue).
+bool WriteVectorGraph(TGraphWindow& Window, TFormat Format, const std::string& Path)
 {
-    QImage& image = Buffers.Image;
     switch (Format) {
-    case fmPng: {
-        RenderImage(Window, true, image);
-        const std::string png =
-            Buffers.Png.Encode(reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                               static_cast<std::size_t>(image.bytesPerLine()) / 4, image.width(),
-                               image.height(), image.dotsPerMeterX());
-        return WriteOutput(Path, png);
-    }
+    case fmPng:
+    case fmGif:
+        break;
     case fmSvg: {
         // A control 800 pixels wide shows 21.17 cm across, so the picture is at true size
         // on a 96 dpi screen; its height follows the graph window's own rule.
@@ -133,27 +239,6 @@ bool WriteGraph(TGraphWindow& Window, TFormat Format, const std::string& Path,
             Window.PrintDrawing(writer);
             return true;
         });
-    case fmGif: {
-        // Without smoothed text the picture keeps the few colours of the graph.
-        RenderImage(Window, false, image);
-        try {
-            TGifColorTable table;
-            GatherRowColors(reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                            static_cast<std::size_t>(image.bytesPerLine()) / 4, image.width(),
-                            image.height(), table, Buffers.Indexes);
-            PadGifColorCount(table);
-            TGifFile file;
-            file.AddImage(table, Buffers.Indexes);
-            file.WriteToFile(Path);
-        } catch (const std::filesystem::filesystem_error& e) {
-            std::cerr << "Cannot write " << Path << ": " << e.code().message() << "\n";
-            return false;
-        } catch (const std::exception& e) {
-            std::cerr << "Cannot write " << Path << ": " << e.what() << "\n";
-            return false;
-        }
-        return true;
-    }
     }
     return false;
 }
@@ -205,7 +290,21 @@ int CmdGraphs(const Args& A)
     EnsureGuiApplication();
     const std::string extension = "." + formatName;
     std::set<std::string> used;
-    TPictureBuffers buffers;
+    std::optional<TPictureQueue> pictures;
+    if (format == fmPng || format == fmGif) {
+        pictures.emplace(format);
+    }
+    // True when the graph is written (or on its way); its name is printed once it is.
+    auto write = [&](TGraphWindow& Window, const std::string& Path) {
+        if (pictures) {
+            return pictures->Add(Window, Path);
+        }
+        if (!WriteVectorGraph(Window, format, Path)) {
+            return false;
+        }
+        std::cout << Path << "\n";
+        return true;
+    };
     auto path = [&](const std::string& Base) {
         return (std::filesystem::path(*out) / (Base + extension)).string();
     };
@@ -220,20 +319,18 @@ int CmdGraphs(const Args& A)
         const std::string name =
             path(FileBase(Utf8(option.Code), "option-" + std::to_string(k + 1), used));
         auto window = MakeHistogramWindow(option, graphType);
-        if (!WriteGraph(*window, format, name, buffers)) {
+        if (!write(*window, name)) {
             return exitBadInput;
         }
-        std::cout << name << "\n";
     }
     auto pages = MakeSummaryWindows(eia, graphType);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::string name = path(summaryNames.at(i));
-        if (!WriteGraph(*pages[i], format, name, buffers)) {
+        if (!write(*pages[i], name)) {
             return exitBadInput;
         }
-        std::cout << name << "\n";
     }
-    return exitOk;
+    return !pictures || pictures->Finish() ? exitOk : exitBadInput;
 }
 
 } // namespace orna::cli
