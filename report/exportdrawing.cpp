@@ -29,15 +29,31 @@ constexpr double HistogramHeightCm = 25.0;
 // moved this far to the left the summary fits the histogram's area.
 constexpr double SummaryShiftCm = 1.0;
 
-TGifBitmap ToGifBitmap(const QImage& Rgb32)
+void GatherColors(const QImage& Rgb32, TGifColorTable& Table, TByteArray2D& Pixels)
 {
-    TGifBitmap bitmap(Rgb32.width(), Rgb32.height());
-    for (int y = 0; y < Rgb32.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(Rgb32.constScanLine(y));
-        std::copy(row, row + Rgb32.width(), bitmap.ScanLine(y));
-    }
-    return bitmap;
+    GatherRowColors(reinterpret_cast<const std::uint32_t*>(Rgb32.constBits()),
+                    static_cast<std::size_t>(Rgb32.bytesPerLine()) / 4, Rgb32.width(),
+                    Rgb32.height(), Table, Pixels);
+    PadGifColorCount(Table);
 }
+
+/**
+ * A graph of the HTML export that keeps its drawing, not its bitmap, until the writer
+ * needs the picture: a bitmap is some 3 MB, so a report of many options held them all.
+ */
+class THuxDrawingPicture : public THuxPicture
+{
+public:
+    explicit THuxDrawingPicture(std::unique_ptr<TGraphWindow> Graph)
+        : THuxPicture(QImage(), Graph->ExtentWidth(), Graph->ExtentHeight()),
+          m_graph(std::move(Graph))
+    {
+    }
+    QImage HTMLBitmap() const override { return DrawingBitmap(*m_graph); }
+
+private:
+    std::unique_ptr<TGraphWindow> m_graph;
+};
 
 /// Fits a graph window to the area the export gives every graph.
 std::unique_ptr<TGraphWindow> FitToExport(std::unique_ptr<TGraphWindow> Window)
@@ -51,8 +67,7 @@ std::unique_ptr<THuxBrowseObject> GraphObject(std::unique_ptr<TGraphWindow> Grap
                                               TExportGraphs Graphs)
 {
     if (Graphs == egPictures) {
-        return std::make_unique<THuxPicture>(DrawingBitmap(*Graph), Graph->ExtentWidth(),
-                                             Graph->ExtentHeight());
+        return std::make_unique<THuxDrawingPicture>(std::move(Graph));
     }
     return std::make_unique<THuxDrawWindow>(std::move(Graph));
 }
@@ -125,17 +140,17 @@ void WriteGifPicture(const QImage& Bitmap, const std::string& FileName)
         TGifColorTable table;
         TByteArray2D pixels;
         try {
-            GatherBitmapColors(ToGifBitmap(rgb), table, pixels);
+            GatherColors(rgb, table, pixels);
         } catch (const EGifException&) {
             // More colours than a GIF holds: Qt's dithered reduction to one 8-bit palette.
             rgb = rgb.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither)
                       .convertToFormat(QImage::Format_RGB32);
-            GatherBitmapColors(ToGifBitmap(rgb), table, pixels);
+            GatherColors(rgb, table, pixels);
         }
         // One colour is a valid picture; the smallest GIF table has two entries.
         table.Count = std::max(table.Count, 2);
         TGifFile file;
-        file.AddImage(table, pixels);
+        file.AddImage(table, std::move(pixels));
         file.WriteToFile(FileName);
     } catch (const std::exception& e) {
         throw std::runtime_error("Cannot write " + FileName + ": " + e.what());
