@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <list>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace orna {
 
@@ -26,10 +29,73 @@ const char* const kBandLimits[BandCount + 1][2] = {
 
 TCanvas* gMeasuring = nullptr;
 
-std::unordered_map<std::string, int>& WidthCache()
+/// Values by font and text. Past its limit the entry used least recently goes, so a long
+/// report keeps the titles that recur instead of starting again empty.
+template <typename TValue> class TTextCache
 {
-    static std::unordered_map<std::string, int> widths;
+public:
+    static constexpr std::size_t Limit = 50000;
+
+    const TValue* Find(std::string_view Key)
+    {
+        const auto it = m_index.find(Key);
+        if (it == m_index.end()) {
+            return nullptr;
+        }
+        m_order.splice(m_order.begin(), m_order, it->second);
+        return &it->second->second;
+    }
+    void Add(std::string Key, TValue Value)
+    {
+        if (m_index.size() >= Limit) {
+            m_index.erase(m_order.back().first);
+            m_order.pop_back();
+        }
+        m_order.emplace_front(std::move(Key), std::move(Value));
+        m_index.emplace(m_order.front().first, m_order.begin());
+    }
+    void clear()
+    {
+        m_index.clear();
+        m_order.clear();
+    }
+
+private:
+    std::list<std::pair<std::string, TValue>> m_order; // most recently used first
+    // Keyed by views of the list's strings, which stay where they are.
+    std::unordered_map<std::string_view, typename std::list<std::pair<std::string, TValue>>::iterator>
+        m_index;
+};
+
+/// Widths of texts in pixels, and the lines titles are wrapped into (a title that recurs
+/// in later options is not shaped again).
+struct TWidthCache {
+    TTextCache<int> Widths;
+    TTextCache<TStringList> Lines;
+    void clear()
+    {
+        Widths.clear();
+        Lines.clear();
+    }
+};
+
+TWidthCache& WidthCache()
+{
+    static TWidthCache widths;
     return widths;
+}
+
+std::string FontKey(const TFont& Font)
+{
+    std::string key = Font.Name;
+    key += '\0';
+    key += std::to_string(Font.Size) + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "") + '\0';
+    return key;
+}
+
+double PixelsToCm(double Pixels)
+{
+    return std::max(0.0, Pixels / (ScreenPixelsPerInch() / 2.54)) * 1.1;
 }
 
 /// The canvas text is measured on when no window is at hand. It goes with the
@@ -72,47 +138,67 @@ double TextWidthCm(const std::string& Text, const TFont& Font)
 {
     // Shaping text is by far the dearest step of building a report, and the same titles
     // come back in every option, so widths are remembered.
-    auto& widths = WidthCache();
-    std::string key = Font.Name;
-    key += '\0';
-    key += std::to_string(Font.Size) + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "") + '\0';
+    auto& widths = WidthCache().Widths;
+    std::string key = FontKey(Font);
     key += Text;
-    auto it = widths.find(key);
-    if (it == widths.end()) {
-        if (widths.size() > 50000) {
-            widths.clear();
-        }
+    const int* known = widths.Find(key);
+    int pixels = known ? *known : 0;
+    if (!known) {
         // The canvas is ours alone, so it keeps the last font instead of restoring the
         // one before: setting a font costs more than measuring with it.
         TCanvas& canvas = MeasuringCanvas();
         canvas.SetFont(Font);
-        it = widths.emplace(std::move(key), canvas.TextWidth(Text)).first;
+        pixels = canvas.TextWidth(Text);
+        widths.Add(std::move(key), pixels);
     }
-    const int pixels = it->second;
-    const double cm = std::max(0.0, pixels / (ScreenPixelsPerInch() / 2.54));
-    return cm * 1.1;
+    return PixelsToCm(pixels);
 }
 
 TStringList WrapText(const std::string& Text, const TFont& Font, double Limit)
 {
+    std::string key = FontKey(Font);
+    key.append(reinterpret_cast<const char*>(&Limit), sizeof Limit);
+    key += Text;
+    if (const TStringList* known = WidthCache().Lines.Find(key)) {
+        return *known;
+    }
     TStringList lines;
     std::string text = Text;
-    auto width = [&](std::size_t n) { return TextWidthCm(text.substr(0, n), Font); };
     while (TextWidthCm(text, Font) > Limit) {
+        // Where each prefix ends within one shaping of the text answers whether it reaches
+        // the limit, unless it ends nearer the limit than a prefix measured alone can
+        // differ from it (a line's height); only those few are measured alone, so the
+        // lines are those of measuring every prefix alone.
+        TCanvas& canvas = MeasuringCanvas();
+        canvas.SetFont(Font);
+        const std::vector<double> ends = canvas.TextPositions(text);
+        const double margin = PixelsToCm(canvas.TextHeight(text) + 1);
+        auto reaches = [&](std::size_t n) {
+            if (!ends.empty()) {
+                const double cm = PixelsToCm(ends[n]);
+                if (cm >= Limit + margin) {
+                    return true;
+                }
+                if (cm < Limit - margin) {
+                    return false;
+                }
+            }
+            return TextWidthCm(text.substr(0, n), Font) >= Limit;
+        };
         // The smallest prefix reaching the limit. Prefix widths grow with their length,
         // so it is found by bisection and then checked against the prefix before it.
         std::size_t lo = 1;
         std::size_t hi = text.size();
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            if (width(mid) >= Limit) {
+            if (reaches(mid)) {
                 hi = mid;
             } else {
                 lo = mid + 1;
             }
         }
         std::size_t n = lo;
-        while (n > 1 && width(n - 1) >= Limit) {
+        while (n > 1 && reaches(n - 1)) {
             --n;
         }
         // A space at 1-based positions n-1 down to 1.
@@ -136,6 +222,7 @@ TStringList WrapText(const std::string& Text, const TFont& Font, double Limit)
     if (!text.empty()) {
         lines.push_back(text);
     }
+    WidthCache().Lines.Add(std::move(key), lines);
     return lines;
 }
 
