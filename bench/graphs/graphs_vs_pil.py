@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """orna-cli graphs, PNG and GIF, against an earlier orna-cli and against PIL.
 
-usage: graphs_vs_pil.py BUILD_BIN BASELINE_ORNA_CLI [ROUNDS]
+usage: graphs_vs_pil.py BUILD_BIN BASELINE_ORNA_CLI [ROUNDS] [TYPE]
 
 BUILD_BIN holds orna-cli and bench_generate; BASELINE_ORNA_CLI is the orna-cli to compare
 with (an earlier build). Writes a realistic 20 x 500 assessment, then runs `graphs` (PNG,
@@ -10,7 +10,8 @@ folder, the two taking turns, and reports median wall times and the bytes writte
 decoded pixels of every PNG and GIF must be the same for both programs. The peer is PIL
 saving the same pixels (decoded from our PNGs) as PNG in memory: as palette images where
 they have at most 256 colours, as RGB otherwise, as a program saving them would.
-Run it under taskset to pin the cores.
+TYPE is the graph type (color, the default, greyscale, patch or black). Run it under
+taskset to pin the cores.
 """
 import io, os, statistics, subprocess, sys, tempfile, time
 
@@ -18,6 +19,7 @@ from PIL import Image
 
 bin_dir, baseline = sys.argv[1], sys.argv[2]
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+graph_type = sys.argv[4] if len(sys.argv) > 4 else "color"
 cli = os.path.join(bin_dir, "orna-cli")
 work = tempfile.mkdtemp(prefix="orna-bench-graphs-")
 orn = os.path.join(work, "plan.orn")
@@ -27,7 +29,8 @@ cores = len(os.sched_getaffinity(0))
 
 def run(program, fmt, out):
     subprocess.run(["rm", "-rf", out], check=True)
-    args = [program, "graphs", orn, "--out", out] + (["--format", fmt] if fmt != "png" else [])
+    args = [program, "graphs", orn, "--out", out, "--type", graph_type]
+    args += ["--format", fmt] if fmt != "png" else []
     start = time.perf_counter()
     subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return time.perf_counter() - start
@@ -42,8 +45,8 @@ def pixels(out):
             for f in sorted(os.listdir(out))}
 
 
-print("orna-cli graphs, 20 options x 500 components (realistic), %d core(s), %d rounds"
-      % (cores, rounds))
+print("orna-cli graphs --type %s, 20 options x 500 components (realistic), %d core(s), %d rounds"
+      % (graph_type, cores, rounds))
 results = {}
 for fmt in ("png", "gif"):
     times = {"before": [], "after": []}
