@@ -126,8 +126,8 @@ TStringList WrapText(const std::string& Text, const TFont& Font, double Limit)
     }
     TStringList lines;
     std::string text = Text;
-    while (TextWidthCm(text, Font) > Limit) {
-        // Where each prefix ends within one shaping of the text answers whether it reaches
+    for (;;) {
+        // Where each prefix ends within one shaping of the text answers how it stands to
         // the limit, unless it ends nearer the limit than a prefix measured alone can
         // differ from it (a line's height); only those few are measured alone, so the
         // lines are those of measuring every prefix alone.
@@ -135,7 +135,8 @@ TStringList WrapText(const std::string& Text, const TFont& Font, double Limit)
         canvas.SetFont(Font);
         const std::vector<double> ends = canvas.TextPositions(text);
         const double margin = PixelsToCm(canvas.TextHeight(text) + 1);
-        auto reaches = [&](std::size_t n) {
+        // Whether the first n characters are wider than the limit, or (Reach) reach it.
+        auto beyond = [&](std::size_t n, bool Reach) {
             if (!ends.empty()) {
                 const double cm = PixelsToCm(ends[n]);
                 if (cm >= Limit + margin) {
@@ -145,8 +146,13 @@ TStringList WrapText(const std::string& Text, const TFont& Font, double Limit)
                     return false;
                 }
             }
-            return TextWidthCm(text.substr(0, n), Font) >= Limit;
+            const double width = TextWidthCm(text.substr(0, n), Font);
+            return Reach ? width >= Limit : width > Limit;
         };
+        if (!beyond(text.size(), false)) {
+            break;
+        }
+        auto reaches = [&](std::size_t n) { return beyond(n, true); };
         // The smallest prefix reaching the limit. Prefix widths grow with their length,
         // so it is found by bisection and then checked against the prefix before it.
         std::size_t lo = 1;
