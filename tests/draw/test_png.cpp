@@ -67,16 +67,17 @@ class TestPng : public QObject
 private slots:
     void everyGraphOfTheExample_data()
     {
-        QTest::addColumn<int>("type");
-        QTest::newRow("color") << 0;
-        QTest::newRow("greyscale") << 1;
-        QTest::newRow("patch") << 2;
-        QTest::newRow("black") << 3;
+        QTest::addColumn<int>("typeNumber");
+        QTest::newRow("color") << int(gtColor);
+        QTest::newRow("greyscale") << int(gtGreyscale);
+        QTest::newRow("patch") << int(gtPatch);
+        QTest::newRow("black") << int(gtAllBlack);
     }
 
     void everyGraphOfTheExample()
     {
-        QFETCH(int, type);
+        QFETCH(int, typeNumber);
+        const auto type = static_cast<TGraphType>(typeNumber);
         TEIA eia;
         bool error = false;
         eia.LoadFromFile(ORNA_SOURCE_DIR "/examples/dam.orn", error);
