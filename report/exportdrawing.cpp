@@ -49,7 +49,13 @@ public:
           m_graph(std::move(Graph))
     {
     }
-    QImage HTMLBitmap() const override { return DrawingBitmap(*m_graph); }
+    QImage HTMLBitmap() const override
+    {
+        // One bitmap for all the pictures of an export: each is written, and its copy
+        // given up, before the next is painted, so painting does not detach it.
+        static QImage bitmap;
+        return DrawingBitmap(*m_graph, bitmap);
+    }
 
 private:
     std::unique_ptr<TGraphWindow> m_graph;
@@ -108,12 +114,21 @@ std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, T
 
 QImage DrawingBitmap(TDrawWindow& Drawing)
 {
+    QImage image;
+    return DrawingBitmap(Drawing, image);
+}
+
+QImage DrawingBitmap(TDrawWindow& Drawing, QImage& Reuse)
+{
     const int w = std::max(1, CmToScreenPixels(Drawing.ExtentWidth()));
     const int h = std::max(1, CmToScreenPixels(Drawing.ExtentHeight()));
-    QImage image(w, h, QImage::Format_RGB32);
-    const int dpm = static_cast<int>(std::lround(ScreenPixelsPerCm * 100));
-    image.setDotsPerMeterX(dpm);
-    image.setDotsPerMeterY(dpm);
+    QImage& image = Reuse;
+    if (image.size() != QSize(w, h) || image.format() != QImage::Format_RGB32) {
+        image = QImage(w, h, QImage::Format_RGB32);
+        const int dpm = static_cast<int>(std::lround(ScreenPixelsPerCm * 100));
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+    }
     image.fill(Drawing.BackgroundColor());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
