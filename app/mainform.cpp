@@ -640,7 +640,8 @@ void TMainForm::FileExport(bool Html)
         return;
     }
     if (!CurrentEIA->MatrixFilled()) {
-        Prompts().Error(this, QStringLiteral("The ORNA matrix is not filled"));
+        Prompts().Error(this, QStringLiteral("The ORNA matrix is not filled\n") +
+                                  ToQString(NotFilledDetail(*CurrentEIA)));
         return;
     }
     const QString suffix = Html ? QStringLiteral("html") : QStringLiteral("pdf");
@@ -741,7 +742,7 @@ void TMainForm::EIAMakeReport()
             MakeReport(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
             return;
         }
-        ShowNotFilledNotice(this, AppIcon());
+        ShowNotFilledNotice(*CurrentEIA, this, AppIcon());
     });
     if (UseWizard) {
         if (QMdiSubWindow* sub = m_clientArea->activeSubWindow()) {

@@ -44,6 +44,15 @@ TEIA& CommandAssessment()
 
 std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
 
+int RefuseNotFilled(const TEIA& Eia)
+{
+    if (Eia.MatrixFilled()) {
+        return exitOk;
+    }
+    std::cerr << "The ORNA matrix is not filled\n" << Utf8(NotFilledDetail(Eia)) << '\n';
+    return exitNotFilled;
+}
+
 std::optional<std::string> ParsedArgs::Get(const std::string& Name) const
 {
     for (const auto& [name, value] : Options) {

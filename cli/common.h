@@ -25,6 +25,13 @@ TEIA& CommandAssessment();
 /// Model text (Windows-1252) as UTF-8 for output.
 std::string Utf8(std::string_view Text);
 
+/**
+ * For the commands that need every score: exitOk when the matrix is filled; otherwise
+ * "The ORNA matrix is not filled" and the line naming the first component that is not,
+ * on stderr, and the exit code for it.
+ */
+int RefuseNotFilled(const TEIA& Eia);
+
 /// Splits "--name value" options from positional arguments. Unknown options, missing
 /// values and repeated options are usage errors, which the failure tells.
 struct ParsedArgs {

@@ -34,9 +34,8 @@ int CmdReport(const Args& A)
         rc != exitOk) {
         return rc;
     }
-    if (!eia.MatrixFilled()) {
-        std::cerr << "The ORNA matrix is not filled\n";
-        return exitNotFilled;
+    if (const int rc = RefuseNotFilled(eia); rc != exitOk) {
+        return rc;
     }
     EnsureGuiApplication();
     const std::string path = std::filesystem::absolute(p.Positional[0]).lexically_normal().string();

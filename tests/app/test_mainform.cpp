@@ -10,6 +10,7 @@
 #include "app/statbar.h"
 #include "browse/bform.h"
 #include "dialogs/eiadesc.h"
+#include "dialogs/matrix.h"
 #include "dialogs/optdlg.h"
 #include "dialogs/optedit.h"
 #include "dialogs/selbarty.h"
@@ -628,7 +629,8 @@ private slots:
         QVERIFY(browse->OkButton->isHidden() && browse->PrintButton->isHidden());
         browse->CopyDocument();
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"));
+                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"
+                                "Option OP1, component BE1 has no score for A1, A2, B1, B2, B3\r\n"));
         QVERIFY(m_prompts->Asked.isEmpty());
     }
 
@@ -1285,6 +1287,51 @@ private slots:
         QCOMPARE(CurrentEIA->Options.Count(), 3);
     }
 
+    void wizardOpenAsksAboutWorkTypedOnItsPages()
+    {
+        const QString cancel = QStringLiteral("confirm: Pressing cancel will discard you work. Do you want to continue ?");
+        // No to the open question, Yes to the wizard's Cancel, whichever comes.
+        struct TAnswers : TScriptedPrompts {
+            bool Confirm(QWidget*, const QString& Text, bool) override
+            {
+                Asked << QStringLiteral("confirm: ") + Text;
+                return Text.startsWith(QLatin1String("Pressing cancel"));
+            }
+        } answers;
+        const TPromptGuard guard(&answers);
+        TMainForm& form = Open({DamFile});
+        const std::string before = CurrentEIA->SaveToBytes();
+        for (const bool typed : {true, false}) {
+            answers.Asked.clear();
+            OnDialog<TEIADescDlg>([typed](TEIADescDlg& d) {
+                OnDialog<TEIADescDlg>([typed](TEIADescDlg& again) {
+                    QCOMPARE(again.edTitle->text(), typed ? QStringLiteral("Dam \u00F3 2") : QStringLiteral("Hydropower and irrigation dam on the Vardal river"));
+                    QTest::mouseClick(again.btnCancel, Qt::LeftButton);
+                });
+                if (typed) {
+                    d.edTitle->setFocus();
+                    d.edTitle->selectAll();
+                    // A character the file cannot hold is refused in the main window's status bar.
+                    for (const QChar c : QStringLiteral("Dam \u0141\u00F3 2")) {
+                        QTest::sendKeyEvent(QTest::Click, d.edTitle, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                    }
+                }
+                QTest::mouseClick(d.btnOpenEIA, Qt::LeftButton);
+            });
+            form.EIAWizard();
+            const QStringList asked =
+                typed ? QStringList{QStringLiteral("confirm: EIA is not saved. Do you want to open a new EIA?"), cancel}
+                      : QStringList{QStringLiteral("open: Get EIA from disk"), cancel};
+            QCOMPARE(answers.Asked, asked);
+            QCOMPARE(CurrentEIA->SaveToBytes(), before);
+            QVERIFY(EIASaved);
+            QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn - ORNA Basic"));
+            if (typed) {
+                QVERIFY(form.findChild<THuxStatusBar*>()->PanelText(1).contains(QStringLiteral("\"\u0141\" (U+0141)")));
+            }
+        }
+    }
+
     void helpShowsTopicsByNumber()
     {
         TMainForm& form = Open();
@@ -1478,6 +1525,40 @@ private slots:
         QCOMPARE(help->parentWidget(), &form);
     }
 
+    void contextHelpFollowsThePlaceAfterASearch()
+    {
+        TMainForm& form = Open({DamFile});
+        QPointer<THelpWindow> help;
+        int picked = -1;
+        QList<int> shown;
+        QString text;
+        OnDialog<TMatrixDlg>([&](TMatrixDlg& Matrix) {
+            form.HelpContents();
+            help = form.HelpWindow();
+            if (help && QTest::qWaitForWindowExposed(help)) {
+                QTest::keyClicks(help->SearchEdit, QStringLiteral("range"));
+                ClickTopic(*help, QStringLiteral("Undertaking an EIA"));
+                picked = help->CurrentContext();
+                // F1 in the matrix, again once the help window has been in front.
+                for (int i = 0; i < 2; ++i) {
+                    Matrix.activateWindow();
+                    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &Matrix; });
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+                    (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == help->windowHandle(); });
+                    QTest::qWait(100);
+                    shown << help->CurrentContext();
+                }
+                text = help->Browser->toPlainText();
+            }
+            QTest::mouseClick(Matrix.btnCancel, Qt::LeftButton);
+        });
+        form.EIAMatrix();
+        QVERIFY(help);
+        QCOMPARE(picked, 800);
+        QCOMPARE(shown, (QList<int>{700, 700}));
+        QVERIFY(text.startsWith(QStringLiteral("The scoring matrix")));
+    }
+
     void helpPassesFromAClosingEditorToTheDialogUnderIt()
     {
         TMainForm& form = Open({DamFile});
@@ -1574,7 +1655,8 @@ private slots:
         QCOMPARE(m_prompts->Unanswered, 1);
         CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1] = NotFilled;
         m_form->Action(QStringLiteral("FileExportHTMLItem"))->trigger();
-        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled"));
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled\nOption OP1, component "
+                                                          "PC1 \"Surface water quality\" has no score for A1"));
     }
 };
 

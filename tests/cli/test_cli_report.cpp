@@ -78,7 +78,8 @@ TEST_F(Cli, ReportNeedsEveryScore)
     const std::string out = (dir / "r.txt").string();
     const Result r = Exec({"report", path, "--text", out});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, "The ORNA matrix is not filled\n");
+    EXPECT_EQ(r.err, "The ORNA matrix is not filled\n"
+                     "Option \"Opt\", component BE1 \"Flora & fauna\" has no score for B3\n");
     EXPECT_FALSE(fs::exists(out));
 }
 
