@@ -16,7 +16,7 @@ top=$(pwd)
 run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  nlohmann-json3-dev libxlsxwriter-dev fonts-liberation
+  nlohmann-json3-dev libxlsxwriter-dev libdeflate-dev fonts-liberation
 )
 # The tests configure with GoogleTest and Python; the benchmarks build with them.
 build_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3)

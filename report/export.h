@@ -55,6 +55,9 @@ std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::st
 /// A drawing painted at its print size on the screen, on its background and without
 /// smoothed text, so that the picture keeps the few colours of the drawing.
 QImage DrawingBitmap(TDrawWindow& Drawing);
+/// The same painted in Reuse (made anew only when its size is not the drawing's), which
+/// it returns a shallow copy of.
+QImage DrawingBitmap(TDrawWindow& Drawing, QImage& Reuse);
 
 /**
  * Writes a bitmap as a GIF file, the HTML writer's GIF writer: transparency is put on

@@ -1,6 +1,7 @@
 #pragma once
-// The generated assessment files the model benchmarks load: titles of about 45
-// characters and a one-line description on every fourth component, as real ones have.
+// The generated assessment files the model benchmarks load, in the lean layout: titles of
+// about 45 characters and a one-line description on every fourth component (real
+// assessments carry more text: GenerateRealistic in bench/generate.h).
 
 #include "model/eiadef.h"
 

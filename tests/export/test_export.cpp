@@ -144,8 +144,10 @@ TEST_F(Export, DocumentHasEachHistogramAfterItsOptionsTables)
                 kinds.push_back("picture");
                 EXPECT_DOUBLE_EQ(p->ImageWidth, 18.5);
                 EXPECT_DOUBLE_EQ(p->ImageHeight, 25);
-                // At the screen's 96 pixels per inch the picture's pixels are its HTML size.
-                EXPECT_EQ(p->Picture.Bitmap.size(), QSize(699, 945));
+                // At the screen's 96 pixels per inch the picture's pixels are its HTML size;
+                // they are painted when the HTML is written, not held by the document.
+                EXPECT_TRUE(p->Picture.BitmapEmpty());
+                EXPECT_EQ(p->HTMLBitmap().size(), QSize(699, 945));
             }
         }
         const std::string graph = graphs == egDrawings ? "drawing" : "picture";
