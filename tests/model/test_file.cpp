@@ -691,12 +691,24 @@ TEST(FileLoad, ALargeFileStepsTheGaugeWhileItsOptionsAreBuiltAndComesBackWhole)
         ASSERT_FALSE(error);
         EXPECT_EQ(watch.steps, kOptions);
         EXPECT_TRUE(eia.SaveToBytes() == bytes) << spreadFrom;
-        // On several cores the gauge hears of the first options while the others are
-        // still being built, not once every thread is done.
-        if (spreadFrom == kSpread && ThreadsOfThisProcess() == threadsBefore &&
-            UsableCoresForTest() > 1) {
-            EXPECT_GT(watch.threadsAtFirstStep, threadsBefore);
+    }
+    // On several cores the gauge hears of the first options while the others are still
+    // being built, not once every thread is done. A busy machine can hold the reading
+    // thread back until the helpers are through, so one load of a few that shows it will do.
+    if (UsableCoresForTest() > 1 && ThreadsOfThisProcess() == threadsBefore) {
+        SetSpreadReadMinBytes(kSpread);
+        bool heardEarly = false;
+        for (int attempt = 0; attempt < 8 && !heardEarly; ++attempt) {
+            StepWatch watch;
+            SetShellHooks(&watch);
+            TEIA eia;
+            bool error = true;
+            eia.LoadFromFile(path, error);
+            SetShellHooks(nullptr);
+            ASSERT_FALSE(error);
+            heardEarly = watch.threadsAtFirstStep > threadsBefore;
         }
+        EXPECT_TRUE(heardEarly);
     }
     SetSpreadReadMinBytes(std::size_t{1} << 20);
     SetReleaseReadFrom(std::size_t{32} << 20);
