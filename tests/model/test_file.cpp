@@ -680,15 +680,19 @@ TEST(FileLoad, ALargeFileStepsTheGaugeWhileItsOptionsAreBuiltAndComesBackWhole)
     ASSERT_GT(bytes.size(), std::size_t{3} << 20);
     const std::size_t threadsBefore = ThreadsOfThisProcess();
     SetReleaseReadFrom(0);
+    // A load watched by the gauge; false when the file gave an error.
+    const auto load = [&path](TEIA& Eia, StepWatch& Watch) {
+        SetShellHooks(&Watch);
+        bool error = true;
+        Eia.LoadFromFile(path, error);
+        SetShellHooks(nullptr);
+        return !error;
+    };
     for (const std::size_t spreadFrom : {kInTurn, kSpread, kInTurn}) {
         SetSpreadReadMinBytes(spreadFrom);
         StepWatch watch;
-        SetShellHooks(&watch);
         TEIA eia;
-        bool error = true;
-        eia.LoadFromFile(path, error);
-        SetShellHooks(nullptr);
-        ASSERT_FALSE(error);
+        ASSERT_TRUE(load(eia, watch));
         EXPECT_EQ(watch.steps, kOptions);
         EXPECT_TRUE(eia.SaveToBytes() == bytes) << spreadFrom;
     }
@@ -700,12 +704,8 @@ TEST(FileLoad, ALargeFileStepsTheGaugeWhileItsOptionsAreBuiltAndComesBackWhole)
         bool heardEarly = false;
         for (int attempt = 0; attempt < 8 && !heardEarly; ++attempt) {
             StepWatch watch;
-            SetShellHooks(&watch);
             TEIA eia;
-            bool error = true;
-            eia.LoadFromFile(path, error);
-            SetShellHooks(nullptr);
-            ASSERT_FALSE(error);
+            ASSERT_TRUE(load(eia, watch));
             heardEarly = watch.threadsAtFirstStep > threadsBefore;
         }
         EXPECT_TRUE(heardEarly);
