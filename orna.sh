@@ -13,7 +13,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  fonts-liberation xvfb xauth x11-utils
+  fonts-liberation xvfb xauth x11-utils openbox
   clang-14 libclang-rt-14-dev
   poppler-utils python3 python3-pil giflib-tools unrtf
   libxlsxwriter-dev python3-openpyxl
@@ -48,13 +48,10 @@ build() { # build DIR [cmake options...]
   cmake --build "$top/$dir" -j "$jobs"
 }
 
+# Each widget test starts an X server and a window manager of its own (tests/xsession.sh).
 run_tests() { # run_tests DIR [ctest options...]
   local dir=$1; shift
-  if command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a ctest --test-dir "$top/$dir" --output-on-failure -j "$jobs" "$@"
-  else
-    ctest --test-dir "$top/$dir" --output-on-failure -j "$jobs" "$@"
-  fi
+  ctest --test-dir "$top/$dir" --output-on-failure -j "$jobs" "$@"
 }
 
 example="$top/examples/dam.orn"

@@ -46,6 +46,8 @@ public:
 
     void MeasureDocument();
     void UpdateScrollBars();
+    /// Whether Bar scrolls: off when the document fits in that direction.
+    bool Scrolls(const QScrollBar& Bar) const;
     /// Paints the visible part of the document (the paint box's paint handler).
     void PaintBoxPaint(QPainter& Painter);
 
