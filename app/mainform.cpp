@@ -438,6 +438,7 @@ void TMainForm::FileNew()
                            true)) {
         return;
     }
+    CloseChildWindows();
     CurrentFileName.clear();
     CurrentEIA = std::make_unique<TEIA>();
     EIASaved = true;
@@ -462,6 +463,8 @@ bool TMainForm::ReadFile(const QString& Path)
     bool read = false;
     Guarded([&] {
         if (std::unique_ptr<TEIA> eia = ReadAssessment(this, Path)) {
+            // The windows of the assessment that goes go with it.
+            CloseChildWindows();
             CurrentEIA = std::move(eia);
             CurrentFileName = QFileInfo(Path).absoluteFilePath();
             EIASaved = true;
@@ -714,6 +717,34 @@ void TMainForm::WindowCloseAll()
     }
 }
 
+void TMainForm::CloseChildWindows()
+{
+    WindowCloseAll();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::size_t TMainForm::AssessmentPrint() const
+{
+    if (!CurrentEIA) {
+        return 0;
+    }
+    // The file's bytes, made without the gauge: nothing is being saved.
+    struct TSilent {
+        TShellHooks Hooks;
+        TShellHooks* Previous = SetShellHooks(&Hooks);
+        ~TSilent() { SetShellHooks(Previous); }
+    } silent;
+    return std::hash<std::string>{}(CurrentEIA->SaveToBytes());
+}
+
+void TMainForm::CloseStaleWindows()
+{
+    if (!m_clientArea->subWindowList().isEmpty() && AssessmentPrint() != m_windowsMadeFrom) {
+        CloseChildWindows();
+    }
+}
+
 void TMainForm::WindowTile() { m_clientArea->tileSubWindows(); }
 
 void TMainForm::WindowCascade() { m_clientArea->cascadeSubWindows(); }
@@ -733,9 +764,8 @@ void TMainForm::WindowArrange()
 
 void TMainForm::EIAMakeReport()
 {
-    WindowCloseAll();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseChildWindows();
+    m_windowsMadeFrom = AssessmentPrint();
     Guarded([this] {
         if (!CurrentEIA) {
             return;
@@ -765,6 +795,8 @@ void TMainForm::EIASensitivity()
         EIAMakeReport();
         return;
     }
+    CloseStaleWindows();
+    m_windowsMadeFrom = AssessmentPrint();
     Guarded([this] {
         if (CurrentEIA) {
             ShowSensitivity(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
@@ -777,6 +809,8 @@ void TMainForm::EIAShowList()
     if (!CurrentEIA) {
         return;
     }
+    CloseStaleWindows();
+    m_windowsMadeFrom = AssessmentPrint();
     Guarded([this] { ShowDescriptionList(*CurrentEIA, FromQStringLossy(CurrentFileName), this); });
     if (!m_entries.empty()) {
         QWidget* last = m_entries.back().Window;
@@ -806,6 +840,7 @@ void TMainForm::EIAWizard()
         EIASaved = saved;
         m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
     }
+    CloseStaleWindows();
     UpdateMenus();
 }
 
@@ -819,6 +854,7 @@ void TMainForm::EditDialog(int Which)
     if (changed) {
         EIASaved = false;
     }
+    CloseStaleWindows();
     UpdateMenus();
 }
 

@@ -147,6 +147,13 @@ private:
     bool ReadFile(const QString& Path);
     /// One editing dialog of the "&EIA" menu (a TEditDialog value).
     void EditDialog(int Which);
+    /// Closes every child window, as "Close all" does, and lets them go at once.
+    void CloseChildWindows();
+    /// The open assessment as the child windows show it, taken when they are made.
+    std::size_t AssessmentPrint() const;
+    /// Closes the child windows when the assessment is no longer what they were made from,
+    /// so that none shows, prints or copies an out-of-date one.
+    void CloseStaleWindows();
     /// Runs a command; a failure of the layers below becomes an error box.
     template <typename F> void Guarded(F&& Command);
 
@@ -157,6 +164,7 @@ private:
     QPointer<THelpWindow> m_help;
     TRecentFilesMenu* m_recent = nullptr;
     std::vector<TEntry> m_entries;
+    std::size_t m_windowsMadeFrom = 0;
     bool m_selecting = false;
     std::unique_ptr<TShell> m_shell;
     TShellHooks* m_previousShell = nullptr;

@@ -10,10 +10,12 @@
 #include "app/statbar.h"
 #include "browse/bform.h"
 #include "dialogs/eiadesc.h"
+#include "dialogs/matrix.h"
 #include "dialogs/optdlg.h"
 #include "dialogs/optedit.h"
 #include "dialogs/selbarty.h"
 #include "dialogs/texttool.h"
+#include "desktop/recentfiles.h"
 #include "draw/drawobjects.h"
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
@@ -43,6 +45,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTableWidget>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QDir>
@@ -583,6 +586,66 @@ private slots:
         form.FileSave();
         QCOMPARE(m_prompts->Asked.size(), asked + 1);
         QVERIFY(!EIASaved);
+    }
+
+    void replacingTheAssessmentClosesItsWindows_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"open", "recent", "new", "import"}) {
+            QTest::newRow(how) << how;
+        }
+    }
+    void replacingTheAssessmentClosesItsWindows()
+    {
+        QFETCH(QString, how);
+        const QString other = m_dir->filePath(QStringLiteral("other.orn"));
+        QVERIFY(QFile::copy(DamFile, other));
+        const QString csv = m_dir->filePath(QStringLiteral("in.csv"));
+        WriteAll(csv, "option_code,option_title,component_code,component_title,type,A1,A2,B1,B2,B3\r\n"
+                      "OP1,Weir,PC1,Silt,PC,1,1,1,1,1\r\n");
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        form.RecentFiles()->Add(other);
+        QCOMPARE(SubWindows().size(), 5);
+        if (how == QLatin1String("open")) {
+            m_prompts->FileNames = {other};
+            form.FileOpen();
+        } else if (how == QLatin1String("recent")) {
+            form.RecentFiles()->Items().first()->trigger();
+        } else if (how == QLatin1String("new")) {
+            form.FileNew();
+        } else {
+            m_prompts->FileNames = {csv};
+            form.Action(QStringLiteral("FileImportCsvItem"))->trigger();
+        }
+        QVERIFY(CurrentFileName != QFileInfo(DamFile).absoluteFilePath());
+        QCOMPARE(SubWindows().size(), 0);
+        QCOMPARE(form.lbWindows->count(), 0);
+    }
+
+    void anEditThatChangesTheAssessmentClosesItsWindows()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        QCOMPARE(SubWindows().size(), 5);
+        // Cancelled, or finished without a change: the windows still show the assessment.
+        for (const char* button : {"btnCancel", "btnFinish"}) {
+            OnDialog<TMatrixDlg>([button](TMatrixDlg& Dialog) {
+                QTest::mouseClick(Dialog.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+            });
+            form.EIAMatrix();
+            QCOMPARE(SubWindows().size(), 5);
+        }
+        // One score changed: no window shows, prints or copies the old figures.
+        const int before = CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1];
+        OnDialog<TMatrixDlg>([before](TMatrixDlg& Dialog) {
+            Dialog.sgMatrix->item(0, 1)->setText(QString::number(before == 4 ? 3 : before + 1));
+            QTest::mouseClick(Dialog.btnFinish, Qt::LeftButton);
+        });
+        form.EIAMatrix();
+        QVERIFY(CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1] != before);
+        QCOMPARE(SubWindows().size(), 0);
+        QCOMPARE(form.lbWindows->count(), 0);
     }
 
     void exitAsksAboutUnsavedWork()
