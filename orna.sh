@@ -13,7 +13,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  fonts-liberation xvfb xauth x11-utils openbox
+  fonts-liberation xvfb xauth x11-utils openbox xdotool qt6-gtk-platformtheme
   clang-14 libclang-rt-14-dev
   poppler-utils python3 python3-pil giflib-tools unrtf
   libxlsxwriter-dev python3-openpyxl

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,6 +50,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace orna {
 
@@ -343,12 +345,14 @@ THelpWindow* TMainForm::HelpWindow() const { return m_help; }
 
 QAction* TMainForm::Action(const QString& Name) const { return findChild<QAction*>(Name); }
 
-template <typename F> void TMainForm::Guarded(F&& Command)
+template <typename F> bool TMainForm::Guarded(F&& Command)
 {
     try {
         Command();
+        return true;
     } catch (const std::exception& error) {
         Prompts().Error(this, QString::fromLocal8Bit(error.what()));
+        return false;
     }
 }
 
@@ -567,12 +571,13 @@ void TMainForm::FileCopy()
     });
 }
 
-void TMainForm::PrintWindow(QWidget* Window)
+bool TMainForm::PrintWindow(QWidget* Window)
 {
     m_statusBar->SetPanelText(1, QStringLiteral(" **** Printing ****"));
     m_statusBar->repaint();
     emit PrintingWindow(Window);
-    Guarded([this, Window] {
+    bool printed = false;
+    const bool ran = Guarded([this, Window, &printed] {
         if (auto* graph = qobject_cast<TGraphForm*>(Window)) {
             if (!ChoosePrinter(this)) {
                 return;
@@ -583,29 +588,96 @@ void TMainForm::PrintWindow(QWidget* Window)
                 job->StartPrint();
             }
             graph->GraphWnd->PrintDrawing(SystemPrinter(), job ? &job->Painter() : nullptr);
+            printed = true;
         } else if (auto* browse = qobject_cast<THuxBrowseForm*>(Window)) {
-            browse->PrintDocument();
+            printed = browse->PrintDocument();
         }
     });
     m_statusBar->SetPanelText(1, QString());
+    return ran && printed;
+}
+
+bool TMainForm::ChoosePrintTarget()
+{
+    QPrinter& printer = SystemPrinter();
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        return ChoosePrinter(this);
+    }
+    // A file beside the assessment and named after it; else the folder printed into last.
+    const QString last = printer.outputFileName();
+    QString proposal = ExportPreset(QStringLiteral("pdf"));
+    if (proposal.isEmpty() && !last.isEmpty()) {
+        proposal = QFileInfo(last).absolutePath() + QLatin1Char('/');
+    }
+    if (std::exchange(m_printFileChosen, false) && PrinterReady(printer)) {
+        return true; // just chosen in Print setup
+    }
+    if (last.isEmpty()) {
+        // Nowhere chosen yet: the print dialog asks (and asks before replacing a file).
+        if (!proposal.isEmpty()) {
+            printer.setOutputFileName(proposal);
+        }
+        const bool chosen = PrinterDialog(this, false) && PrinterReady(printer);
+        if (!chosen && printer.outputFormat() == QPrinter::PdfFormat) {
+            printer.setOutputFileName(last);
+        }
+        return chosen;
+    }
+    // Printing into a file: every print asks which file, as an export does.
+    const QString path = Prompts().SaveFileName(this, QStringLiteral("Print to file"), QStringLiteral("PDF (*.pdf)"),
+                                                proposal, QStringLiteral("pdf"));
+    if (path.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFileName(path);
+    return true;
+}
+
+TMainForm::TFileStamp TMainForm::PrintFileStamp()
+{
+    const QFileInfo file(SystemPrinter().outputFileName());
+    return {file.exists(), file.lastModified(), file.size()};
+}
+
+void TMainForm::ReportPrinted(const TFileStamp& Before)
+{
+    const QPrinter& printer = SystemPrinter();
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        m_statusBar->SetPanelText(1, QStringLiteral("Sent to the printer ") + printer.printerName());
+        return;
+    }
+    // Only a file that was written is named: a failed print has told its error.
+    const TFileStamp after = PrintFileStamp();
+    if (after.Exists && (!Before.Exists || after.Modified != Before.Modified || after.Size != Before.Size)) {
+        m_statusBar->SetPanelText(1, QStringLiteral("Printed to ") +
+                                         QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath()));
+    }
 }
 
 void TMainForm::FilePrint()
 {
-    m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
-    if (QWidget* child = ActiveChild()) {
-        PrintWindow(child);
+    QWidget* child = ActiveChild();
+    if (!child || !ChoosePrintTarget()) {
+        return;
     }
+    const TFileStamp before = PrintFileStamp();
+    m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
+    const bool printed = PrintWindow(child);
     m_statusBar->SetPanelText(1, QString());
+    if (printed) {
+        ReportPrinted(before);
+    }
 }
 
 void TMainForm::WindowPrintAll()
 {
     const QList<QWidget*> children = ChildWindows();
-    if (children.isEmpty() || !ChoosePrinter(this)) {
+    if (children.isEmpty() || !ChoosePrintTarget()) {
         return;
     }
+    const TFileStamp before = PrintFileStamp();
     m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
+    bool printed = false;
     {
         // One job for all: printed into a file, every window's pages stay in it.
         TPrintJob job(SystemPrinter());
@@ -613,12 +685,16 @@ void TMainForm::WindowPrintAll()
             Prompts().Error(this, QStringLiteral("The printer could not be started"));
         } else {
             // From the least recently activated to the active window, which prints last.
+            printed = true;
             for (QWidget* child : children) {
-                PrintWindow(child);
+                printed = PrintWindow(child) && printed;
             }
         }
     }
     m_statusBar->SetPanelText(1, QString());
+    if (printed) {
+        ReportPrinted(before);
+    }
 }
 
 void TMainForm::FilePrintPreview()
@@ -627,7 +703,11 @@ void TMainForm::FilePrintPreview()
     Guarded([this, child] { PreviewWindow(child, this); });
 }
 
-void TMainForm::FilePrintSetup() { PrinterDialog(this, true); }
+void TMainForm::FilePrintSetup()
+{
+    // A file chosen here is where the next print goes without another question.
+    m_printFileChosen = PrinterDialog(this, true) && SystemPrinter().outputFormat() == QPrinter::PdfFormat;
+}
 
 QString TMainForm::ExportPreset(const QString& Suffix) const
 {

@@ -485,10 +485,10 @@ void THuxBrowseForm::CopyDocument()
                            QByteArray::fromStdString(RTFClipboardText(rtf)));
 }
 
-template <typename F> void THuxBrowseForm::RunPrinting(F&& Job)
+template <typename F> bool THuxBrowseForm::RunPrinting(F&& Job)
 {
     if (!m_document) {
-        return;
+        return false;
     }
     // Whatever the adaptor does, the window comes back enabled with its view unchanged.
     struct TRestore {
@@ -523,15 +523,16 @@ template <typename F> void THuxBrowseForm::RunPrinting(F&& Job)
     if (!failure.isEmpty()) {
         Prompts().Error(this, failure);
     }
+    return failure.isEmpty();
 }
 
-void THuxBrowseForm::PrintButtonClick()
+bool THuxBrowseForm::PrintButtonClick()
 {
     if (!m_document || !ChoosePrinter(this)) {
-        return;
+        return false;
     }
     QString error;
-    RunPrinting([&error](THuxContents& Document) {
+    const bool ran = RunPrinting([&error](THuxContents& Document) {
         THuxPrinter printer;
         printer.Document = &Document;
         if (!printer.PrintContents()) {
@@ -541,6 +542,7 @@ void THuxBrowseForm::PrintButtonClick()
     if (!error.isEmpty()) {
         Prompts().Error(this, error);
     }
+    return ran && error.isEmpty();
 }
 
 void THuxBrowseForm::PreviewButtonClick()
@@ -552,6 +554,6 @@ void THuxBrowseForm::PreviewButtonClick()
     });
 }
 
-void THuxBrowseForm::PrintDocument() { PrintButtonClick(); }
+bool THuxBrowseForm::PrintDocument() { return PrintButtonClick(); }
 
 } // namespace orna

@@ -973,6 +973,7 @@ private slots:
         // The report alone, for its page count.
         const QString alone = m_dir->filePath(QStringLiteral("report.pdf"));
         SystemPrinter().setOutputFileName(alone);
+        m_prompts->FileNames = {alone};
         form.ClientArea()->setActiveSubWindow(subs[0]);
         form.FilePrint();
         const int reportPages = PdfPages(alone);
@@ -982,7 +983,7 @@ private slots:
         form.ClientArea()->setActiveSubWindow(subs[0]);
         form.ClientArea()->setActiveSubWindow(subs[2]);
         const QString all = m_dir->filePath(QStringLiteral("all.pdf"));
-        SystemPrinter().setOutputFileName(all);
+        m_prompts->FileNames = {all};
         QList<QWidget*> order;
         QStringList panel;
         connect(&form, &TMainForm::PrintingWindow, this, [&](QWidget* Window) {
@@ -994,8 +995,10 @@ private slots:
         QCOMPARE(order, (QList<QWidget*>{subs[1]->widget(), subs[4]->widget(), subs[3]->widget(),
                                          subs[0]->widget(), subs[2]->widget()}));
         QCOMPARE(panel.first(), QStringLiteral(" **** Printing ****"));
-        QCOMPARE(form.StatusBar()->PanelText(1), QString());
-        QVERIFY(m_prompts->Asked.isEmpty());
+        QCOMPARE(form.StatusBar()->PanelText(1), QStringLiteral("Printed to ") + all);
+        // Printing into a file, each print asks for it, proposing the assessment's name.
+        QCOMPARE(m_prompts->Asked, (QStringList{QStringLiteral("save: Print to file"), QStringLiteral("save: Print to file")}));
+        QCOMPARE(m_prompts->Proposed, QFileInfo(DamFile).absolutePath() + QStringLiteral("/dam.pdf"));
 
         // Every window's pages in the one file, in that order.
         QCOMPARE(PdfPages(all), 4 + reportPages);
@@ -1009,8 +1012,12 @@ private slots:
         QVERIFY(PdfText(all, 4).contains(QStringLiteral("Summary of scores")));
         QVERIFY(PdfText(all, 4 + reportPages).contains(title(1)));
 
-        // Print prints the active window alone.
+        // Print prints the active window alone; a cancelled question prints nothing.
         order.clear();
+        form.FilePrint();
+        QVERIFY(order.isEmpty());
+        QCOMPARE(PdfPages(all), 4 + reportPages);
+        m_prompts->FileNames = {all};
         form.FilePrint();
         QCOMPARE(order, QList<QWidget*>{subs[2]->widget()});
         QCOMPARE(PdfPages(all), 1);
@@ -1119,6 +1126,7 @@ private slots:
         const QString pdf = m_dir->filePath(QStringLiteral("graph.pdf"));
         SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
         SystemPrinter().setOutputFileName(pdf);
+        m_prompts->FileNames = {pdf};
         form.FilePrint();
         QVERIFY(QFileInfo(pdf).size() > 500);
         form.FileCopy();
@@ -1145,8 +1153,9 @@ private slots:
         QTRY_COMPARE(m_prompts->Asked, QStringList{"error: Wrong PenStyle in LineThick"});
         SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
         SystemPrinter().setOutputFileName(m_dir->filePath(QStringLiteral("graph.pdf")));
+        m_prompts->FileNames = {m_dir->filePath(QStringLiteral("graph.pdf"))};
         form.FilePrint();
-        QCOMPARE(m_prompts->Asked.size(), 2);
+        QCOMPARE(m_prompts->Asked.size(), 3);
         QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: Wrong PenStyle in LineThick"));
         QCOMPARE(form.StatusBar()->PanelText(1), QString());
         QVERIFY(graph->isVisible());
