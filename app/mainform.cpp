@@ -759,6 +759,12 @@ void TMainForm::FileExport(bool Html)
     if (!ok && !error.empty()) {
         Prompts().Error(this, FileMessageToQString(error, file));
     }
+    if (ok) {
+        // An HTML page keeps its graphs in GIF files beside it.
+        m_statusBar->ShowHint((Html ? QStringLiteral("Exported the report as HTML, with its graphs as GIF files beside it, to ")
+                                    : QStringLiteral("Exported the report as PDF to ")) +
+                              QDir::toNativeSeparators(path));
+    }
 }
 
 void TMainForm::FileExportSpreadsheet()
@@ -785,7 +791,9 @@ void TMainForm::FileExportSpreadsheet()
     QGuiApplication::restoreOverrideCursor();
     if (error) {
         Prompts().Error(this, FileMessageToQString("Cannot write " + file + ": " + error.message(), file));
+        return;
     }
+    m_statusBar->ShowHint(QStringLiteral("Exported the assessment as a spreadsheet to ") + QDir::toNativeSeparators(path));
 }
 
 void TMainForm::FileExit() { close(); }

@@ -1615,22 +1615,28 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("<img"), Qt::CaseInsensitive), 4);
         const QStringList gifs = QDir(m_dir->path()).entryList({QStringLiteral("*.gif")});
         QCOMPARE(gifs.size(), 4);
+        // The status bar says what was written where.
+        QCOMPARE(m_form->StatusBar()->PanelText(1),
+                 QStringLiteral("Exported the report as HTML, with its graphs as GIF files beside it, to ") + html);
 
         const QString pdf = m_dir->filePath(QStringLiteral("dam.pdf"));
         m_prompts->FileNames = {pdf};
         AnswerGraphType(0);
         m_form->Action(QStringLiteral("FileExportPDFItem"))->trigger();
         const QString shown = PdfText(pdf);
+        QCOMPARE(m_form->StatusBar()->PanelText(1), QStringLiteral("Exported the report as PDF to ") + pdf);
         QVERIFY(shown.contains(QStringLiteral("ORNA - Orna Scoring Method")));
         QVERIFY(shown.contains(QStringLiteral("Low weir with diversion channel")));
         // The pages end with the option summary.
         QVERIFY(shown.lastIndexOf(QStringLiteral("Option summary")) >
                 shown.lastIndexOf(QStringLiteral("Summary of scores")));
 
-        // A cancelled file dialog writes nothing; an unscored matrix is refused.
+        // A cancelled file dialog writes nothing and says nothing; an unscored matrix is refused.
         m_prompts->Asked.clear();
+        m_form->StatusBar()->SetPanelText(1, QString());
         m_form->Action(QStringLiteral("FileExportPDFItem"))->trigger();
         QCOMPARE(m_prompts->Unanswered, 1);
+        QCOMPARE(m_form->StatusBar()->PanelText(1), QString());
         CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1] = NotFilled;
         m_form->Action(QStringLiteral("FileExportHTMLItem"))->trigger();
         QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled"));
