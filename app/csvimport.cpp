@@ -7,7 +7,7 @@
 #include "model/filer.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
-#include "sheets/csv.h"
+#include "interchange/csv.h"
 
 #include <QFileInfo>
 
@@ -34,10 +34,8 @@ void TMainForm::FileImportCsv()
         return;
     }
     auto eia = std::make_unique<TEIA>();
-    try {
-        ReadScoresCsv(bytes, *eia);
-    } catch (const std::exception& error) {
-        Prompts().Error(this, name + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    if (const TResult read = ReadScoresCsv(bytes, *eia, name.toStdString()); !read) {
+        Prompts().Error(this, QString::fromStdString(read.Message()));
         return;
     }
     // The import is new work: it has no file of its own, so Save asks for a name and

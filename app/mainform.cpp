@@ -6,11 +6,11 @@
 #include "app/icons.h"
 #include "app/makereport.h"
 #include "app/ornaglob.h"
-#include "app/selectdesc.h"
+#include "dialogs/selectdesc.h"
 #include "app/setdlg.h"
 #include "app/splash.h"
 #include "app/statbar.h"
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 #include "browse/bform.h"
 #include "desktop/cmdline.h"
 #include "desktop/drop.h"
@@ -26,7 +26,7 @@
 #include "report/export.h"
 #include "report/report.h"
 #include "sensitivity/sensitivityreport.h"
-#include "sheets/xlsx.h"
+#include "interchange/xlsx.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,7 +95,6 @@ TMainForm::TMainForm(const QStringList& Arguments, bool Startup, QWidget* Parent
     m_shell = std::make_unique<TShell>(*this);
     m_previousShell = SetShellHooks(m_shell.get());
     m_previousWindows = SetWindowListHooks(this);
-    ReportFileName = [] { return FromQStringLossy(CurrentFileName); };
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -147,7 +146,6 @@ TMainForm::~TMainForm()
     qDeleteAll(m_clientArea->findChildren<QMdiSubWindow*>());
     SetWindowListHooks(m_previousWindows);
     SetShellHooks(m_previousShell);
-    ReportFileName = nullptr;
     if (gMainForm == this) {
         gMainForm = nullptr;
     }
@@ -738,10 +736,9 @@ void TMainForm::FileExport(bool Html)
     }
     TSelectGraphTypeDlg select(this);
     select.exec();
-    const int graphType = select.ItemIndex();
-    std::string error;
+    const auto graphType = static_cast<TGraphType>(select.ItemIndex());
+    TResult exported;
     std::string file;
-    bool ok = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Guarded([&] {
         file = ToFileName(path);
@@ -749,17 +746,17 @@ void TMainForm::FileExport(bool Html)
         // From the sensitivity window the export carries its pages after the report.
         const QMdiSubWindow* active = m_clientArea->activeSubWindow();
         if (active && active->widget()->windowTitle() == QLatin1String(SensitivityCaption)) {
-            ok = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html, error);
+            exported = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html);
             return;
         }
-        ok = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType, error)
-                  : ExportReportPDF(*CurrentEIA, footer, file, graphType, error);
+        exported = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType)
+                        : ExportReportPDF(*CurrentEIA, footer, file, graphType);
     });
     QGuiApplication::restoreOverrideCursor();
-    if (!ok && !error.empty()) {
-        Prompts().Error(this, FileMessageToQString(error, file));
+    if (!exported && !exported.Message().empty()) {
+        Prompts().Error(this, FileMessageToQString(exported.Message(), file));
     }
-    if (ok) {
+    if (exported) {
         // An HTML page keeps its graphs in GIF files beside it.
         m_statusBar->ShowHint((Html ? QStringLiteral("Exported the report as HTML, with its graphs as GIF files beside it, to ")
                                     : QStringLiteral("Exported the report as PDF to ")) +
@@ -781,16 +778,16 @@ void TMainForm::FileExportSpreadsheet()
     }
     TSelectGraphTypeDlg select(this);
     select.exec();
-    std::error_code error;
+    TResult saved;
     std::string file;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Guarded([&] {
         file = ToFileName(path);
-        error = SaveWorkbook(*CurrentEIA, file, select.ItemIndex());
+        saved = SaveWorkbook(*CurrentEIA, file, static_cast<TGraphType>(select.ItemIndex()));
     });
     QGuiApplication::restoreOverrideCursor();
-    if (error) {
-        Prompts().Error(this, FileMessageToQString("Cannot write " + file + ": " + error.message(), file));
+    if (!saved) {
+        Prompts().Error(this, FileMessageToQString(saved.Message(), file));
         return;
     }
     m_statusBar->ShowHint(QStringLiteral("Exported the assessment as a spreadsheet to ") + QDir::toNativeSeparators(path));

@@ -52,7 +52,7 @@ public:
     void FilePrintSetup();
     /// Writes the report, with each option's histogram, as HTML and GIF files or as PDF.
     void FileExport(bool Html);
-    /// Writes the assessment as a workbook with live formulas (sheets/xlsx.h).
+    /// Writes the assessment as a workbook with live formulas (interchange/xlsx.h).
     void FileExportSpreadsheet();
     void FileExit();
     /**

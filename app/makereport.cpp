@@ -48,7 +48,7 @@ void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner, co
 
     TSelectGraphTypeDlg dialog(Owner);
     dialog.exec();
-    const int graphType = dialog.ItemIndex() < 0 ? 0 : dialog.ItemIndex();
+    const auto graphType = static_cast<TGraphType>(dialog.ItemIndex() < 0 ? 0 : dialog.ItemIndex());
     for (const std::unique_ptr<TOptionReport>& report : reports) {
         ShowHistogram(*report, graphType, Owner);
         ProgressStep();

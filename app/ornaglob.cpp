@@ -1,6 +1,7 @@
 #include "app/ornaglob.h"
 
-#include "app/inifile.h"
+#include "model/assessmentfile.h"
+#include "model/inifile.h"
 #include "model/eiadef.h"
 #include "model/safesave.h"
 #include "platform/prompt.h"
@@ -83,27 +84,6 @@ TIniFile ReadIniFile(const QString& Path)
     return TIniFile(file.readAll().toStdString());
 }
 
-/// Keeps the reader's messages for the caller and passes progress on.
-class TReaderMessages : public TShellHooks
-{
-public:
-    TReaderMessages() : m_next(SetShellHooks(this)) {}
-    ~TReaderMessages() override { SetShellHooks(m_next); }
-    TReaderMessages(const TReaderMessages&) = delete;
-    TReaderMessages& operator=(const TReaderMessages&) = delete;
-
-    void ProgressStart(int Max) override { m_next->ProgressStart(Max); }
-    void ProgressStep() override { m_next->ProgressStep(); }
-    void ProgressEnd() override { m_next->ProgressEnd(); }
-    void ShowError(const std::string& Text) override { Errors.push_back(Text); }
-    void ShowInfo(const std::string& Text) override { m_next->ShowInfo(Text); }
-
-    std::vector<std::string> Errors;
-
-private:
-    TShellHooks* m_next;
-};
-
 /**
  * The frame is known once the window manager has framed the window, by its first
  * activation; a title bar above the screen then comes down onto it.
@@ -142,29 +122,13 @@ std::unique_ptr<TEIA> ReadAssessment(QWidget* Parent, const QString& Path)
 {
     const std::string fileName = ToFileName(Path);
     auto eia = std::make_unique<TEIA>();
-    bool error = true;
-    std::string openFault;
-    std::vector<std::string> errors;
-    {
-        TReaderMessages messages;
-        eia->LoadFromFile(fileName, error, &openFault);
-        errors = std::move(messages.Errors);
-    }
-    if (!error) {
-        return eia;
-    }
     // A file that cannot be opened (missing, a folder, a pipe, no access) is named with
     // the reason, as the batch command names it.
-    if (!openFault.empty()) {
-        errors.push_back(openFault);
+    if (const TResult read = LoadAssessmentFile(fileName, *eia); !read) {
+        Prompts().Error(Parent, FileMessageToQString(read.Message(), fileName));
+        return nullptr;
     }
-    if (errors.empty()) {
-        errors.push_back("Error reading the file");
-    }
-    for (const std::string& text : errors) {
-        Prompts().Error(Parent, FileMessageToQString(text, fileName));
-    }
-    return nullptr;
+    return eia;
 }
 
 QString FileNamePart(const QString& Path) { return Path.isEmpty() ? QString() : QFileInfo(Path).fileName(); }

@@ -2,10 +2,11 @@
 
 #include "cli/commands.h"
 
+#include "model/assessmentfile.h"
 #include "model/cp1252.h"
 #include "model/filer.h"
 #include "model/safesave.h"
-#include "report/barcolors.h"
+#include "model/barcolors.h"
 
 #include <iostream>
 #include <map>
@@ -14,14 +15,11 @@ namespace orna::cli {
 
 bool LoadAssessment(const std::string& Path, TEIA& Eia)
 {
-    bool error = false;
-    std::string openFault;
-    Eia.LoadFromFile(Path, error, &openFault);
-    // The reader has shown its message, except for a file it could not open.
-    if (error && !openFault.empty()) {
-        std::cerr << openFault << "\n";
+    const TResult read = LoadAssessmentFile(Path, Eia);
+    if (!read) {
+        std::cerr << read.Message() << "\n";
     }
-    return !error;
+    return read.Ok();
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -46,29 +44,6 @@ TEIA& CommandAssessment()
 
 std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
 
-std::string CsvField(const std::string& Text)
-{
-    if (Text.find_first_of(",\"\r\n") == std::string::npos) {
-        return Text;
-    }
-    std::string out = "\"";
-    for (char c : Text) {
-        out += c;
-        if (c == '"') {
-            out += '"';
-        }
-    }
-    return out + "\"";
-}
-
-std::string TypeCode(int Type)
-{
-    if (Type >= 0 && Type < static_cast<int>(CompTypeCodes.size())) {
-        return CompTypeCodes[static_cast<std::size_t>(Type)];
-    }
-    return std::to_string(Type);
-}
-
 std::optional<std::string> ParsedArgs::Get(const std::string& Name) const
 {
     for (const auto& [name, value] : Options) {
@@ -79,8 +54,8 @@ std::optional<std::string> ParsedArgs::Get(const std::string& Name) const
     return std::nullopt;
 }
 
-bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
-               ParsedArgs& Out, std::string& Error)
+TResult ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
+                  ParsedArgs& Out)
 {
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& a = Args[i];
@@ -90,40 +65,39 @@ bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::stri
                 known = known || k == a;
             }
             if (!known) {
-                Error = "unknown option " + a;
-                return false;
+                return TResult::Failure("unknown option " + a);
             }
             if (i + 1 >= Args.size()) {
-                Error = "option " + a + " needs a value";
-                return false;
+                return TResult::Failure("option " + a + " needs a value");
             }
             if (Out.Get(a)) {
-                Error = "option " + a + " given twice";
-                return false;
+                return TResult::Failure("option " + a + " given twice");
             }
             Out.Options.emplace_back(a, Args[++i]);
         } else {
             Out.Positional.push_back(a);
         }
     }
-    return true;
+    return {};
 }
 
-int GraphTypeOption(const ParsedArgs& Parsed)
+std::optional<TGraphType> GraphTypeOption(const ParsedArgs& Parsed)
 {
     const std::string name = Parsed.Get("--type").value_or("color");
-    const std::map<std::string, int> types = {
+    const std::map<std::string, TGraphType> types = {
         {"color", gtColor}, {"greyscale", gtGreyscale}, {"patch", gtPatch}, {"black", gtAllBlack}};
     const auto it = types.find(name);
-    return it == types.end() ? -1 : it->second;
+    if (it == types.end()) {
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
                  const std::string& Command, ParsedArgs& Parsed, TEIA& Eia)
 {
-    std::string error;
-    if (!ParseArgs(Args, Known, Parsed, error)) {
-        return UsageError(error);
+    if (const TResult parsed = ParseArgs(Args, Known, Parsed); !parsed) {
+        return UsageError(parsed.Message());
     }
     if (Parsed.Positional.size() != 1) {
         return UsageError(Command + " takes one assessment file");
@@ -132,12 +106,11 @@ int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::st
 }
 
 int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage,
-                  const std::function<void(const std::string& Bytes, TEIA& Eia)>& Build)
+                  const TImportReader& Read)
 {
     ParsedArgs p;
-    std::string error;
-    if (!ParseArgs(Args, {"-o"}, p, error)) {
-        return UsageError(error);
+    if (const TResult parsed = ParseArgs(Args, {"-o"}, p); !parsed) {
+        return UsageError(parsed.Message());
     }
     const auto out = p.Get("-o");
     if (p.Positional.size() != 1 || !out) {
@@ -151,10 +124,8 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
         return exitBadInput;
     }
     TEIA eia;
-    try {
-        Build(bytes, eia);
-    } catch (const std::runtime_error& e) {
-        std::cerr << in << ": " << e.what() << "\n";
+    if (const TResult read = Read(bytes, eia, in); !read) {
+        std::cerr << read.Message() << "\n";
         return exitBadInput;
     }
     bool failed = false;

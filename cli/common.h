@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/barcolors.h"
 #include "model/eiadef.h"
+#include "model/result.h"
 
 #include <functional>
 #include <optional>
@@ -23,25 +25,19 @@ TEIA& CommandAssessment();
 /// Model text (Windows-1252) as UTF-8 for output.
 std::string Utf8(std::string_view Text);
 
-/// One RFC 4180 field: quoted when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& Text);
-
-/// The two-letter code of a type, or its number for a value outside the table.
-std::string TypeCode(int Type);
-
 /// Splits "--name value" options from positional arguments. Unknown options, missing
-/// values and repeated options are usage errors (returns false with a message).
+/// values and repeated options are usage errors, which the failure tells.
 struct ParsedArgs {
     std::vector<std::string> Positional;
     std::vector<std::pair<std::string, std::string>> Options;
     std::optional<std::string> Get(const std::string& Name) const;
 };
-bool ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
-               ParsedArgs& Out, std::string& Error);
+TResult ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
+                  ParsedArgs& Out);
 
 /// The graph type "--type" names (color, greyscale, patch or black; color when it is
-/// not given), or -1 for a name it does not know.
-int GraphTypeOption(const ParsedArgs& Parsed);
+/// not given), or none for a name it does not know.
+std::optional<TGraphType> GraphTypeOption(const ParsedArgs& Parsed);
 
 /**
  * For commands that take one assessment file and the options Known: parses the
@@ -53,12 +49,14 @@ int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::st
 
 /**
  * For commands that make an assessment file from another form: takes one input file and
- * -o OUT.orn, reads the file and lets Build fill the assessment from its bytes; Build
- * throws std::runtime_error with a message naming the place. The message goes to stderr
- * after the input's name, and no output file is left when anything fails.
+ * -o OUT.orn, reads the file and lets Read fill the assessment from its bytes, naming the
+ * input by its path. A failure's message goes to stderr, and no output file is left when
+ * anything fails.
  */
+using TImportReader = std::function<TResult(const std::string& Bytes, TEIA& Eia,
+                                            const std::string& Name)>;
 int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage,
-                  const std::function<void(const std::string& Bytes, TEIA& Eia)>& Build);
+                  const TImportReader& Read);
 
 /// Saves a file as every writer does; prints a message with the reason on failure.
 bool WriteOutput(const std::string& Path, std::string_view Bytes);

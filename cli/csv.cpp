@@ -4,14 +4,16 @@
 #include "cli/commands.h"
 #include "cli/common.h"
 
-#include "sheets/csv.h"
+#include "interchange/csv.h"
 
 namespace orna::cli {
 
 int CmdFromCsv(const Args& A)
 {
     return ImportCommand(A, "from-csv takes one CSV file and -o OUT.orn",
-                         [](const std::string& Bytes, TEIA& Eia) { ReadScoresCsv(Bytes, Eia); });
+                         [](const std::string& Bytes, TEIA& Eia, const std::string& Name) {
+                             return ReadScoresCsv(Bytes, Eia, Name);
+                         });
 }
 
 } // namespace orna::cli

@@ -1,8 +1,9 @@
 // In orna-cli the commands that draw hand over to orna-cli-draw, which links Qt and the
-// drawing layers, so that the commands over the model alone load none of Qt's libraries.
+// drawing layers, so that the commands over the model alone load none of Qt's libraries
+// (see the table in commands.cpp).
 
 #include "cli/commands.h"
-#include "cli/guiapp.h"
+#include "cli/draw/guiapp.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,15 +13,13 @@
 
 namespace orna::cli {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-/**
- * Runs the drawing program in place of this process with the same command and arguments,
- * so its output, messages and exit code are the command's own. It is looked for beside
- * this program (the build tree) and then where the install puts it, from where this
- * program really is; never on PATH or from the environment, so what runs is ours.
+/*
+ * The drawing program's output, messages and exit code are the command's own. It is
+ * looked for beside this program (the build tree) and then where the install puts it,
+ * from where this program really is; never on PATH or from the environment, so what
+ * runs is ours.
  */
 int HandOver(const std::string& Command, const Args& A)
 {
@@ -57,13 +56,6 @@ int HandOver(const std::string& Command, const Args& A)
               << places[1].string() << ")\n";
     return exitBadInput;
 }
-
-} // namespace
-
-int CmdReport(const Args& A) { return HandOver("report", A); }
-int CmdGraphs(const Args& A) { return HandOver("graphs", A); }
-// The workbook writer's library pulls in a crypto library; only to-xlsx pays for it.
-int CmdToXlsx(const Args& A) { return HandOver("to-xlsx", A); }
 
 // orna-cli never makes the application; orna-cli-draw ends its own.
 void ReleaseGuiApplication() {}

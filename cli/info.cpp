@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 #include "cli/common.h"
 
-#include "model/filer.h"
+#include "model/parallelload.h"
 
 #include <algorithm>
 #include <array>

@@ -3,6 +3,8 @@
 #include "cli/commands.h"
 #include "cli/common.h"
 
+#include "interchange/csv.h"
+#include "interchange/format.h"
 #include "sensitivity/sensitivity.h"
 
 #include <iostream>

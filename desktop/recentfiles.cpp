@@ -1,6 +1,6 @@
 #include "desktop/recentfiles.h"
 
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "model/safesave.h"
 #include "platform/prompt.h"
 #include "platform/text.h"

@@ -388,18 +388,38 @@ int ComponentES(const TComponent& Component)
     return static_cast<std::int32_t>(es);
 }
 
-std::string RangeBand(int ES)
+const std::array<TRangeBand, BandCount + 1> RangeBands = {{{"", 0, 0},
+                                                          {"-E", -108, -72},
+                                                          {"-D", -71, -36},
+                                                          {"-C", -35, -19},
+                                                          {"-B", -18, -10},
+                                                          {"-A", -9, -1},
+                                                          {"N", 0, 0},
+                                                          {"A", 1, 9},
+                                                          {"B", 10, 18},
+                                                          {"C", 19, 35},
+                                                          {"D", 36, 71},
+                                                          {"E", 72, 108}}};
+
+int BandIndex(int ES)
 {
     if (ES == NotFilled) {
-        return {};
+        return 0;
     }
-    if (ES == 0) {
-        return "N";
+    for (int band = 1; band < BandCount; ++band) {
+        if (ES <= RangeBands[static_cast<std::size_t>(band)].High) {
+            return band;
+        }
     }
-    const long long m = ES < 0 ? -static_cast<long long>(ES) : ES;
-    const char* letter = m <= 9 ? "A" : m <= 18 ? "B" : m <= 35 ? "C" : m <= 71 ? "D" : "E";
-    return ES < 0 ? std::string("-") + letter : std::string(letter);
+    return BandCount;
 }
+
+std::string BandText(int Band)
+{
+    return Band >= 1 && Band <= BandCount ? RangeBands[static_cast<std::size_t>(Band)].Name : "";
+}
+
+std::string RangeBand(int ES) { return RangeBands[static_cast<std::size_t>(BandIndex(ES))].Name; }
 
 void CriterionRange(int Criterion, int& Low, int& High)
 {

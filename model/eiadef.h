@@ -324,6 +324,21 @@ private:
 
 /// A1 × A2 × (B1 + B2 + B3), or NotFilled when any score is missing.
 int ComponentES(const TComponent& Component);
+/// A range band: its name and the lowest and highest ES the criteria's ranges give in it.
+struct TRangeBand {
+    const char* Name;
+    int Low;
+    int High;
+};
+/// Number of range bands; band index 1 "-E" .. 11 "E".
+constexpr int BandCount = 11;
+/// The range bands by index, lowest first; index 0 stands for no band (NotFilled).
+extern const std::array<TRangeBand, BandCount + 1> RangeBands;
+/// The band index of an ES, or 0 for NotFilled. An ES beyond the table's ends, which
+/// only scores out of their ranges give, is in the end band on its side.
+int BandIndex(int ES);
+/// The name of band 1..11; any other index gives "".
+std::string BandText(int Band);
 /// "-E" .. "E", "N" for 0, empty for NotFilled.
 std::string RangeBand(int ES);
 /// The allowed values of criterion 1..5; other indices leave Low and High alone.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,13 +45,13 @@ private:
     std::string m_bytes;
 };
 
+class TInputFile;
+class TFileBuffer;
+
 /**
  * Reads tagged values from bytes in memory. Every failure raises EReadError; no length
  * or count is trusted beyond what the remaining bytes can hold.
  */
-class TInputFile;
-class TFileBuffer;
-
 class TReader {
 public:
     explicit TReader(std::string_view Bytes) : m_bytes(Bytes), m_total(Bytes.size()) {}
@@ -124,6 +123,9 @@ public:
     std::size_t Position() const { return m_pos; }
     /// The buffer a file is read into, when there is one.
     TFileBuffer* Buffer() const { return m_release; }
+    /// The bytes before the position are not read again: a file's buffer may give their
+    /// memory back.
+    void ReleaseRead();
 
 private:
     std::int32_t ReadWideInteger();
@@ -159,16 +161,9 @@ constexpr std::size_t kMinComponentBytes = 2 + 2 + 2 + 2 + 5 * 2;
 constexpr std::size_t kMinOptionBytes = 2 + 2 + 2 + 2;
 constexpr std::size_t kMinLineBytes = 2;
 
-/**
- * Options taking at least this many bytes in a file are read on several cores at
- * once, where there are several and the address space is not limited (the default is
- * 1 MiB); 0 spreads every read, even under a limit, and SIZE_MAX none.
- */
-void SetSpreadReadMinBytes(std::size_t Bytes);
-
-/// The cores this process may run on: more threads than that only slow work that is
-/// bound by memory.
-std::size_t UsableCores();
+/// Passes over one option, checking each value as TOption::ReadFrom reads it without
+/// storing it, so that where options end is known before any is built.
+void SkipOption(TReader& Reader);
 
 /// The first string of every assessment file.
 inline constexpr std::string_view kOrnaMagic = "OrnaFile_001";
@@ -198,52 +193,6 @@ private:
     std::size_t m_size = 0;
     std::string m_fault;
 };
-
-/// Memory for Size bytes of a file and one more, from malloc; nullptr when there is none.
-char* AllocateFileBuffer(std::size_t Size);
-
-/**
- * Memory for the bytes of a file being loaded. A large file gets a mapping of its own,
- * which the kernel may back with huge pages; the buffer of a file below 32 MiB is kept
- * for the next load, and one of a larger file gives back its parsed part while the
- * rest is still being read.
- */
-class TFileBuffer {
-public:
-    /// Data() is nullptr when there is no memory for Size bytes.
-    explicit TFileBuffer(std::size_t Size);
-    ~TFileBuffer();
-    TFileBuffer(const TFileBuffer&) = delete;
-    TFileBuffer& operator=(const TFileBuffer&) = delete;
-
-    char* Data() const { return m_data; }
-    /// Gives back the memory of the bytes before Offset, which are not read again. Called
-    /// by one thread at a time.
-    void ReleaseBefore(std::size_t Offset);
-    /// Whether ReleaseBefore gives anything back.
-    bool Releases() const;
-    /// Before the bytes from Begin up to End are read: the memory given back is used
-    /// again for them, so that a large file is never wholly resident and the kernel
-    /// clears fewer fresh pages. Only the thread that reads the file calls this.
-    void Reuse(std::size_t Begin, std::size_t End);
-
-private:
-    char* m_data = nullptr;
-    std::size_t m_size = 0;
-    std::size_t m_mapBytes = 0;
-    std::size_t m_released = 0;
-    bool m_mapped = false;
-    // Steps given back whose pages wait to be moved under bytes still to be read.
-    std::mutex m_reuseLock;
-    std::size_t m_spare[4] = {};
-    std::size_t m_spareCount = 0;
-    bool m_canMove = true;
-    bool m_allRead = false;
-};
-
-/// Files of at least this many bytes (32 MiB unless set) give back the memory of their
-/// bytes as their options are built; smaller ones keep their buffer until the end.
-void SetReleaseReadFrom(std::size_t Bytes);
 
 /// Reads a whole file; false when it cannot be opened or read. Fault, when given, tells
 /// why a file could not be opened, and is left empty for one that opened but could not

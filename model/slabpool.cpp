@@ -10,14 +10,23 @@
 #define ORNA_SLABS 1
 #endif
 
-// AddressSanitizer checks each object only when it comes from the heap.
-#if defined(__SANITIZE_ADDRESS__)
-#undef ORNA_SLABS
-#endif
+// MemorySanitizer would take a reused slot's old bytes as set: objects come from the heap.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#if __has_feature(memory_sanitizer)
 #undef ORNA_SLABS
 #endif
+#if __has_feature(address_sanitizer)
+#define ORNA_SLABS_POISONED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ORNA_SLABS_POISONED 1
+#endif
+
+#if defined(ORNA_SLABS) && defined(ORNA_SLABS_POISONED)
+#include <cstring>
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace orna {
@@ -28,6 +37,37 @@ namespace {
 
 constexpr std::size_t kSlabBytes = std::size_t{2} << 20;
 constexpr std::size_t kSlots = kSlabBytes / kSlabSlotBytes;
+
+// Under AddressSanitizer a slot is poisoned until it is carved and again once it is
+// freed, so that an object used after it is freed, or freed twice, is reported as one
+// from the heap would be. The leak checker scans the slabs for pointers into the heap
+// (a component's long title and its description); a freed slot is cleared, so that it
+// keeps nothing alive.
+#ifdef ORNA_SLABS_POISONED
+void PoisonNewSlab(void* Slab)
+{
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(Slab) + kSlabSlotBytes, kSlabBytes - kSlabSlotBytes);
+    __lsan_register_root_region(Slab, kSlabBytes);
+}
+void UnpoisonSlot(void* Slot, std::size_t Size) { ASAN_UNPOISON_MEMORY_REGION(Slot, Size); }
+void PoisonFreedSlot(void* Slot, std::size_t Size)
+{
+    // Freeing a slot twice, or one never carved, touches poisoned memory here.
+    (void)*static_cast<volatile char*>(Slot);
+    std::memset(Slot, 0, Size);
+    ASAN_POISON_MEMORY_REGION(Slot, kSlabSlotBytes);
+}
+void UnpoisonUnmappedSlab(void* Slab)
+{
+    __lsan_unregister_root_region(Slab, kSlabBytes);
+    ASAN_UNPOISON_MEMORY_REGION(Slab, kSlabBytes);
+}
+#else
+void PoisonNewSlab(void*) {}
+void UnpoisonSlot(void*, std::size_t) {}
+void PoisonFreedSlot(void*, std::size_t) {}
+void UnpoisonUnmappedSlab(void*) {}
+#endif
 
 // The first slot of a slab holds this. The count is one for each object in the slab,
 // and one while a thread may still carve from it.
@@ -56,6 +96,7 @@ TSlab* MapSlab()
 #ifdef MADV_HUGEPAGE
     ::madvise(slab, kSlabBytes, MADV_HUGEPAGE);
 #endif
+    PoisonNewSlab(slab);
     return new (slab) TSlab;
 }
 
@@ -89,6 +130,7 @@ void Unuse(TSlab* Slab) noexcept
             return;
         }
     }
+    UnpoisonUnmappedSlab(Slab);
     ::munmap(Slab, kSlabBytes);
 }
 
@@ -126,7 +168,9 @@ void* SlabAllocate(std::size_t Size)
         carving.Next = 1;
     }
     carving.Slab->Uses.fetch_add(1, std::memory_order_relaxed);
-    return reinterpret_cast<char*>(carving.Slab) + kSlabSlotBytes * carving.Next++;
+    void* slot = reinterpret_cast<char*>(carving.Slab) + kSlabSlotBytes * carving.Next++;
+    UnpoisonSlot(slot, Size);
+    return slot;
 }
 
 void SlabFree(void* Pointer, std::size_t Size) noexcept
@@ -138,6 +182,7 @@ void SlabFree(void* Pointer, std::size_t Size) noexcept
         ::operator delete(Pointer);
         return;
     }
+    PoisonFreedSlot(Pointer, Size);
     Unuse(reinterpret_cast<TSlab*>(reinterpret_cast<std::uintptr_t>(Pointer) & ~(kSlabBytes - 1)));
 }
 

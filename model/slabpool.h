@@ -10,8 +10,8 @@ namespace orna {
  * that the kernel may back with huge pages, so that a fresh process is spared most of
  * its page faults and every thread's malloc heap growing a page at a time. A slab is free
  * for reuse when the last object in it is freed, not before; up to 32 such slabs are
- * kept for the next load, the rest go back to the system. Objects larger than a slot,
- * and every object in AddressSanitizer builds, come from the ordinary heap.
+ * kept for the next load, the rest go back to the system. Objects larger than a slot
+ * come from the ordinary heap. Under AddressSanitizer a slot not in use is poisoned.
  */
 void* SlabAllocate(std::size_t Size);
 /// Frees what SlabAllocate gave for the same Size.

@@ -18,7 +18,7 @@ namespace orna
 {
 
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
-                                                  int GraphType, TExportGraphs Graphs)
+                                                  TGraphType GraphType, TExportGraphs Graphs)
 {
     ++(Graphs == egPictures ? DocumentBuilds().ExportPictures : DocumentBuilds().ExportDrawings);
     auto document = std::make_unique<THuxContents>();
@@ -43,7 +43,7 @@ std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::st
     return document;
 }
 
-bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::string& Error)
+TResult WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath)
 {
     namespace fs = std::filesystem;
     // Through a link the pictures go beside the file it names, where the page finds them.
@@ -52,12 +52,10 @@ bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::str
     std::error_code ec;
     // Checked first, so no picture file is written for an HTML file that cannot be.
     if (target.filename().empty() || fs::is_directory(target, ec)) {
-        Error = "Cannot write " + HtmlPath + ": it is a folder";
-        return false;
+        return TResult::Failure("Cannot write " + HtmlPath + ": it is a folder");
     }
     if (!fs::is_directory(folder, ec)) {
-        Error = "Cannot write " + HtmlPath + ": the folder does not exist";
-        return false;
+        return TResult::Failure("Cannot write " + HtmlPath + ": the folder does not exist");
     }
     // A failed export takes back the pictures it wrote, which nothing would refer to.
     std::vector<std::string> written;
@@ -76,27 +74,25 @@ bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::str
         DocumentHTML(Document, html);
     } catch (const std::exception& e) {
         removeWritten();
-        Error = e.what();
-        return false;
+        return TResult::Failure(e.what());
     }
     if (const std::error_code saved = SaveFileAtomically(target.string(), html.Text())) {
         removeWritten();
-        Error = "Cannot write " + HtmlPath + ": " + saved.message();
-        return false;
+        return TResult::Failure("Cannot write " + HtmlPath + ": " + saved.message());
     }
-    return true;
+    return {};
 }
 
-bool WritePDFFile(THuxContents& Document, const std::string& PdfPath, std::string& Error)
+TResult WritePDFFile(THuxContents& Document, const std::string& PdfPath)
 {
     THuxPrinter printer;
     printer.Document = &Document;
     // The file's title is the whole assessment title, not the print job's short one.
     if (!printer.WritePdf(FromFileName(PdfPath), ToQString(Document.PrintTitle))) {
-        Error = "Cannot write " + PdfPath + ": " + printer.ErrorString.toStdString();
-        return false;
+        return TResult::Failure("Cannot write " + PdfPath + ": " +
+                                printer.ErrorString.toStdString());
     }
-    return true;
+    return {};
 }
 
 std::string ReportPlainText(THuxContents& Document)
@@ -104,14 +100,14 @@ std::string ReportPlainText(THuxContents& Document)
     return Cp1252ToUtf8(PlainClipboardText(DocumentText(Document)));
 }
 
-bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TReportOutputs& Outputs,
-                        int GraphType, std::string& Error)
+TResult WriteReportOutputs(const TEIA& Eia, const std::string& FileName,
+                           const TReportOutputs& Outputs, TGraphType GraphType)
 {
     // The text and the RTF share the report document; paper and HTML have their own.
     std::unique_ptr<THuxContents> report;
-    auto write = [&](const std::optional<std::string>& Path, auto Form) {
+    auto write = [&](const std::optional<std::string>& Path, auto Form) -> TResult {
         if (!Path) {
-            return true;
+            return {};
         }
         if (!report) {
             report = BuildReportDocument(Eia, FileName);
@@ -120,47 +116,57 @@ bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TRep
             }
         }
         if (const std::error_code ec = SaveFileAtomically(*Path, Form(*report))) {
-            Error = "Cannot write " + *Path + ": " + ec.message();
-            return false;
+            return TResult::Failure("Cannot write " + *Path + ": " + ec.message());
         }
-        return true;
+        return {};
     };
-    const bool written =
-        write(Outputs.Text, ReportPlainText) && write(Outputs.Rtf, [](THuxContents& Document) {
-            return RTFClipboardText(DocumentRTF(Document));
-        });
+    if (TResult text = write(Outputs.Text, ReportPlainText); !text) {
+        return text;
+    }
+    if (TResult rtf = write(Outputs.Rtf,
+                            [](THuxContents& Document) {
+                                return RTFClipboardText(DocumentRTF(Document));
+                            });
+        !rtf) {
+        return rtf;
+    }
     // Not held while the export documents are built.
     report.reset();
-    return written &&
-           (!Outputs.Pdf ||
-            ExportReport(Eia, FileName, *Outputs.Pdf, GraphType, egDrawings, Outputs.AddPages, Error)) &&
-           (!Outputs.Html ||
-            ExportReport(Eia, FileName, *Outputs.Html, GraphType, egPictures, Outputs.AddPages, Error));
+    if (Outputs.Pdf) {
+        if (TResult pdf =
+                ExportReport(Eia, FileName, *Outputs.Pdf, GraphType, egDrawings, Outputs.AddPages);
+            !pdf) {
+            return pdf;
+        }
+    }
+    if (Outputs.Html) {
+        return ExportReport(Eia, FileName, *Outputs.Html, GraphType, egPictures, Outputs.AddPages);
+    }
+    return {};
 }
 
-bool ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
-                  int GraphType, TExportGraphs Graphs, const TAddPages& AddPages,
-                  std::string& Error)
+TResult ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
+                     TGraphType GraphType, TExportGraphs Graphs, const TAddPages& AddPages)
 {
     const std::unique_ptr<THuxContents> document =
         BuildExportDocument(Eia, FileName, GraphType, Graphs);
     if (AddPages) {
         AddPages(*document);
     }
-    return Graphs == egPictures ? WriteHTMLFile(*document, OutPath, Error)
-                                : WritePDFFile(*document, OutPath, Error);
+    return Graphs == egPictures ? WriteHTMLFile(*document, OutPath)
+                                : WritePDFFile(*document, OutPath);
 }
 
-bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
-                      int GraphType, std::string& Error)
+TResult ExportReportHTML(const TEIA& Eia, const std::string& FileName,
+                         const std::string& HtmlPath, TGraphType GraphType)
 {
-    return ExportReport(Eia, FileName, HtmlPath, GraphType, egPictures, {}, Error);
+    return ExportReport(Eia, FileName, HtmlPath, GraphType, egPictures, {});
 }
 
-bool ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
-                     int GraphType, std::string& Error)
+TResult ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
+                        TGraphType GraphType)
 {
-    return ExportReport(Eia, FileName, PdfPath, GraphType, egDrawings, {}, Error);
+    return ExportReport(Eia, FileName, PdfPath, GraphType, egDrawings, {});
 }
 
 } // namespace orna

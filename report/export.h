@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/barcolors.h"
+#include "model/result.h"
+
 #include <QImage>
 
 #include <functional>
@@ -26,17 +29,17 @@ enum TExportGraphs {
 
 /// The histogram of an option as the export embeds it: fitted to the area its panels
 /// use, so it prints at true size within the page width.
-std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, int GraphType);
+std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, TGraphType GraphType);
 
 /// The option summary pages of Eia as the export embeds them: the graphs of the summary
 /// windows, moved to the left so that they fit the histogram's area.
-std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, int GraphType);
+std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, TGraphType GraphType);
 
 /// The histogram of an option as a document object: an embedded drawing, or a picture of it.
-std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, int GraphType,
+std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, TGraphType GraphType,
                                                   TExportGraphs Graphs);
 /// The option summary pages of Eia as document objects, in page order.
-std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, int GraphType,
+std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, TGraphType GraphType,
                                                               TExportGraphs Graphs);
 
 /**
@@ -46,7 +49,7 @@ std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, i
  * each, as the summary windows show them. The footer names FileName; the title is Eia's.
  */
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
-                                                  int GraphType = 0,
+                                                  TGraphType GraphType = gtColor,
                                                   TExportGraphs Graphs = egDrawings);
 
 /// A drawing painted at its print size on the screen, on its background and without
@@ -63,32 +66,30 @@ void WriteGifPicture(const QImage& Bitmap, const std::string& FileName);
 
 /**
  * Writes Document as the HTML file HtmlPath with its pictures as GIF files beside it,
- * named after the HTML file. False with a message in Error when the HTML file or a
- * picture cannot be written; the HTML file is then not written.
+ * named after the HTML file. Fails naming the file when the HTML file or a picture cannot
+ * be written; the HTML file is then not written.
  */
-bool WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath, std::string& Error);
+TResult WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath);
 
-/// Writes Document as a PDF file through the printing adaptor. False with Error on failure.
-bool WritePDFFile(THuxContents& Document, const std::string& PdfPath, std::string& Error);
+/// Writes Document as a PDF file through the printing adaptor.
+TResult WritePDFFile(THuxContents& Document, const std::string& PdfPath);
 
 /// Pages a caller appends to a report document after the report's own.
 using TAddPages = std::function<void(THuxContents&)>;
 
 /**
  * The export form of the report of Eia (fully scored), with AddPages' pages after it if
- * given, written as HTML with GIF pictures (egPictures) or as PDF with drawings. False
- * with a message in Error when it cannot be written.
+ * given, written as HTML with GIF pictures (egPictures) or as PDF with drawings.
  */
-bool ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
-                  int GraphType, TExportGraphs Graphs, const TAddPages& AddPages,
-                  std::string& Error);
+TResult ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
+                     TGraphType GraphType, TExportGraphs Graphs, const TAddPages& AddPages);
 
 /// The export commands: the report of Eia (fully scored) as HTML with its histograms as
 /// GIF pictures, or as PDF with them as drawings. The footer names FileName.
-bool ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
-                      int GraphType, std::string& Error);
-bool ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
-                     int GraphType, std::string& Error);
+TResult ExportReportHTML(const TEIA& Eia, const std::string& FileName,
+                         const std::string& HtmlPath, TGraphType GraphType);
+TResult ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
+                        TGraphType GraphType);
 
 /// The plain text of Document as the clipboard gets it, in UTF-8 with CR LF line ends.
 std::string ReportPlainText(THuxContents& Document);
@@ -106,10 +107,10 @@ struct TReportOutputs {
  * Writes the forms of the report of Eia (fully scored) that Outputs names, in the order
  * text, RTF, PDF, HTML, and builds only the documents they take: the report document once
  * for the text and the RTF, each export document for its own form. The footer names
- * FileName. False with a message in Error at the first form that cannot be written; the
- * forms after it are not written.
+ * FileName. Fails at the first form that cannot be written; the forms after it are not
+ * written.
  */
-bool WriteReportOutputs(const TEIA& Eia, const std::string& FileName, const TReportOutputs& Outputs,
-                        int GraphType, std::string& Error);
+TResult WriteReportOutputs(const TEIA& Eia, const std::string& FileName,
+                           const TReportOutputs& Outputs, TGraphType GraphType);
 
 } // namespace orna

@@ -58,12 +58,12 @@ std::unique_ptr<THuxBrowseObject> GraphObject(std::unique_ptr<TGraphWindow> Grap
 }
 } // namespace
 
-std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, int GraphType)
+std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, TGraphType GraphType)
 {
     return FitToExport(MakeHistogramWindow(Option, GraphType));
 }
 
-std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, int GraphType)
+std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, TGraphType GraphType)
 {
     std::vector<std::unique_ptr<TGraphWindow>> pages = MakeSummaryWindows(Eia, GraphType);
     for (std::unique_ptr<TGraphWindow>& page : pages) {
@@ -75,13 +75,13 @@ std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia
     return pages;
 }
 
-std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, int GraphType,
+std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, TGraphType GraphType,
                                                   TExportGraphs Graphs)
 {
     return GraphObject(MakeEmbeddedHistogram(Option, GraphType), Graphs);
 }
 
-std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, int GraphType,
+std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, TGraphType GraphType,
                                                               TExportGraphs Graphs)
 {
     std::vector<std::unique_ptr<THuxBrowseObject>> objects;

@@ -14,15 +14,7 @@
 
 namespace orna {
 
-std::function<std::string()> ReportFileName;
-
 namespace {
-
-const char* const kBands[BandCount + 1] = {"",  "-E", "-D", "-C", "-B", "-A",
-                                           "N", "A",  "B",  "C",  "D",  "E"};
-const char* const kBandLimits[BandCount + 1][2] = {
-    {"", ""},     {"-108", "-72"}, {"-71", "-36"}, {"-35", "-19"}, {"-18", "-10"}, {"-9", "-1"},
-    {"0", "0"},   {"1", "9"},      {"10", "18"},   {"19", "35"},   {"36", "71"},   {"72", "108"}};
 
 TCanvas* gMeasuring = nullptr;
 
@@ -51,22 +43,6 @@ TCanvas& MeasuringCanvas()
 } // namespace
 
 void ClearTextWidthCache() { WidthCache().clear(); }
-
-std::string BandText(int Band)
-{
-    return Band >= 1 && Band <= BandCount ? kBands[Band] : "";
-}
-
-int BandIndex(int ES)
-{
-    const std::string band = RangeBand(ES);
-    for (int i = 1; i <= BandCount; ++i) {
-        if (band == kBands[i]) {
-            return i;
-        }
-    }
-    return 0;
-}
 
 double TextWidthCm(const std::string& Text, const TFont& Font)
 {
@@ -287,12 +263,13 @@ void TOptionReport::AddSummary(THuxContents& Document)
     }
     table->HeadingCell(0)->AppendLine("Range");
     for (int col = 1; col <= BandCount; ++col) {
-        table->HeadingCell(col)->AppendLine(kBandLimits[col][0]);
-        table->HeadingCell(col)->AppendLine(kBandLimits[col][1]);
+        const TRangeBand& band = RangeBands[static_cast<std::size_t>(col)];
+        table->HeadingCell(col)->AppendLine(std::to_string(band.Low));
+        table->HeadingCell(col)->AppendLine(std::to_string(band.High));
     }
     table->ReadCell(0, 0)->AppendLine("Class");
     for (int col = 1; col <= BandCount; ++col) {
-        table->ReadCell(0, col)->AppendLine(kBands[col]);
+        table->ReadCell(0, col)->AppendLine(BandText(col));
     }
     const char* const rows[6] = {"", "PC", "BE", "SC", "EO", "Total"};
     for (int row = 1; row <= 5; ++row) {
@@ -338,11 +315,6 @@ void SetupReportPage(THuxContents& Document, const std::string& FileName)
     // From here on every date the program shows is day-month-year.
     FormatSettings().ShortDateFormat = "d-m-yyyy";
     Document.PageFooter.push_back(TodayShortDate() + "   " + FileName);
-}
-
-void SetupReportPage(THuxContents& Document)
-{
-    SetupReportPage(Document, ReportFileName ? ReportFileName() : std::string());
 }
 
 void AddOptionReports(const TEIA& Eia, THuxContents& Document,

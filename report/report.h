@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/browseobj.h"
+#include "model/barcolors.h"
 #include "model/eiadef.h"
 #include "platform/graphics.h"
 
@@ -15,13 +16,6 @@ namespace orna {
 class THuxContents;
 class THuxBaseTable;
 
-/// Number of range bands; band index 1 "-E" .. 11 "E".
-constexpr int BandCount = 11;
-
-/// The text of band 1..11; any other index gives "".
-std::string BandText(int Band);
-/// The band index of an ES, or 0 for NotFilled.
-int BandIndex(int ES);
 
 /**
  * The tables of one option, appended to a report document, and the counts of its
@@ -40,7 +34,7 @@ public:
     const TOption& Option;
     /// [1..5][1..11]: rows PC, BE, SC, EO and the totals; index 0 unused.
     std::array<std::array<int, BandCount + 1>, 6> ScoreCounts{};
-    int GraphType = 0;
+    TGraphType GraphType = gtColor;
     int MaxTypeCount = 1;
     int MaxTotalCount = 1;
 
@@ -57,13 +51,8 @@ TStringList WrapText(const std::string& Text, const TFont& Font, double Limit);
 /// One outer frame around the cells of the rectangle, no lines inside it.
 void FrameCells(THuxBaseTable& Table, int FirstRow, int FirstCol, int LastCol, int LastRow);
 
-/// The file name the report footer shows; the desktop program points it at its own.
-extern std::function<std::string()> ReportFileName;
-
 /// Margin, fonts, header and footer of a report document; the footer names FileName.
 void SetupReportPage(THuxContents& Document, const std::string& FileName);
-/// The same, with the file name from ReportFileName.
-void SetupReportPage(THuxContents& Document);
 
 /**
  * Appends every option's tables and summary to Document (set up already), with a page

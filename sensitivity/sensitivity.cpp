@@ -27,25 +27,10 @@ std::string StepName(int Step)
            (StepDelta(Step) < 0 ? "-1" : "+1");
 }
 
-int SensitivityBand(int ES)
-{
-    // "N" is the middle band; a letter counts outwards from it, "-" to the left.
-    const std::string band = RangeBand(ES);
-    if (band.empty()) {
-        return 0;
-    }
-    if (band == "N") {
-        return 6;
-    }
-    const bool negative = band[0] == '-';
-    const int offset = band[negative ? 1 : 0] - 'A' + 1;
-    return negative ? 6 - offset : 6 + offset;
-}
-
 bool TComponentSensitivity::StepMovesBand(int Step) const
 {
     return StepInRange(Step) &&
-           SensitivityBand(StepES[static_cast<std::size_t>(Step)]) != SensitivityBand(ES);
+           BandIndex(StepES[static_cast<std::size_t>(Step)]) != BandIndex(ES);
 }
 
 bool TComponentSensitivity::Stable() const
@@ -127,7 +112,7 @@ TOptionSensitivity OptionSensitivity(const TOption& Option)
         if (!c.Scored) {
             continue;
         }
-        ++result.BandCount[static_cast<std::size_t>(SensitivityBand(c.ES))];
+        ++result.BandCount[static_cast<std::size_t>(BandIndex(c.ES))];
         const std::size_t type = c.Component->CompType;
         const bool sensitive = !c.Stable();
         // The reader refuses other types; the total still counts them.
@@ -148,9 +133,9 @@ TOptionSensitivity OptionSensitivity(const TOption& Option)
             if (!c.StepInRange(s)) {
                 continue;
             }
-            const int from = SensitivityBand(c.ES);
-            const int to = SensitivityBand(c.StepES[static_cast<std::size_t>(s)]);
-            for (int b = 1; b <= SensitivityBands; ++b) {
+            const int from = BandIndex(c.ES);
+            const int to = BandIndex(c.StepES[static_cast<std::size_t>(s)]);
+            for (int b = 1; b <= BandCount; ++b) {
                 const int count = result.BandCount[static_cast<std::size_t>(b)] -
                                   (b == from ? 1 : 0) + (b == to ? 1 : 0);
                 auto& lo = lowest[static_cast<std::size_t>(b)];

@@ -14,16 +14,12 @@ namespace orna
 
 /// Two steps per criterion: step 2k is criterion k+1 minus one, step 2k+1 plus one.
 constexpr int StepCount = 2 * TScores::Count;
-/// Band index 1 "-E" .. 11 "E", as in the summary of scores.
-constexpr int SensitivityBands = 11;
 
 /// The criterion (1..5) and the change (-1 or +1) of a step.
 int StepCriterion(int Step);
 int StepDelta(int Step);
 /// "A1-1", "A1+1", ..., "B3+1".
 std::string StepName(int Step);
-/// The band index 1..11 of an ES, or 0 for NotFilled.
-int SensitivityBand(int ES);
 
 /// One component under each of its one-step changes.
 struct TComponentSensitivity {
@@ -57,7 +53,7 @@ struct TComponentSensitivity {
 TComponentSensitivity ComponentSensitivity(const TComponent& Component);
 
 /// Counts indexed by band 1..11; index 0 unused.
-using TBandCounts = std::array<int, SensitivityBands + 1>;
+using TBandCounts = std::array<int, BandCount + 1>;
 
 /// One option: its components in report order and what one step can do to its counts.
 struct TOptionSensitivity {

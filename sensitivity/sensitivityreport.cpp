@@ -143,23 +143,23 @@ void AddTypeCountTable(THuxContents& Document, const TOptionSensitivity& Option)
 /// Every band's count as scored and the lowest and highest one step can make it.
 void AddBandCountTable(THuxContents& Document, const TOptionSensitivity& Option)
 {
-    auto table = std::make_unique<THuxTable>(3, SensitivityBands + 1);
+    auto table = std::make_unique<THuxTable>(3, BandCount + 1);
     table->CaptionLines.push_back("Count of every band under one step");
     table->HeadingCell(0)->AppendLine("Class");
-    for (int band = 1; band <= SensitivityBands; ++band) {
+    for (int band = 1; band <= BandCount; ++band) {
         table->HeadingCell(band)->AppendLine(BandText(band));
     }
     const char* const rows[3] = {"As scored", "Lowest", "Highest"};
     const TBandCounts* counts[3] = {&Option.BandCount, &Option.LowestCount, &Option.HighestCount};
     for (int row = 0; row < 3; ++row) {
         table->ReadCell(row, 0)->AppendLine(rows[row]);
-        for (int band = 1; band <= SensitivityBands; ++band) {
+        for (int band = 1; band <= BandCount; ++band) {
             table->ReadCell(row, band)->SetValue((*counts[row])[static_cast<std::size_t>(band)]);
         }
     }
     SetSizes(*table, {2.0});
     table->SetColAlignment(0, caLeft);
-    for (int band = 1; band <= SensitivityBands; ++band) {
+    for (int band = 1; band <= BandCount; ++band) {
         table->SetColDecimals(band, 0);
         table->SetColWidthCm(band, 1.2);
         table->SetColAlignment(band, caRight);
@@ -209,12 +209,11 @@ TAddPages SensitivityPagesAfterReport(const TEIA& Eia)
     return [&Eia](THuxContents& Document) { AddSensitivityPages(Eia, Document, true); };
 }
 
-bool ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
-                                 const std::string& OutPath, int GraphType, bool Html,
-                                 std::string& Error)
+TResult ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
+                                    const std::string& OutPath, TGraphType GraphType, bool Html)
 {
     return ExportReport(Eia, FileName, OutPath, GraphType, Html ? egPictures : egDrawings,
-                        SensitivityPagesAfterReport(Eia), Error);
+                        SensitivityPagesAfterReport(Eia));
 }
 
 THuxBrowseForm* ShowSensitivity(const TEIA& Eia, const std::string& FileName, QWidget* Owner,

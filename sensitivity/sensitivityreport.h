@@ -37,12 +37,10 @@ TAddPages SensitivityPagesAfterReport(const TEIA& Eia);
 
 /**
  * The export form of the report of Eia (fully scored) with the sensitivity pages after
- * the option summaries, written as HTML with GIF pictures or as PDF. False with a
- * message in Error when it cannot be written.
+ * the option summaries, written as HTML with GIF pictures or as PDF.
  */
-bool ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
-                                 const std::string& OutPath, int GraphType, bool Html,
-                                 std::string& Error);
+TResult ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
+                                    const std::string& OutPath, TGraphType GraphType, bool Html);
 
 /**
  * Shows the sensitivity pages of Eia, which must be fully scored, in a browse window

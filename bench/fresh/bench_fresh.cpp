@@ -13,6 +13,7 @@
 
 #include "model/eiadef.h"
 #include "model/filer.h"
+#include "model/parallelload.h"
 
 #include "bench/model/modelfile.h"
 

@@ -6,6 +6,7 @@
 
 #include "model/eiadef.h"
 #include "model/filer.h"
+#include "model/parallelload.h"
 
 #include "bench/model/modelfile.h"
 #include "bench/ratio.h"

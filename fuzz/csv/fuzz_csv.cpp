@@ -1,9 +1,9 @@
-// Fuzz target for the CSV scores reader. Any input is either refused with ECsvInput or
+// Fuzz target for the CSV scores reader. Any input is either refused or
 // gives an assessment that holds only what it can: every option with a component, every
 // score in its criterion's range or not entered, components in the list's order, and an
 // assessment that the file writer and reader carry.
 #include "model/eiadef.h"
-#include "sheets/csv.h"
+#include "interchange/csv.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
     using namespace orna;
     TEIA eia;
-    try {
-        ReadScoresCsv(std::string_view(reinterpret_cast<const char*>(Data), Size), eia);
-    } catch (const ECsvInput&) {
+    if (!ReadScoresCsv(std::string_view(reinterpret_cast<const char*>(Data), Size), eia, "fuzz.csv")) {
         return 0;
     }
     for (int i = 0; i < eia.Options.Count(); ++i) {

@@ -4,7 +4,7 @@
 // codes (a new one goes before its equals), so two loads restore the saved order.
 
 #include "model/eiadef.h"
-#include "model/filer.h"
+#include "model/parallelload.h"
 
 #include <cstdint>
 #include <cstddef>

@@ -4,7 +4,7 @@
 
 #include "app/fgraph.h"
 #include "app/help.h"
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "app/statbar.h"
@@ -297,7 +297,7 @@ class TestMainForm : public TMainFormTest {
 private:
 
     /// The dam example's report and graphs, with the graph type answered.
-    void MakeDamReport(int GraphType = 0)
+    void MakeDamReport(TGraphType GraphType = gtColor)
     {
         Open({DamFile});
         QVERIFY(CurrentEIA);

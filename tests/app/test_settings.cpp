@@ -2,7 +2,7 @@
 
 #include "app/help.h"
 #include "app/icons.h"
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "app/ornaglob.h"
 #include "app/setdlg.h"
 #include "app/splash.h"

@@ -3,6 +3,7 @@
 #include "tests/cli/clirun.h"
 
 #include "model/eiadef.h"
+#include "tests/support/assessment.h"
 
 using namespace orna;
 
@@ -18,16 +19,7 @@ std::string Quote(const std::string& s)
     return out + "'";
 }
 
-TComponent* Comp(TCompType type, const char* code, const char* title, std::array<int, 5> s)
-{
-    auto* c = new TComponent(type);
-    c->Code = code;
-    c->Title = title;
-    for (int i = 1; i <= 5; ++i) {
-        c->Scores[i] = s[static_cast<std::size_t>(i - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 std::string SaveSmall(const fs::path& dir, const std::string& optionTitle, bool filled = true)
 {

@@ -2,7 +2,7 @@
 // line, files dropped on the window, the recent-files list and its place in the settings
 // file, print preview of report and graph windows, and the window title.
 
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "app/statbar.h"

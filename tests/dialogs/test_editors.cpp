@@ -3,7 +3,7 @@
 
 #include "dlgtest.h"
 
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 #include "browse/contents.h"
 #include "browse/huxprint.h"
 #include "dialogs/chklist.h"

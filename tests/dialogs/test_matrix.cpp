@@ -3,7 +3,7 @@
 
 #include "dlgtest.h"
 
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 #include "dialogs/matrix.h"
 
 #include <QHeaderView>

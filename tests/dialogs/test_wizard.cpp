@@ -3,7 +3,7 @@
 
 #include "dlgtest.h"
 
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 #include "dialogs/chklist.h"
 #include "dialogs/compdlg.h"
 #include "dialogs/compedit.h"

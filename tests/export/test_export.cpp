@@ -14,6 +14,7 @@
 #include "tests/browse/fixtures.h"
 #include "tests/export/drawings.h"
 #include "tests/export/exportcheck.h"
+#include "tests/support/assessment.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,16 +38,7 @@ const std::string kTitle = "Dam <north> & \"south\" \xE9tude";
 const std::string kOption1 = "Weir <A> & \"B\"";
 const std::string kComponent = "Flora & fauna <x> \"y\"";
 
-TComponent* Comp(TCompType Type, const char* Code, const std::string& Title, std::array<int, 5> S)
-{
-    auto* c = new TComponent(Type);
-    c->Code = Code;
-    c->Title = Title;
-    for (int i = 1; i <= 5; ++i) {
-        c->Scores[i] = S[static_cast<std::size_t>(i - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 void Fill(TEIA& Eia)
 {
@@ -222,8 +214,8 @@ TEST_F(Export, SummaryPagesAreTheSummaryWindowsWithinThePage)
 TEST_F(Export, HtmlParsesShowsTextAsTypedAndNamesItsGifs)
 {
     const fs::path page = Folder / "report.html";
-    std::string error;
-    ASSERT_TRUE(ExportReportHTML(Eia, "/data/dam.orn", page.string(), gtColor, error)) << error;
+    const TResult exported = ExportReportHTML(Eia, "/data/dam.orn", page.string(), gtColor);
+    ASSERT_TRUE(exported.Ok()) << exported.Message();
     const json shown = ReadPage(page, Folder / "pixels");
     ASSERT_TRUE(shown.is_object());
     EXPECT_TRUE(shown["problems"].empty()) << shown["problems"].dump();
@@ -275,8 +267,8 @@ TEST_F(Export, TenThousandGifNamesTakenLeaveThePicturesOut)
     }
     TMessageCapture messages;
     const fs::path page = Folder / "report.html";
-    std::string error;
-    ASSERT_TRUE(ExportReportHTML(Eia, "/data/dam.orn", page.string(), gtColor, error)) << error;
+    const TResult exported = ExportReportHTML(Eia, "/data/dam.orn", page.string(), gtColor);
+    ASSERT_TRUE(exported.Ok()) << exported.Message();
     const std::string message =
         "Unable to create gif files. Please delete some files called \"repoXXXX.gif";
     EXPECT_EQ(messages.Errors, (std::vector<std::string>{message, message, message}));
@@ -288,12 +280,11 @@ TEST_F(Export, TenThousandGifNamesTakenLeaveThePicturesOut)
 
 TEST_F(Export, HtmlThatCannotBeWrittenLeavesNothing)
 {
-    std::string error;
     const fs::path missing = Folder / "no" / "report.html";
-    EXPECT_FALSE(ExportReportHTML(Eia, "x.orn", missing.string(), gtColor, error));
-    EXPECT_EQ(error, "Cannot write " + missing.string() + ": the folder does not exist");
-    EXPECT_FALSE(ExportReportHTML(Eia, "x.orn", (Folder / "pixels").string(), gtColor, error));
-    EXPECT_EQ(error, "Cannot write " + (Folder / "pixels").string() + ": it is a folder");
+    EXPECT_EQ(ExportReportHTML(Eia, "x.orn", missing.string(), gtColor).Message(),
+              "Cannot write " + missing.string() + ": the folder does not exist");
+    EXPECT_EQ(ExportReportHTML(Eia, "x.orn", (Folder / "pixels").string(), gtColor).Message(),
+              "Cannot write " + (Folder / "pixels").string() + ": it is a folder");
     EXPECT_EQ(FileCount(Folder), 0u);
     EXPECT_EQ(GifCounter, 0);
 }
@@ -301,8 +292,8 @@ TEST_F(Export, HtmlThatCannotBeWrittenLeavesNothing)
 TEST_F(Export, PdfHasTheTablesThenTheHistogramOfEachOptionThenTheSummary)
 {
     const fs::path pdf = Folder / "report.pdf";
-    std::string error;
-    ASSERT_TRUE(ExportReportPDF(Eia, "/data/dam.orn", pdf.string(), gtColor, error)) << error;
+    const TResult exported = ExportReportPDF(Eia, "/data/dam.orn", pdf.string(), gtColor);
+    ASSERT_TRUE(exported.Ok()) << exported.Message();
     const std::vector<QImage> pages = RenderPdf(QString::fromStdString(pdf.string()), 40);
     ASSERT_EQ(pages.size(), 5u) << "tables and histogram of each of the two options, summary";
     const double dpc = 40 / 2.54;
@@ -357,8 +348,8 @@ TEST_F(Export, PdfTitleIsTheWholeAssessmentTitleInAFolderWithLettersBeyondAscii)
     const fs::path folder = Folder / fs::u8path("\xC3\xA6\xC3\xB8\xC3\xA5");
     fs::create_directory(folder);
     const fs::path pdf = folder / "report.pdf";
-    std::string error;
-    ASSERT_TRUE(ExportReportPDF(Eia, "/data/dam.orn", pdf.string(), gtColor, error)) << error;
+    const TResult exported = ExportReportPDF(Eia, "/data/dam.orn", pdf.string(), gtColor);
+    ASSERT_TRUE(exported.Ok()) << exported.Message();
     const TRun info =
         RunProgram("pdfinfo", {QFile::decodeName(QByteArray::fromStdString(pdf.string()))});
     ASSERT_EQ(info.Code, 0) << info.Err.toStdString();

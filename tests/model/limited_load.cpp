@@ -6,7 +6,7 @@
 //   limited_load FILE HEADROOM SPREAD_FROM
 
 #include "model/eiadef.h"
-#include "model/filer.h"
+#include "model/parallelload.h"
 #include "model/shell.h"
 
 #include <cstdio>

@@ -1,5 +1,7 @@
 #include "model/eiadef.h"
+#include "model/filebuffer.h"
 #include "model/filer.h"
+#include "model/parallelload.h"
 #include "model/shell.h"
 
 #include "bench/generate.h"

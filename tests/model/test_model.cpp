@@ -1,9 +1,13 @@
 #include "model/eiadef.h"
 #include "model/shell.h"
 
+#include "tests/sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -135,6 +139,57 @@ TEST(Component, TitlesOfEveryLengthSurviveCopyMoveAndReassignment)
     }
 }
 
+TEST(ComponentMemory, AFreedComponentIsPoisonedUnderAddressSanitizer)
+{
+    if (!ORNA_TEST_ADDRESS_SANITIZED) {
+        GTEST_SKIP() << "only AddressSanitizer sees poisoned memory";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Components come from slabs, not from the heap AddressSanitizer watches; their
+    // slots must be poisoned all the same.
+    EXPECT_DEATH(
+        {
+            TComponent* volatile c = new TComponent(ctBE);
+            delete c;
+            std::exit(*reinterpret_cast<volatile char*>(&c->CompType));
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            TComponent* volatile c = new TComponent(ctBE);
+            delete c;
+            delete c;
+        },
+        "use-after-poison");
+    // Many slabs freed and carved again.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<TComponent>> many;
+        for (int i = 0; i < 40000; ++i) {
+            many.push_back(std::make_unique<TComponent>(ctEO));
+            many.back()->Title = std::string(static_cast<std::size_t>(i % 151), 't');
+        }
+        EXPECT_EQ(many[39999]->Title.size(), 39999u % 151);
+    }
+}
+
+TEST(ComponentMemory, TheTextsOfComponentsHeldAtTheEndAreNoLeaks)
+{
+    if (!ORNA_TEST_ADDRESS_SANITIZED) {
+        GTEST_SKIP() << "only the leak checker of AddressSanitizer builds";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The leak checker must see the pointers a component in a slab holds into the heap,
+    // or it reports the texts of every component still in use when the program ends.
+    EXPECT_EXIT(
+        {
+            static TComponent* held = new TComponent(ctPC);
+            held->Title = std::string(140, 'h');
+            held->Description = {std::string(300, 'd')};
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(Scoring, EnvironmentalScoreAndBand)
 {
     struct Case {
@@ -166,6 +221,36 @@ TEST(Scoring, EnvironmentalScoreAndBand)
         EXPECT_EQ(RangeBand(es), band) << es;
     }
     EXPECT_EQ(RangeBand(NotFilled), "");
+}
+
+TEST(Scoring, BandTableSpansTheScoresRanges)
+{
+    // The table's ends are the lowest and highest ES the criteria's ranges give, and its
+    // bands follow one another without a gap, each holding the ES BandIndex puts in it.
+    int low[6] = {}, high[6] = {};
+    for (int k = 1; k <= TScores::Count; ++k) {
+        CriterionRange(k, low[k], high[k]);
+    }
+    const int sum = high[3] + high[4] + high[5];
+    EXPECT_EQ(RangeBands[1].Low, high[1] * low[2] * sum);
+    EXPECT_EQ(RangeBands[BandCount].High, high[1] * high[2] * sum);
+    for (int b = 1; b <= BandCount; ++b) {
+        const TRangeBand& band = RangeBands[static_cast<std::size_t>(b)];
+        if (b > 1) {
+            EXPECT_EQ(band.Low, RangeBands[static_cast<std::size_t>(b - 1)].High + 1) << b;
+        }
+        for (int es : {band.Low, band.High}) {
+            EXPECT_EQ(BandIndex(es), es == NotFilled ? 0 : b) << es;
+            EXPECT_EQ(RangeBand(es), BandText(b)) << es;
+        }
+    }
+    // Out-of-range scores of a hand-made file fall in the end bands, whatever their size.
+    for (int es : {std::numeric_limits<int>::min(), -109, -500}) {
+        EXPECT_EQ(BandIndex(es), 1) << es;
+    }
+    for (int es : {109, std::numeric_limits<int>::max()}) {
+        EXPECT_EQ(BandIndex(es), BandCount) << es;
+    }
 }
 
 TEST(Scoring, OneMissingScoreLeavesNoScore)

@@ -69,10 +69,10 @@ TEST(ReportOutputs, EachFormBuildsOnlyTheDocumentItTakes)
                                                          : std::optional((folder / name).string());
         };
         const TReportOutputs outputs{path('t', "r.txt"), path('r', "r.rtf"), path('p', "r.pdf"),
-                                     path('h', "r.html")};
+                                     path('h', "r.html"), {}};
         const TDocumentBuilds before = DocumentBuilds();
-        std::string error;
-        ASSERT_TRUE(WriteReportOutputs(*eia, "/x/plan.orn", outputs, 0, error)) << error;
+        const TResult written = WriteReportOutputs(*eia, "/x/plan.orn", outputs, gtColor);
+        ASSERT_TRUE(written.Ok()) << written.Message();
         EXPECT_EQ(Since(before), c.builds);
         // The histogram and the summary; the pictures' numbers go on from run to run.
         std::vector<std::string> names = folder.Names();
@@ -87,10 +87,10 @@ TEST(ReportOutputs, TextAndRtfAreTheReportDocumentsClipboardForms)
 {
     const auto eia = OneScoredOption();
     savecheck::Folder folder;
-    std::string error;
     ASSERT_TRUE(WriteReportOutputs(
-        *eia, "/x/plan.orn", {(folder / "r.txt").string(), (folder / "r.rtf").string(), {}, {}}, 0,
-        error));
+        *eia, "/x/plan.orn", {(folder / "r.txt").string(), (folder / "r.rtf").string(), {}, {}, {}},
+        gtColor)
+                    .Ok());
     const auto document = BuildReportDocument(*eia, "/x/plan.orn");
     std::string text, rtf;
     ReadWholeFile((folder / "r.txt").string(), text);
@@ -107,12 +107,12 @@ TEST(ReportOutputs, AFormThatCannotBeWrittenStopsTheRun)
     savecheck::Folder folder;
     const std::string missing = (folder / "no" / "r.rtf").string();
     const TDocumentBuilds before = DocumentBuilds();
-    std::string error;
-    EXPECT_FALSE(WriteReportOutputs(*eia, "/x/plan.orn",
-                                    {(folder / "r.txt").string(), missing,
-                                     (folder / "r.pdf").string(), (folder / "r.html").string()},
-                                    0, error));
-    EXPECT_EQ(error.rfind("Cannot write " + missing + ": ", 0), 0u) << error;
+    const TResult written = WriteReportOutputs(
+        *eia, "/x/plan.orn",
+        {(folder / "r.txt").string(), missing, (folder / "r.pdf").string(), (folder / "r.html").string(), {}},
+        gtColor);
+    EXPECT_FALSE(written.Ok());
+    EXPECT_EQ(written.Message().rfind("Cannot write " + missing + ": ", 0), 0u) << written.Message();
     // The text before it is written; nothing after it is built or written.
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"r.txt"}));
     EXPECT_EQ(Since(before), std::make_tuple(1, 0, 0));

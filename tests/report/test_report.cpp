@@ -7,6 +7,7 @@
 #include "platform/metrics.h"
 #include "report/report.h"
 #include "tests/browse/fixtures.h"
+#include "tests/support/assessment.h"
 
 #include <QApplication>
 #include <QDate>
@@ -17,17 +18,7 @@ using orna::test::TMessageCapture;
 
 namespace {
 
-TComponent* Comp(TCompType type, const std::string& code, const std::string& title,
-                 std::array<int, 5> s)
-{
-    auto* c = new TComponent(type);
-    c->Code = code;
-    c->Title = title;
-    for (int i = 1; i <= 5; ++i) {
-        c->Scores[i] = s[static_cast<std::size_t>(i - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 std::vector<THuxTable*> Tables(THuxContents& doc)
 {

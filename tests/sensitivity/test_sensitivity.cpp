@@ -92,7 +92,7 @@ void CheckAgainstEnumeration(const TOption& Option)
                 }
                 const int es = Es(changed[i]);
                 EXPECT_EQ(found->StepES[static_cast<std::size_t>(step)], es);
-                EXPECT_EQ(SensitivityBand(es), Band(es));
+                EXPECT_EQ(BandIndex(es), Band(es));
                 EXPECT_EQ(found->StepBand(step), RangeBand(es));
                 moves = moves || Band(es) != Band(Es(all[i]));
                 const TBandCounts after = Count(changed);

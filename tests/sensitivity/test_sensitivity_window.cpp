@@ -1,7 +1,7 @@
 // EIA -> "Sensitivity..." on the real main window: the window, its entry in the window
 // list, Copy, Print to PDF, Export, and the notice for an unscored matrix.
 
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "browse/bform.h"

@@ -1,4 +1,6 @@
-#include "sheets/csv.h"
+#include "interchange/csv.h"
+
+#include "interchange/format.h"
 
 #include "model/cp1252.h"
 #include "model/names.h"
@@ -40,7 +42,7 @@ std::string Place(int Row, const std::string& Column)
 
 [[noreturn]] void Refuse(int Row, const std::string& Column, const std::string& What)
 {
-    throw ECsvInput(Place(Row, Column) + ": " + What);
+    throw EFormatInput(Place(Row, Column), What);
 }
 
 /// Splits the bytes into records of fields, one record at a time.
@@ -208,9 +210,7 @@ int ReadScore(std::string_view Field, int Criterion, int Row, bool Utf8)
     return static_cast<int>(value);
 }
 
-} // namespace
-
-void ReadScoresCsv(std::string_view Bytes, TEIA& Eia)
+void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
 {
     if (Bytes.starts_with("\xFF\xFE") || Bytes.starts_with("\xFE\xFF")) {
         Refuse(1, "1", "UTF-16 text is not read; save the table as CSV in UTF-8");
@@ -286,6 +286,58 @@ void ReadScoresCsv(std::string_view Bytes, TEIA& Eia)
         options[i]->Components.AddSortedAll(components[i]);
         Eia.Options.Add(options[i].release());
     }
+}
+
+} // namespace
+
+TResult ReadScoresCsv(std::string_view Bytes, TEIA& Eia, const std::string& Name)
+{
+    return ReadInput(Name, [&] { ParseScoresCsv(Bytes, Eia); });
+}
+
+std::string CsvField(const std::string& Text)
+{
+    if (Text.find_first_of(",\"\r\n") == std::string::npos) {
+        return Text;
+    }
+    std::string out = "\"";
+    for (char c : Text) {
+        out += c;
+        if (c == '"') {
+            out += '"';
+        }
+    }
+    return out + "\"";
+}
+
+std::string WriteScoresCsv(const TEIA& Eia)
+{
+    std::string out = "option_code,option_title,component_code,component_title,type,"
+                      "A1,A2,B1,B2,B3,ES,RB\r\n";
+    for (int i = 0; i < Eia.Options.Count(); ++i) {
+        const TOption& option = *Eia.Options.Items(i);
+        for (int j = 0; j < option.Components.Count(); ++j) {
+            const TComponent& c = *option.Components.Items(j);
+            out += CsvField(Cp1252ToUtf8(option.Code)) + ',' +
+                   CsvField(Cp1252ToUtf8(option.Title)) + ',' + CsvField(Cp1252ToUtf8(c.Code)) +
+                   ',' + CsvField(Cp1252ToUtf8(c.Title)) + ',' + TypeCode(c.CompType);
+            for (int k = 1; k <= TScores::Count; ++k) {
+                out += ',';
+                if (c.Scores[k] != NotFilled) {
+                    out += std::to_string(c.Scores[k]);
+                }
+            }
+            const int es = ComponentES(c);
+            out += ',';
+            if (c.IsFilled()) {
+                out += std::to_string(es) + ',' + RangeBand(es);
+            } else {
+                out += ',';
+            }
+            out += "\r\n";
+        }
+    }
+    return out;
 }
 
 } // namespace orna

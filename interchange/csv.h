@@ -1,19 +1,21 @@
 #pragma once
-// The scores table as CSV: what `orna-cli scores` writes, read back into an assessment.
+// The scores table as CSV: what `orna-cli scores` writes, and reading it back into an
+// assessment.
 
 #include "model/eiadef.h"
+#include "model/result.h"
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace orna {
 
-/// A refusal of CSV input; the text names the row (the header is row 1) and the column.
-class ECsvInput : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+/**
+ * The scores table of every component: RFC 4180 in UTF-8 with CR LF line ends, the
+ * header first; a score not entered is an empty field, and ES and RB are empty while
+ * any score is missing.
+ */
+std::string WriteScoresCsv(const TEIA& Eia);
 
 /**
  * Builds the options and components of Eia (an empty assessment) from a scores table:
@@ -23,8 +25,12 @@ public:
  * give them. Options come in the order they first appear (rows of one option code and
  * title belong to one option), and components are placed as AddSorted places them.
  * The table carries no descriptions nor the assessment's own title and code: those stay
- * empty. Throws ECsvInput on the first fault.
+ * empty. The first fault fails, as "Name: row R, column C: cause" (the header is row 1),
+ * and leaves Eia empty.
  */
-void ReadScoresCsv(std::string_view Bytes, TEIA& Eia);
+TResult ReadScoresCsv(std::string_view Bytes, TEIA& Eia, const std::string& Name);
+
+/// One RFC 4180 field: quoted when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& Text);
 
 } // namespace orna

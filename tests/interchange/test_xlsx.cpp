@@ -4,7 +4,8 @@
 
 #include "model/cp1252.h"
 #include "model/eiadef.h"
-#include "sheets/xlsx.h"
+#include "interchange/xlsx.h"
+#include "tests/support/assessment.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,9 +55,9 @@ std::string Python()
     return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 }
 
-const std::string kScripts = std::string(ORNA_SOURCE_DIR) + "/tests/sheets/";
+const std::string kScripts = std::string(ORNA_SOURCE_DIR) + "/tests/interchange/";
 
-/// The workbook as tests/sheets/xlsx_dump.py reports it.
+/// The workbook as tests/interchange/xlsx_dump.py reports it.
 json Dump(const std::string& Path)
 {
     std::string out;
@@ -64,17 +65,7 @@ json Dump(const std::string& Path)
     return json::parse(out, nullptr, false);
 }
 
-TComponent* Comp(TCompType Type, const char* Code, const std::string& Title,
-                 std::array<int, 5> Scores)
-{
-    auto* c = new TComponent(Type);
-    c->Code = Code;
-    c->Title = Title;
-    for (int i = 1; i <= 5; ++i) {
-        c->Scores[i] = Scores[static_cast<std::size_t>(i - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 constexpr int N = NotFilled;
 

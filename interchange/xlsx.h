@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/barcolors.h"
+#include "model/result.h"
+
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace orna
@@ -22,9 +24,9 @@ std::vector<std::string> OptionSheetNames(const TEIA& Eia);
  * sheet per option with its components, their ES and range band as formulas, the summary
  * of scores as formulas over that table and a histogram chart in the colours of
  * GraphType (a TGraphType), and the table of range bands the formulas look up.
- * Saved through SaveFileAtomically; returns the reason when the file could not be written,
- * and then no file is left.
+ * Saved through SaveFileAtomically; a failure names the file and the system's reason
+ * ("Cannot write plan.xlsx: ..."), and then no file is left.
  */
-std::error_code SaveWorkbook(const TEIA& Eia, const std::string& Path, int GraphType);
+TResult SaveWorkbook(const TEIA& Eia, const std::string& Path, TGraphType GraphType);
 
 } // namespace orna

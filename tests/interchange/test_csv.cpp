@@ -1,4 +1,4 @@
-#include "sheets/csv.h"
+#include "interchange/csv.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ std::vector<std::string> Dump(const TEIA& Eia)
 std::vector<std::string> Read(const std::string& Bytes)
 {
     TEIA eia;
-    ReadScoresCsv(Bytes, eia);
+    const TResult read = ReadScoresCsv(Bytes, eia, "t.csv");
+    EXPECT_TRUE(read.Ok()) << read.Message();
     EXPECT_TRUE(eia.Title.empty());
     EXPECT_TRUE(eia.Code.empty());
     EXPECT_TRUE(eia.Description.empty());
@@ -96,7 +97,8 @@ TEST(Csv, OptionsInTheOrderTheyFirstAppearComponentsInOrnasOrder)
                                       "A,Other,PC1,o1,PC,,,,,,,\r\n"
                                       "B,Second,PC01,b2,PC,,,,,,,\r\n";
     TEIA eia;
-    ReadScoresCsv(csv, eia);
+    const TResult read = ReadScoresCsv(csv, eia, "t.csv");
+    EXPECT_TRUE(read.Ok()) << read.Message();
     ASSERT_EQ(eia.Options.Count(), 3);
     const auto titles = [&](int Option) {
         std::string out;
@@ -123,7 +125,8 @@ TEST(Csv, TitlesAndCodesAreCutToTheirBounds)
     TEIA eia;
     const std::string csv = kHeader + "OPTIONCODE9," + title + ",PC123456789," + accented +
                             ",PC,,,,,,,\r\nOPTIONCODE," + title + ",X,y,SC,,,,,,,\r\n";
-    ReadScoresCsv(csv, eia);
+    const TResult read = ReadScoresCsv(csv, eia, "t.csv");
+    EXPECT_TRUE(read.Ok()) << read.Message();
     // Both rows keep the same code and title, so they are one option.
     ASSERT_EQ(eia.Options.Count(), 1);
     const TOption& o = *eia.Options.Items(0);
@@ -184,12 +187,9 @@ TEST(Csv, ARefusalNamesTheRowAndTheColumn)
     };
     for (const Case& k : cases) {
         TEIA eia;
-        try {
-            ReadScoresCsv(k.bytes, eia);
-            ADD_FAILURE() << k.what << ": not refused";
-        } catch (const ECsvInput& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(k.message, 0), 0u) << k.what << ": " << e.what();
-        }
+        const TResult read = ReadScoresCsv(k.bytes, eia, "plan.csv");
+        EXPECT_FALSE(read.Ok()) << k.what << ": not refused";
+        EXPECT_EQ(read.Message().rfind(std::string("plan.csv: ") + k.message, 0), 0u) << k.what << ": " << read.Message();
         EXPECT_EQ(eia.Options.Count(), 0) << k.what;
     }
 }

@@ -3,7 +3,7 @@
 #include "cli/commands.h"
 #include "cli/common.h"
 
-#include "sheets/xlsx.h"
+#include "interchange/xlsx.h"
 
 #include <iostream>
 
@@ -14,26 +14,26 @@ int CmdToXlsx(const Args& A)
 {
     ParsedArgs p;
     TEIA eia;
-    std::string error;
-    if (!ParseArgs(A, {"-o", "--type"}, p, error)) {
-        return UsageError(error);
+    if (const TResult parsed = ParseArgs(A, {"-o", "--type"}, p); !parsed) {
+        return UsageError(parsed.Message());
     }
     const auto out = p.Get("-o");
     if (!out || out->empty()) {
         return UsageError("to-xlsx needs -o OUT.xlsx");
     }
-    const int graphType = GraphTypeOption(p);
-    if (graphType < 0) {
+    const std::optional<TGraphType> type = GraphTypeOption(p);
+    if (!type) {
         return UsageError("unknown graph type " + *p.Get("--type"));
     }
+    const TGraphType graphType = *type;
     if (p.Positional.size() != 1) {
         return UsageError("to-xlsx takes one assessment file");
     }
     if (!LoadAssessment(p.Positional[0], eia)) {
         return exitBadInput;
     }
-    if (const std::error_code ec = SaveWorkbook(eia, *out, graphType)) {
-        std::cerr << "Cannot write " << *out << ": " << ec.message() << "\n";
+    if (const TResult saved = SaveWorkbook(eia, *out, graphType); !saved) {
+        std::cerr << saved.Message() << "\n";
         return exitBadInput;
     }
     return exitOk;

@@ -1,10 +1,10 @@
-#include "sheets/xlsx.h"
+#include "interchange/xlsx.h"
 
 #include "model/cp1252.h"
 #include "model/eiadef.h"
 #include "model/filer.h"
 #include "model/safesave.h"
-#include "report/barcolors.h"
+#include "model/barcolors.h"
 
 #include <xlsxwriter.h>
 
@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <set>
+#include <span>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -59,36 +60,8 @@ std::error_code XlsxError(lxw_error Error)
     return {static_cast<int>(Error), category};
 }
 
-/// The range bands as the model defines them, in rising order: each with the lowest and
-/// highest ES that RangeBand puts in it, of the ES the criteria's ranges allow.
-struct TBand {
-    int From;
-    int To;
-    std::string Name;
-};
-const std::vector<TBand>& Bands()
-{
-    static const std::vector<TBand> bands = [] {
-        int low[6] = {}, high[6] = {};
-        for (int k = 1; k <= TScores::Count; ++k) {
-            CriterionRange(k, low[k], high[k]);
-        }
-        const int sum = high[3] + high[4] + high[5];
-        std::vector<TBand> out;
-        for (int es = high[1] * low[2] * sum; es <= high[1] * high[2] * sum; ++es) {
-            if (es == NotFilled) {
-                continue; // no product of allowed scores; RangeBand reads it as missing
-            }
-            const std::string name = RangeBand(es);
-            if (out.empty() || out.back().Name != name) {
-                out.push_back({es, es, name});
-            }
-            out.back().To = es;
-        }
-        return out;
-    }();
-    return bands;
-}
+/// The range bands, lowest first.
+std::span<const TRangeBand> Bands() { return std::span<const TRangeBand>(RangeBands).subspan(1); }
 
 /// The library's colour: 0 means none given, so black has a value of its own.
 lxw_color_t Color(TRgb Rgb)
@@ -193,7 +166,7 @@ std::vector<const TComponent*> ShownOrder(const TOption& Option)
 class TWorkbookWriter
 {
 public:
-    TWorkbookWriter(const TEIA& Eia, int GraphType) : m_eia(Eia), m_graphType(GraphType) {}
+    TWorkbookWriter(const TEIA& Eia, TGraphType GraphType) : m_eia(Eia), m_graphType(GraphType) {}
 
     std::error_code Write(const std::string& Path)
     {
@@ -388,15 +361,12 @@ private:
     void WriteSummary(lxw_worksheet* Sheet, const std::vector<const TComponent*>& Components,
                       lxw_row_t LastRow)
     {
-        const std::vector<TBand>& bands = Bands();
+        const std::span<const TRangeBand> bands = Bands();
         std::array<std::vector<int>, 4> counts;
         counts.fill(std::vector<int>(bands.size(), 0));
         for (const TComponent* c : Components) {
-            const std::string band = RangeBand(ComponentES(*c));
-            for (std::size_t b = 0; b < bands.size(); ++b) {
-                if (!band.empty() && bands[b].Name == band) {
-                    ++counts[c->CompType][b];
-                }
+            if (const int band = BandIndex(ComponentES(*c)); band > 0) {
+                ++counts[c->CompType][static_cast<std::size_t>(band - 1)];
             }
         }
         Check(worksheet_write_string(Sheet, kSummaryTitleRow, kSummaryLabelCol, "Summary of scores",
@@ -414,9 +384,9 @@ private:
             Cell(kFirstComponentRow, colRB, true) + ":" + Cell(LastRow, colRB, true);
         for (std::size_t b = 0; b < bands.size(); ++b) {
             const lxw_col_t col = kSummaryFirstBandCol + static_cast<lxw_col_t>(b);
-            Check(worksheet_write_number(Sheet, kSummaryFromRow, col, bands[b].From, m_centre));
-            Check(worksheet_write_number(Sheet, kSummaryFromRow + 1, col, bands[b].To, m_centre));
-            Check(worksheet_write_string(Sheet, kSummaryClassRow, col, bands[b].Name.c_str(),
+            Check(worksheet_write_number(Sheet, kSummaryFromRow, col, bands[b].Low, m_centre));
+            Check(worksheet_write_number(Sheet, kSummaryFromRow + 1, col, bands[b].High, m_centre));
+            Check(worksheet_write_string(Sheet, kSummaryClassRow, col, bands[b].Name,
                                          m_heading));
             int total = 0;
             for (lxw_row_t r = 0; r < 4; ++r) {
@@ -511,17 +481,17 @@ private:
         Check(worksheet_write_string(sheet, 0, 1, "To", m_heading));
         Check(worksheet_write_string(sheet, 0, 2, "Band", m_heading));
         lxw_row_t row = 1;
-        for (const TBand& band : Bands()) {
-            Check(worksheet_write_number(sheet, row, 0, band.From, nullptr));
-            Check(worksheet_write_number(sheet, row, 1, band.To, nullptr));
-            Check(worksheet_write_string(sheet, row, 2, band.Name.c_str(), m_centre));
+        for (const TRangeBand& band : Bands()) {
+            Check(worksheet_write_number(sheet, row, 0, band.Low, nullptr));
+            Check(worksheet_write_number(sheet, row, 1, band.High, nullptr));
+            Check(worksheet_write_string(sheet, row, 2, band.Name, m_centre));
             ++row;
         }
         worksheet_freeze_panes(sheet, 1, 0);
     }
 
     const TEIA& m_eia;
-    int m_graphType;
+    TGraphType m_graphType;
     lxw_workbook* m_book = nullptr;
     lxw_format* m_bold = nullptr;
     lxw_format* m_label = nullptr;
@@ -567,23 +537,31 @@ std::vector<std::string> OptionSheetNames(const TEIA& Eia)
     return names;
 }
 
-std::error_code SaveWorkbook(const TEIA& Eia, const std::string& Path, int GraphType)
+TResult SaveWorkbook(const TEIA& Eia, const std::string& Path, TGraphType GraphType)
 {
     // The library writes only to a path, and seeks in what it writes: it is given a file
     // in memory, whose bytes are then saved as every file of the program is, to a pipe
     // or a device as well.
+    std::error_code ec;
     const int fd = ::memfd_create("orna-workbook", MFD_CLOEXEC);
     if (fd < 0) {
-        return {errno, std::generic_category()};
+        ec = {errno, std::generic_category()};
+    } else {
+        const std::string scratch = "/proc/self/fd/" + std::to_string(fd);
+        ec = TWorkbookWriter(Eia, GraphType).Write(scratch);
+        std::string bytes;
+        if (!ec && !ReadWholeFile(scratch, bytes)) {
+            ec = std::make_error_code(std::errc::io_error);
+        }
+        ::close(fd);
+        if (!ec) {
+            ec = SaveFileAtomically(Path, bytes);
+        }
     }
-    const std::string scratch = "/proc/self/fd/" + std::to_string(fd);
-    std::error_code ec = TWorkbookWriter(Eia, GraphType).Write(scratch);
-    std::string bytes;
-    if (!ec && !ReadWholeFile(scratch, bytes)) {
-        ec = std::make_error_code(std::errc::io_error);
+    if (ec) {
+        return TResult::Failure("Cannot write " + Path + ": " + ec.message());
     }
-    ::close(fd);
-    return ec ? ec : SaveFileAtomically(Path, bytes);
+    return {};
 }
 
 } // namespace orna

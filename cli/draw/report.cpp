@@ -2,7 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/common.h"
-#include "cli/guiapp.h"
+#include "cli/draw/guiapp.h"
 
 #include "browse/contents.h"
 #include "report/export.h"
@@ -55,9 +55,8 @@ int CmdReport(const Args& A)
     }
     // Each form builds only the document it takes: paper and HTML get the export form,
     // with each option's histogram after its tables.
-    std::string error;
-    if (!WriteReportOutputs(eia, path, outputs, gtColor, error)) {
-        std::cerr << error << "\n";
+    if (const TResult written = WriteReportOutputs(eia, path, outputs, gtColor); !written) {
+        std::cerr << written.Message() << "\n";
         return exitBadInput;
     }
     return exitOk;

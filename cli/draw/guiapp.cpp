@@ -1,4 +1,4 @@
-#include "cli/guiapp.h"
+#include "cli/draw/guiapp.h"
 
 #include "platform/metrics.h"
 

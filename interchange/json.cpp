@@ -1,7 +1,8 @@
-// to-json and from-json: the assessment as JSON, text decoded from Windows-1252.
+// The assessment as JSON, text decoded from Windows-1252.
 
-#include "cli/commands.h"
-#include "cli/common.h"
+#include "interchange/json.h"
+
+#include "interchange/format.h"
 
 #include "model/cp1252.h"
 #include "model/filer.h"
@@ -16,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orna::cli {
+namespace orna {
 
 using nlohmann::json;
 
@@ -26,7 +27,7 @@ json Lines(const TStrings& Lines)
 {
     json out = json::array();
     for (const std::string& line : Lines) {
-        out.push_back(Utf8(line));
+        out.push_back(Cp1252ToUtf8(line));
     }
     return out;
 }
@@ -44,29 +45,20 @@ json ToJson(const TEIA& Eia)
                 scores.push_back(c.Scores[k] == NotFilled ? json(nullptr) : json(c.Scores[k]));
             }
             components.push_back({{"type", TypeCode(c.CompType)},
-                                  {"title", Utf8(c.Title)},
-                                  {"code", Utf8(c.Code)},
+                                  {"title", Cp1252ToUtf8(c.Title)},
+                                  {"code", Cp1252ToUtf8(c.Code)},
                                   {"description", Lines(c.Description)},
                                   {"scores", scores}});
         }
-        options.push_back({{"code", Utf8(option.Code)},
-                           {"title", Utf8(option.Title)},
+        options.push_back({{"code", Cp1252ToUtf8(option.Code)},
+                           {"title", Cp1252ToUtf8(option.Title)},
                            {"description", Lines(option.Description)},
                            {"components", components}});
     }
     return {{"format", "orna-json"},  {"version", 1},
-            {"code", Utf8(Eia.Code)}, {"title", Utf8(Eia.Title)},
+            {"code", Cp1252ToUtf8(Eia.Code)}, {"title", Cp1252ToUtf8(Eia.Title)},
             {"description", Lines(Eia.Description)}, {"options", options}};
 }
-
-/// A refusal of the input, naming the place in the document.
-class EJsonInput : public std::runtime_error {
-public:
-    EJsonInput(const std::string& Where, const std::string& What)
-        : std::runtime_error(Where + ": " + What)
-    {
-    }
-};
 
 /// The text of a library exception without its "[json.exception...] " prefix.
 std::string Reason(const json::exception& Error)
@@ -87,7 +79,7 @@ std::unique_ptr<TComponent> ReadComponent(const TInputJson& C, const std::string
 /// reaches its place, so that the first fault in reading order is the one told.
 struct TEarlyComponents {
     std::vector<std::vector<std::unique_ptr<TComponent>>> Read;
-    std::optional<EJsonInput> Refusal;
+    std::optional<EFormatInput> Refusal;
     std::size_t RefusedOption = 0;
     std::size_t RefusedPlace = 0;
 
@@ -222,7 +214,7 @@ private:
                     ReadComponent(*m_open[4], "options[" + std::to_string(option) +
                                                   "].components[" + std::to_string(place) + "]");
                 *m_open[4] = nullptr;
-            } catch (const EJsonInput& e) {
+            } catch (const EFormatInput& e) {
                 Components.Refusal = e;
                 Components.RefusedOption = option;
                 Components.RefusedPlace = place;
@@ -254,12 +246,12 @@ std::string Text(const TInputJson& Value, const std::string& Where)
         return {};
     }
     if (!Value.is_string()) {
-        throw EJsonInput(Where, "text expected");
+        throw EFormatInput(Where, "text expected");
     }
     std::string out;
     std::string why;
     if (!Utf8ToModelText(Value.get_ref<const std::string&>(), out, why)) {
-        throw EJsonInput(Where, why);
+        throw EFormatInput(Where, why);
     }
     return out;
 }
@@ -271,7 +263,7 @@ TStrings ReadLines(const TInputJson& Value, const std::string& Where)
         return lines;
     }
     if (!Value.is_array()) {
-        throw EJsonInput(Where, "a list of lines expected");
+        throw EFormatInput(Where, "a list of lines expected");
     }
     for (std::size_t i = 0; i < Value.size(); ++i) {
         lines.push_back(Text(Value[i], Where + "[" + std::to_string(i) + "]"));
@@ -282,7 +274,7 @@ TStrings ReadLines(const TInputJson& Value, const std::string& Where)
 void RequireObject(const TInputJson& Value, const std::string& Where)
 {
     if (!Value.is_object()) {
-        throw EJsonInput(Where, "object expected");
+        throw EFormatInput(Where, "object expected");
     }
 }
 
@@ -310,13 +302,13 @@ TCompType ReadType(const TInputJson& Value, const std::string& Where)
         if (TCompType type; CompTypeFromCode(name, type)) {
             return type;
         }
-        throw EJsonInput(Where, "unknown type \"" + name + "\" (PC, BE, SC or EO)");
+        throw EFormatInput(Where, "unknown type \"" + name + "\" (PC, BE, SC or EO)");
     }
     // A number stands for the type's value.
     if (const auto n = WholeNumber(Value); n && *n >= ctPC && *n <= ctEO) {
         return static_cast<TCompType>(*n);
     }
-    throw EJsonInput(Where, "type PC, BE, SC or EO expected");
+    throw EFormatInput(Where, "type PC, BE, SC or EO expected");
 }
 
 void ReadScores(const TInputJson& Value, TScores& Scores, const std::string& Where)
@@ -325,7 +317,7 @@ void ReadScores(const TInputJson& Value, TScores& Scores, const std::string& Whe
         return;
     }
     if (!Value.is_array() || Value.size() != TScores::Count) {
-        throw EJsonInput(Where, "a list of five scores expected");
+        throw EFormatInput(Where, "a list of five scores expected");
     }
     for (int k = 1; k <= TScores::Count; ++k) {
         const TInputJson& s = Value[static_cast<std::size_t>(k - 1)];
@@ -335,7 +327,7 @@ void ReadScores(const TInputJson& Value, TScores& Scores, const std::string& Whe
         } else if (const auto n = WholeNumber(s); n && *n >= INT32_MIN && *n <= INT32_MAX) {
             Scores[k] = static_cast<std::int32_t>(*n);
         } else {
-            throw EJsonInput(where, "a whole number or null expected");
+            throw EFormatInput(where, "a whole number or null expected");
         }
     }
 }
@@ -355,17 +347,17 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
 {
     RequireObject(Doc, "document");
     if (Member(Doc, "format") != "orna-json") {
-        throw EJsonInput("format", "\"orna-json\" expected");
+        throw EFormatInput("format", "\"orna-json\" expected");
     }
     if (Member(Doc, "version") != 1) {
-        throw EJsonInput("version", "version 1 expected");
+        throw EFormatInput("version", "version 1 expected");
     }
     Eia.Code = Text(Member(Doc, "code"), "code");
     Eia.Title = Text(Member(Doc, "title"), "title");
     Eia.Description = ReadLines(Member(Doc, "description"), "description");
     const TInputJson& options = Member(Doc, "options");
     if (!options.is_null() && !options.is_array()) {
-        throw EJsonInput("options", "a list of options expected");
+        throw EFormatInput("options", "a list of options expected");
     }
     for (std::size_t i = 0; options.is_array() && i < options.size(); ++i) {
         const std::string where = "options[" + std::to_string(i) + "]";
@@ -377,7 +369,7 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
         option->Description = ReadLines(Member(o, "description"), where + ".description");
         const TInputJson& comps = Member(o, "components");
         if (!comps.is_null() && !comps.is_array()) {
-            throw EJsonInput(where + ".components", "a list of components expected");
+            throw EFormatInput(where + ".components", "a list of components expected");
         }
         std::vector<std::unique_ptr<TComponent>> built;
         if (i < Early.Read.size()) {
@@ -401,37 +393,23 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
 
 } // namespace
 
-int CmdToJson(const Args& A)
-{
-    ParsedArgs p;
-    TEIA& eia = CommandAssessment();
-    if (const int rc = ParseAndLoad(A, {"-o"}, "to-json", p, eia); rc != exitOk) {
-        return rc;
-    }
-    const std::string text = ToJson(eia).dump(2) + "\n";
-    if (const auto out = p.Get("-o")) {
-        return WriteOutput(*out, text) ? exitOk : exitBadInput;
-    }
-    std::cout << text;
-    return exitOk;
-}
+std::string WriteJson(const TEIA& Eia) { return ToJson(Eia).dump(2) + "\n"; }
 
-int CmdFromJson(const Args& A)
+TResult ReadJson(const std::string& Text, TEIA& Eia, const std::string& Name)
 {
-    const auto build = [](const std::string& Text, TEIA& Eia) {
+    return ReadInput(Name, [&] {
         TJsonReader reader(Text);
         try {
             if (!TInputJson::sax_parse(Text, &reader)) {
-                throw EJsonInput(reader.Where, reader.What);
+                throw EFormatInput(reader.Where, reader.What);
             }
             FromJson(reader.Root, reader.Components, Eia);
         } catch (const TInputJson::exception& e) {
             // Not expected from the checks made while reading, but never the library's
             // bare text.
-            throw std::runtime_error(Reason(e));
+            throw EFormatInput(Reason(e));
         }
-    };
-    return ImportCommand(A, "from-json takes one JSON file and -o OUT.orn", build);
+    });
 }
 
-} // namespace orna::cli
+} // namespace orna

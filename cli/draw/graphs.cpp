@@ -2,7 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/common.h"
-#include "cli/guiapp.h"
+#include "cli/draw/guiapp.h"
 
 #include "draw/gifunit.h"
 #include "draw/grafcomp.h"
@@ -143,9 +143,8 @@ bool WriteGraph(TGraphWindow& Window, TFormat Format, const std::string& Path)
 int CmdGraphs(const Args& A)
 {
     ParsedArgs p;
-    std::string error;
-    if (!ParseArgs(A, {"--out", "--format", "--type"}, p, error)) {
-        return UsageError(error);
+    if (const TResult parsed = ParseArgs(A, {"--out", "--format", "--type"}, p); !parsed) {
+        return UsageError(parsed.Message());
     }
     if (p.Positional.size() != 1) {
         return UsageError("graphs takes one assessment file");
@@ -160,10 +159,11 @@ int CmdGraphs(const Args& A)
     if (!formats.count(formatName)) {
         return UsageError("unknown format " + formatName);
     }
-    const int graphType = GraphTypeOption(p);
-    if (graphType < 0) {
+    const std::optional<TGraphType> type = GraphTypeOption(p);
+    if (!type) {
         return UsageError("unknown graph type " + *p.Get("--type"));
     }
+    const TGraphType graphType = *type;
     const TFormat format = formats.at(formatName);
 
     TEIA eia;

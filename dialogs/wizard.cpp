@@ -1,4 +1,4 @@
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 
 #include "dialogs/compdlg.h"
 #include "dialogs/eiadesc.h"
