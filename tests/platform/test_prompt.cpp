@@ -17,12 +17,14 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 const QString DialogTitle = QStringLiteral("Save EIA on disk");
 
 /// The real dialogs, with the replace question answered by the test.
-class TAnswered : public TPromptService {
+class TAnswered : public TPromptService
+{
 public:
     bool Confirm(QWidget*, const QString& Text, bool KeepByDefault) override
     {
@@ -46,28 +48,33 @@ public:
     static void Type(const QString& Name, bool Leave)
     {
         const QString keys = Leave ? QStringLiteral("xdotool key Escape")
-                                   : QStringLiteral("xdotool key ctrl+a; xdotool type --delay 30 '%1'; sleep 0.5; xdotool key Return")
+                                   : QStringLiteral("xdotool key ctrl+a; xdotool type --delay 30 "
+                                                    "'%1'; sleep 0.5; xdotool key Return")
                                          .arg(Name);
         auto* process = new QProcess(qApp);
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         // Wait until the window is there and mapped, then give it the keys.
-        process->start(QStringLiteral("sh"),
-                       {QStringLiteral("-c"),
-                        QStringLiteral("sleep 0.3; id=$(xdotool search --sync --onlyvisible --name '^%1$' | tail -n 1); "
-                                       "xdotool windowactivate --sync $id; sleep 0.3; %2")
-                            .arg(DialogTitle, keys)});
+        process->start(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "sleep 0.3; id=$(xdotool search --sync --onlyvisible --name '^%1$' | tail -n 1); "
+                 "xdotool windowactivate --sync $id; sleep 0.3; %2")
+                 .arg(DialogTitle, keys)});
     }
 };
 
 } // namespace
 
-class TestPrompt : public QObject {
+class TestPrompt : public QObject
+{
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is missing");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                 "xdotool is missing");
     }
 
     void replacingAFileUnderItsFinalNameIsAskedOnce_data()
@@ -77,9 +84,11 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<int>("asked");
         // The suffix is added after the dialog: the bare name stands for plainname.orn.
-        QTest::newRow("bare name, replace") << "plainname" << QList<bool>{true} << "plainname.orn" << 1;
+        QTest::newRow("bare name, replace")
+            << "plainname" << QList<bool>{true} << "plainname.orn" << 1;
         QTest::newRow("bare name, keep") << "plainname" << QList<bool>{false} << "" << 1;
-        QTest::newRow("full name, replace") << "plainname.orn" << QList<bool>{true} << "plainname.orn" << 1;
+        QTest::newRow("full name, replace")
+            << "plainname.orn" << QList<bool>{true} << "plainname.orn" << 1;
         QTest::newRow("new name") << "fresh" << QList<bool>{} << "fresh.orn" << 0;
     }
     void replacingAFileUnderItsFinalNameIsAskedOnce()
@@ -97,13 +106,15 @@ private slots:
         const TPromptGuard guard(&prompts);
 
         TAnswered::Type(typed, false);
-        const QString path = Prompts().SaveFileName(nullptr, DialogTitle, QStringLiteral("Orna (*.orn)"),
-                                                    dir.path() + QLatin1Char('/'), QStringLiteral("orn"));
+        const QString path =
+            Prompts().SaveFileName(nullptr, DialogTitle, QStringLiteral("Orna (*.orn)"),
+                                   dir.path() + QLatin1Char('/'), QStringLiteral("orn"));
         QCOMPARE(path, chosen.isEmpty() ? QString() : dir.filePath(chosen));
         QCOMPARE(prompts.Asked.size(), asked);
         if (asked > 0) {
-            QCOMPARE(prompts.Asked.first(),
-                     QStringLiteral("plainname.orn already exists.\nDo you want to replace it? (no)"));
+            QCOMPARE(
+                prompts.Asked.first(),
+                QStringLiteral("plainname.orn already exists.\nDo you want to replace it? (no)"));
         }
         // Nothing was written by the dialog itself.
         QCOMPARE(ReadAll(existing), QByteArray("OrnaFile_001"));
