@@ -39,8 +39,8 @@ QMargins FrameMargins(const QWidget& Window)
 {
     const QRect frame = Window.frameGeometry();
     const QRect client = Window.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
 } // namespace

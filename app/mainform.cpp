@@ -31,8 +31,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -622,8 +622,9 @@ bool TMainForm::ChoosePrintTarget()
         return chosen;
     }
     // Printing into a file: every print asks which file, as an export does.
-    const QString path = Prompts().SaveFileName(this, QStringLiteral("Print to file"), QStringLiteral("PDF (*.pdf)"),
-                                                proposal, QStringLiteral("pdf"));
+    const QString path =
+        Prompts().SaveFileName(this, QStringLiteral("Print to file"), QStringLiteral("PDF (*.pdf)"),
+                               proposal, QStringLiteral("pdf"));
     if (path.isEmpty()) {
         return false;
     }
@@ -641,14 +642,18 @@ void TMainForm::ReportPrinted(const TFileStamp& Before)
 {
     const QPrinter& printer = SystemPrinter();
     if (printer.outputFormat() != QPrinter::PdfFormat) {
-        m_statusBar->SetPanelText(1, QStringLiteral("Sent to the printer ") + printer.printerName());
+        m_statusBar->SetPanelText(1,
+                                  QStringLiteral("Sent to the printer ") + printer.printerName());
         return;
     }
     // Only a file that was written is named: a failed print has told its error.
     const TFileStamp after = PrintFileStamp();
-    if (after.Exists && (!Before.Exists || after.Modified != Before.Modified || after.Size != Before.Size)) {
-        m_statusBar->SetPanelText(1, QStringLiteral("Printed to ") +
-                                         QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath()));
+    if (after.Exists &&
+        (!Before.Exists || after.Modified != Before.Modified || after.Size != Before.Size)) {
+        m_statusBar->SetPanelText(
+            1,
+            QStringLiteral("Printed to ") +
+                QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath()));
     }
 }
 
@@ -704,7 +709,8 @@ void TMainForm::FilePrintPreview()
 void TMainForm::FilePrintSetup()
 {
     // A file chosen here is where the next print goes without another question.
-    m_printFileChosen = PrinterDialog(this, true) && SystemPrinter().outputFormat() == QPrinter::PdfFormat;
+    m_printFileChosen =
+        PrinterDialog(this, true) && SystemPrinter().outputFormat() == QPrinter::PdfFormat;
 }
 
 QString TMainForm::ExportPreset(const QString& Suffix) const
@@ -758,9 +764,11 @@ void TMainForm::FileExport(bool Html)
     }
     if (exported) {
         // An HTML page keeps its graphs in GIF files beside it.
-        m_statusBar->ShowHint((Html ? QStringLiteral("Exported the report as HTML, with its graphs as GIF files beside it, to ")
-                                    : QStringLiteral("Exported the report as PDF to ")) +
-                              QDir::toNativeSeparators(path));
+        m_statusBar->ShowHint(
+            (Html ? QStringLiteral(
+                        "Exported the report as HTML, with its graphs as GIF files beside it, to ")
+                  : QStringLiteral("Exported the report as PDF to ")) +
+            QDir::toNativeSeparators(path));
     }
 }
 
@@ -790,7 +798,8 @@ void TMainForm::FileExportSpreadsheet()
         Prompts().Error(this, FileMessageToQString(saved.Message(), file));
         return;
     }
-    m_statusBar->ShowHint(QStringLiteral("Exported the assessment as a spreadsheet to ") + QDir::toNativeSeparators(path));
+    m_statusBar->ShowHint(QStringLiteral("Exported the assessment as a spreadsheet to ") +
+                          QDir::toNativeSeparators(path));
 }
 
 void TMainForm::FileExit() { close(); }

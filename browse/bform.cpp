@@ -554,6 +554,9 @@ void THuxBrowseForm::PreviewButtonClick()
     });
 }
 
-bool THuxBrowseForm::PrintDocument() { return PrintButtonClick(); }
+bool THuxBrowseForm::PrintDocument()
+{
+    return PrintButtonClick();
+}
 
 } // namespace orna

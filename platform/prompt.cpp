@@ -79,7 +79,9 @@ QString TPromptService::SaveFileName(QWidget* Parent, const QString& Title, cons
         const QString path = dialog.selectedFiles().constFirst();
         const QFileInfo file(path);
         if (!file.exists() ||
-            Confirm(Parent, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
+            Confirm(Parent,
+                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                        .arg(file.fileName()),
                     true)) {
             return path;
         }

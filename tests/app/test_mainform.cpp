@@ -4,21 +4,21 @@
 
 #include "app/fgraph.h"
 #include "app/help.h"
-#include "model/inifile.h"
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "app/statbar.h"
 #include "browse/bform.h"
+#include "desktop/recentfiles.h"
 #include "dialogs/eiadesc.h"
 #include "dialogs/matrix.h"
 #include "dialogs/optdlg.h"
 #include "dialogs/optedit.h"
 #include "dialogs/selbarty.h"
 #include "dialogs/texttool.h"
-#include "desktop/recentfiles.h"
 #include "draw/drawobjects.h"
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
+#include "model/inifile.h"
 #include "platform/clipboard.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
@@ -29,6 +29,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,21 +44,16 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTableWidget>
-#include <QRegularExpression>
-#include <QScreen>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -601,8 +600,9 @@ private slots:
         const QString other = m_dir->filePath(QStringLiteral("other.orn"));
         QVERIFY(QFile::copy(DamFile, other));
         const QString csv = m_dir->filePath(QStringLiteral("in.csv"));
-        WriteAll(csv, "option_code,option_title,component_code,component_title,type,A1,A2,B1,B2,B3\r\n"
-                      "OP1,Weir,PC1,Silt,PC,1,1,1,1,1\r\n");
+        WriteAll(csv,
+                 "option_code,option_title,component_code,component_title,type,A1,A2,B1,B2,B3\r\n"
+                 "OP1,Weir,PC1,Silt,PC,1,1,1,1,1\r\n");
         MakeDamReport();
         TMainForm& form = *m_form;
         form.RecentFiles()->Add(other);
@@ -631,7 +631,8 @@ private slots:
         // Cancelled, or finished without a change: the windows still show the assessment.
         for (const char* button : {"btnCancel", "btnFinish"}) {
             OnDialog<TMatrixDlg>([button](TMatrixDlg& Dialog) {
-                QTest::mouseClick(Dialog.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+                QTest::mouseClick(Dialog.findChild<QPushButton*>(QLatin1String(button)),
+                                  Qt::LeftButton);
             });
             form.EIAMatrix();
             QCOMPARE(SubWindows().size(), 5);
@@ -997,8 +998,10 @@ private slots:
         QCOMPARE(panel.first(), QStringLiteral(" **** Printing ****"));
         QCOMPARE(form.StatusBar()->PanelText(1), QStringLiteral("Printed to ") + all);
         // Printing into a file, each print asks for it, proposing the assessment's name.
-        QCOMPARE(m_prompts->Asked, (QStringList{QStringLiteral("save: Print to file"), QStringLiteral("save: Print to file")}));
-        QCOMPARE(m_prompts->Proposed, QFileInfo(DamFile).absolutePath() + QStringLiteral("/dam.pdf"));
+        QCOMPARE(m_prompts->Asked, (QStringList{QStringLiteral("save: Print to file"),
+                                                QStringLiteral("save: Print to file")}));
+        QCOMPARE(m_prompts->Proposed,
+                 QFileInfo(DamFile).absolutePath() + QStringLiteral("/dam.pdf"));
 
         // Every window's pages in the one file, in that order.
         QCOMPARE(PdfPages(all), 4 + reportPages);
@@ -1617,14 +1620,17 @@ private slots:
         QCOMPARE(gifs.size(), 4);
         // The status bar says what was written where.
         QCOMPARE(m_form->StatusBar()->PanelText(1),
-                 QStringLiteral("Exported the report as HTML, with its graphs as GIF files beside it, to ") + html);
+                 QStringLiteral(
+                     "Exported the report as HTML, with its graphs as GIF files beside it, to ") +
+                     html);
 
         const QString pdf = m_dir->filePath(QStringLiteral("dam.pdf"));
         m_prompts->FileNames = {pdf};
         AnswerGraphType(0);
         m_form->Action(QStringLiteral("FileExportPDFItem"))->trigger();
         const QString shown = PdfText(pdf);
-        QCOMPARE(m_form->StatusBar()->PanelText(1), QStringLiteral("Exported the report as PDF to ") + pdf);
+        QCOMPARE(m_form->StatusBar()->PanelText(1),
+                 QStringLiteral("Exported the report as PDF to ") + pdf);
         QVERIFY(shown.contains(QStringLiteral("ORNA - Orna Scoring Method")));
         QVERIFY(shown.contains(QStringLiteral("Low weir with diversion channel")));
         // The pages end with the option summary.
