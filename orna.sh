@@ -113,7 +113,7 @@ case "${1:-run}" in
     install_missing "${fuzz_packages[@]}"
     cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_CXX_COMPILER=clang++-14 -DORNA_FUZZ=ON \
       -DORNA_TESTS=ON -DORNA_BENCH=OFF >/dev/null
-    cmake --build "$top/build-fuzz" -j "$jobs" --target fuzz_csv fuzz_ini fuzz_markup fuzz_reader
+    cmake --build "$top/build-fuzz" -j "$jobs" --target fuzz_csv fuzz_ini fuzz_json fuzz_markup fuzz_reader
     ORNA_FUZZ_SECONDS="${2:-60}" ctest --test-dir "$top/build-fuzz" --output-on-failure -L fuzz-long
     ;;
   package)

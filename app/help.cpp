@@ -220,12 +220,21 @@ bool THelpWindow::ShowTopic(int Context)
     m_current = Context;
     Browser->setHtml(HelpTopicHtml(it->second));
     const QSignalBlocker block(TopicList);
-    // A topic the search has left out of the list leaves nothing selected.
     TopicList->setCurrentRow(-1);
     for (int i = 0; i < TopicList->count(); ++i) {
         if (TopicList->item(i)->data(Qt::UserRole).toInt() == Context) {
             TopicList->setCurrentRow(i);
         }
+    }
+    if (TopicList->currentRow() < 0) {
+        // A topic the search has left out: the search goes, so that the list holds the
+        // topic shown. A list without a current entry would make one of its first on the
+        // next focus, and show that topic instead.
+        {
+            const QSignalBlocker quiet(SearchEdit);
+            SearchEdit->clear();
+        }
+        Filter({});
     }
     Present();
     return true;

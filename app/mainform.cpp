@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace orna {
@@ -348,6 +349,11 @@ template <typename F> bool TMainForm::Guarded(F&& Command)
     try {
         Command();
         return true;
+    } catch (const std::bad_alloc&) {
+        // Its text is the library's name for it, which tells a user nothing.
+        Prompts().Error(this, QStringLiteral("Not enough memory to finish this command. Close "
+                                             "other windows or programs and try again."));
+        return false;
     } catch (const std::exception& error) {
         Prompts().Error(this, QString::fromLocal8Bit(error.what()));
         return false;
@@ -531,7 +537,7 @@ void TMainForm::FileSave()
         m_recent->Add(CurrentFileName);
     } else {
         // The assessment stays unsaved, so leaving the program still asks about it.
-        QString text = QStringLiteral("Error saving file");
+        QString text = QStringLiteral("Error saving file ") + path;
         if (reason) {
             text += QStringLiteral(": ") + QString::fromStdString(reason.message());
         }
@@ -729,7 +735,8 @@ void TMainForm::FileExport(bool Html)
         return;
     }
     if (!CurrentEIA->MatrixFilled()) {
-        Prompts().Error(this, QStringLiteral("The ORNA matrix is not filled"));
+        Prompts().Error(this, QStringLiteral("The ORNA matrix is not filled\n") +
+                                  ToQString(NotFilledDetail(*CurrentEIA)));
         return;
     }
     const QString suffix = Html ? QStringLiteral("html") : QStringLiteral("pdf");
@@ -868,7 +875,7 @@ void TMainForm::EIAMakeReport()
             MakeReport(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
             return;
         }
-        ShowNotFilledNotice(this, AppIcon());
+        ShowNotFilledNotice(*CurrentEIA, this, AppIcon());
     });
     if (UseWizard) {
         if (QMdiSubWindow* sub = m_clientArea->activeSubWindow()) {

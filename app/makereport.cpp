@@ -58,11 +58,12 @@ void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner, co
     ProgressStep();
 }
 
-void ShowNotFilledNotice(QWidget* Owner, const QIcon& Icon)
+void ShowNotFilledNotice(const TEIA& EIA, QWidget* Owner, const QIcon& Icon)
 {
     auto document = std::make_unique<THuxContents>();
     document->AddText("The ORNA matrix is not filled");
     document->AddText("Press EIA|Wizard in then menu to edit the EIA");
+    document->AddText(NotFilledDetail(EIA));
     ShowReportWindow(std::move(document), Owner, Icon);
 }
 

@@ -13,8 +13,21 @@
 
 namespace orna::cli {
 
+namespace {
+
+std::string& Input()
+{
+    static std::string input;
+    return input;
+}
+
+} // namespace
+
+const std::string& CommandInput() { return Input(); }
+
 bool LoadAssessment(const std::string& Path, TEIA& Eia)
 {
+    Input() = Path;
     const TResult read = LoadAssessmentFile(Path, Eia);
     if (!read) {
         std::cerr << read.Message() << "\n";
@@ -44,6 +57,15 @@ TEIA& CommandAssessment()
 
 std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
 
+int RefuseNotFilled(const TEIA& Eia)
+{
+    if (Eia.MatrixFilled()) {
+        return exitOk;
+    }
+    std::cerr << "The ORNA matrix is not filled\n" << Utf8(NotFilledDetail(Eia)) << '\n';
+    return exitNotFilled;
+}
+
 std::optional<std::string> ParsedArgs::Get(const std::string& Name) const
 {
     for (const auto& [name, value] : Options) {
@@ -54,12 +76,24 @@ std::optional<std::string> ParsedArgs::Get(const std::string& Name) const
     return std::nullopt;
 }
 
+std::optional<std::string> ParsedArgs::Output(const std::string& Name) const
+{
+    std::optional<std::string> path = Get(Name);
+    if (path && *path == "-") {
+        path = "/dev/stdout";
+    }
+    return path;
+}
+
 TResult ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
                   ParsedArgs& Out)
 {
+    bool options = true;
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& a = Args[i];
-        if (a.size() > 1 && a[0] == '-') {
+        if (options && a == "--") {
+            options = false;
+        } else if (options && a.size() > 1 && a[0] == '-') {
             bool known = false;
             for (const auto& k : Known) {
                 known = known || k == a;
@@ -112,11 +146,12 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
     if (const TResult parsed = ParseArgs(Args, {"-o"}, p); !parsed) {
         return UsageError(parsed.Message());
     }
-    const auto out = p.Get("-o");
+    const auto out = p.Output("-o");
     if (p.Positional.size() != 1 || !out) {
         return UsageError(Usage);
     }
     const std::string& in = p.Positional[0];
+    Input() = in;
     std::string bytes;
     std::string fault;
     if (!ReadWholeFile(in, bytes, &fault)) {

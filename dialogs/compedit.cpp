@@ -179,6 +179,8 @@ void TEditCompDlg::Prepare()
         SelectType(Component->CompType);
         SetMemoLines(*mmDescription, Component->Description);
     }
+    m_shown = FieldsShown(*edTitle, *edCode, *mmDescription);
+    m_shownType = m_types->checkedId();
     edTitle->setFocus();
 }
 
@@ -197,7 +199,19 @@ void TEditCompDlg::Save()
     edCode->clear();
     TypeChosen();
     mmDescription->clear();
+    m_shown = FieldsShown(*edTitle, *edCode, *mmDescription);
+    m_shownType = m_types->checkedId();
     edTitle->setFocus();
+}
+
+bool TEditCompDlg::HoldsChanges() const
+{
+    TFieldsShown now = FieldsShown(*edTitle, *edCode, *mmDescription);
+    if (!EditMode && now.Code == DefaultCode()) {
+        // A new component's code follows its type until one is typed.
+        now.Code = m_shown.Code;
+    }
+    return now != m_shown || (EditMode && m_types->checkedId() != m_shownType);
 }
 
 void TEditCompDlg::Store()

@@ -57,6 +57,7 @@ public:
 protected:
     void Prepare() override;
     void Store() override;
+    bool HoldsChanges() const override;
 
 private:
     void TypeChosen();
@@ -65,6 +66,9 @@ private:
     void SelectType(int Type);
     QButtonGroup* m_types;
     std::unique_ptr<TComponent> m_pending;
+    /// The fields as filled for the component on show, or cleared for the next new one.
+    TFieldsShown m_shown;
+    int m_shownType = -1;
 };
 
 } // namespace orna

@@ -52,24 +52,39 @@ public:
     {
     }
 
-    /// The next record; false at the end. Row counts records, the first being row 1.
-    bool Next(std::vector<std::string>& Fields)
+    /**
+     * The next record; false at the end. Row counts records, the first being row 1.
+     * Fields past the first Max are read but not kept, so that a hostile record costs
+     * no memory for them: Beyond tells how many there were and whether any held text.
+     */
+    bool Next(std::vector<std::string>& Fields, std::size_t Max)
     {
         Fields.clear();
+        Beyond = 0;
+        BeyondText = false;
         if (m_at >= m_bytes.size()) {
             return false;
         }
         ++Row;
+        std::string spare;
         while (true) {
-            Fields.emplace_back();
-            std::string& field = Fields.back();
+            const bool kept = Fields.size() < Max;
+            if (kept) {
+                Fields.emplace_back();
+            } else {
+                ++Beyond;
+                spare.clear();
+            }
+            std::string& field = kept ? Fields.back() : spare;
+            const int column = static_cast<int>(Fields.size() + Beyond);
             if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
-                ReadQuoted(field, static_cast<int>(Fields.size()));
+                ReadQuoted(field, column);
             } else {
                 while (m_at < m_bytes.size() && !IsEnd(m_bytes[m_at])) {
                     field += m_bytes[m_at++];
                 }
             }
+            BeyondText = BeyondText || (!kept && !field.empty());
             if (m_at >= m_bytes.size()) {
                 return true;
             }
@@ -86,6 +101,8 @@ public:
     }
 
     int Row = 0;
+    std::size_t Beyond = 0;
+    bool BeyondText = false;
 
 private:
     bool IsEnd(char C) const { return C == m_separator || C == '\n' || C == '\r'; }
@@ -134,7 +151,7 @@ char DetectSeparator(std::string_view Bytes)
 /// Text of the input as a message quotes it, in UTF-8.
 std::string Quoted(std::string_view Raw, bool Utf8)
 {
-    return "\"" + (Utf8 ? std::string(Raw) : Cp1252ToUtf8(Raw)) + "\"";
+    return "\"" + MessageExcerpt(Utf8 ? std::string(Raw) : Cp1252ToUtf8(Raw)) + "\"";
 }
 
 /// Where each column is among the fields of a record; ES and RB are known but unused.
@@ -204,7 +221,7 @@ int ReadScore(std::string_view Field, int Criterion, int Row, bool Utf8)
     CriterionRange(Criterion, low, high);
     if (value < low || value > high) {
         Refuse(Row, name,
-               std::string(text) + " is out of range " + std::to_string(low) + " to " +
+               MessageExcerpt(text) + " is out of range " + std::to_string(low) + " to " +
                    std::to_string(high));
     }
     return static_cast<int>(value);
@@ -223,7 +240,9 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
     }
     TCsvSplitter splitter(Bytes, DetectSeparator(Bytes));
     std::vector<std::string> fields;
-    if (!splitter.Next(fields)) {
+    // A header of more fields than there are columns names one twice or one unknown,
+    // which the fields kept already show.
+    if (!splitter.Next(fields, colUnknown + 1)) {
         Refuse(1, kColumnNames[colOptionCode], "missing from the header");
     }
     const THeader header = ReadHeader(fields, utf8);
@@ -231,9 +250,9 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
     std::vector<std::unique_ptr<TOption>> options;
     std::vector<std::vector<std::unique_ptr<TComponent>>> components;
     std::map<std::pair<std::string, std::string>, std::size_t> optionIndex;
-    while (splitter.Next(fields)) {
+    while (splitter.Next(fields, header.fields)) {
         const int row = splitter.Row;
-        bool blank = true;
+        bool blank = !splitter.BeyondText;
         for (const std::string& f : fields) {
             blank = blank && f.empty();
         }
@@ -241,7 +260,7 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
         if (blank) {
             continue;
         }
-        if (fields.size() > header.fields) {
+        if (splitter.Beyond > 0) {
             Refuse(row, std::to_string(header.fields + 1), "more fields than the header has");
         }
         std::array<std::string, colCount> text;
@@ -250,10 +269,15 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
             if (at >= fields.size()) {
                 Refuse(row, kColumnNames[column], "missing");
             }
+            // The apostrophe a writer put before a text that looks like a formula.
+            std::string_view field = fields[at];
+            if (field.starts_with('\'') && LooksLikeFormula(field.substr(1))) {
+                field.remove_prefix(1);
+            }
             std::string why;
             if (!utf8) {
-                text[column] = fields[at];
-            } else if (!Utf8ToModelText(fields[at], text[column], why)) {
+                text[column] = field;
+            } else if (!Utf8ToModelText(field, text[column], why)) {
                 Refuse(row, kColumnNames[column], why);
             }
         }
@@ -295,12 +319,22 @@ TResult ReadScoresCsv(std::string_view Bytes, TEIA& Eia, const std::string& Name
     return ReadInput(Name, [&] { ParseScoresCsv(Bytes, Eia); });
 }
 
+bool LooksLikeFormula(std::string_view Text)
+{
+    const std::size_t first = Text.find_first_not_of('\'');
+    return first != std::string_view::npos &&
+           std::string_view("=+-@\t\r").find(Text[first]) != std::string_view::npos;
+}
+
 std::string CsvField(const std::string& Text)
 {
-    if (Text.find_first_of(",\"\r\n") == std::string::npos) {
+    // A text a spreadsheet would run as a formula gets an apostrophe before it, which
+    // keeps it text there, and is quoted.
+    const bool formula = LooksLikeFormula(Text);
+    if (!formula && Text.find_first_of(",\"\r\n") == std::string::npos) {
         return Text;
     }
-    std::string out = "\"";
+    std::string out = formula ? "\"'" : "\"";
     for (char c : Text) {
         out += c;
         if (c == '"') {

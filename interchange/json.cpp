@@ -6,6 +6,7 @@
 
 #include "model/cp1252.h"
 #include "model/filer.h"
+#include "model/names.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,42 +24,151 @@ using nlohmann::json;
 
 namespace {
 
-json Lines(const TStrings& Lines)
-{
-    json out = json::array();
-    for (const std::string& line : Lines) {
-        out.push_back(Cp1252ToUtf8(line));
-    }
-    return out;
-}
+/**
+ * The assessment as JSON text, laid out as the library's dump(2) lays out its tree (keys
+ * in order, two spaces a level), written as it goes: the tree of a large assessment
+ * takes many times the text's memory, and freeing it when memory has run out ends the
+ * process.
+ */
+class TJsonWriter {
+public:
+    std::string Text;
 
-json ToJson(const TEIA& Eia)
-{
-    json options = json::array();
-    for (int i = 0; i < Eia.Options.Count(); ++i) {
-        const TOption& option = *Eia.Options.Items(i);
-        json components = json::array();
-        for (int j = 0; j < option.Components.Count(); ++j) {
-            const TComponent& c = *option.Components.Items(j);
-            json scores = json::array();
-            for (int k = 1; k <= TScores::Count; ++k) {
-                scores.push_back(c.Scores[k] == NotFilled ? json(nullptr) : json(c.Scores[k]));
-            }
-            components.push_back({{"type", TypeCode(c.CompType)},
-                                  {"title", Cp1252ToUtf8(c.Title)},
-                                  {"code", Cp1252ToUtf8(c.Code)},
-                                  {"description", Lines(c.Description)},
-                                  {"scores", scores}});
-        }
-        options.push_back({{"code", Cp1252ToUtf8(option.Code)},
-                           {"title", Cp1252ToUtf8(option.Title)},
-                           {"description", Lines(option.Description)},
-                           {"components", components}});
+    void Write(const TEIA& Eia)
+    {
+        Open('{');
+        Key("code");
+        String(Eia.Code);
+        Key("description");
+        Lines(Eia.Description);
+        Key("format");
+        Text += "\"orna-json\"";
+        Key("options");
+        List(Eia.Options.Count(), [&](int i) { Option(*Eia.Options.Items(i)); });
+        Key("title");
+        String(Eia.Title);
+        Key("version");
+        Text += '1';
+        Close('}');
+        Text += '\n';
     }
-    return {{"format", "orna-json"},  {"version", 1},
-            {"code", Cp1252ToUtf8(Eia.Code)}, {"title", Cp1252ToUtf8(Eia.Title)},
-            {"description", Lines(Eia.Description)}, {"options", options}};
-}
+
+private:
+    void Option(const TOption& O)
+    {
+        Open('{');
+        Key("code");
+        String(O.Code);
+        Key("components");
+        List(O.Components.Count(), [&](int j) { Component(*O.Components.Items(j)); });
+        Key("description");
+        Lines(O.Description);
+        Key("title");
+        String(O.Title);
+        Close('}');
+    }
+    void Component(const TComponent& C)
+    {
+        Open('{');
+        Key("code");
+        String(C.Code);
+        Key("description");
+        Lines(C.Description);
+        Key("scores");
+        List(TScores::Count, [&](int k) {
+            Text += C.Scores[k + 1] == NotFilled ? std::string("null")
+                                                 : std::to_string(C.Scores[k + 1]);
+        });
+        Key("title");
+        String(C.Title);
+        Key("type");
+        const std::string type = TypeCode(C.CompType);
+        Escaped(type);
+        Close('}');
+    }
+    void Lines(const TStrings& Lines)
+    {
+        List(static_cast<int>(Lines.size()),
+             [&](int i) { String(Lines[static_cast<std::size_t>(i)]); });
+    }
+    /// A list of N values, each written by Item; an empty one as "[]".
+    template <typename F> void List(int N, F&& Item)
+    {
+        if (N == 0) {
+            Text += "[]";
+            return;
+        }
+        Text += '[';
+        ++m_depth;
+        for (int i = 0; i < N; ++i) {
+            Text += i ? ",\n" : "\n";
+            Indent();
+            Item(i);
+        }
+        --m_depth;
+        NewLine();
+        Text += ']';
+    }
+    void Open(char Bracket)
+    {
+        Text += Bracket;
+        ++m_depth;
+        m_first = true;
+    }
+    void Close(char Bracket)
+    {
+        --m_depth;
+        NewLine();
+        Text += Bracket;
+        m_first = false;
+    }
+    void Key(const char* Name)
+    {
+        Text += m_first ? "\n" : ",\n";
+        m_first = false;
+        Indent();
+        Text += '"';
+        Text += Name;
+        Text += "\": ";
+    }
+    void NewLine()
+    {
+        Text += '\n';
+        Indent();
+    }
+    void Indent() { Text.append(2 * static_cast<std::size_t>(m_depth), ' '); }
+    /// Model text (Windows-1252) as a JSON string of its UTF-8.
+    void String(std::string_view Model) { Escaped(Cp1252ToUtf8(Model)); }
+    /// UTF-8 text as a JSON string, escaped as the library escapes it.
+    void Escaped(const std::string& Utf8Text)
+    {
+        Text += '"';
+        for (const char c : Utf8Text) {
+            switch (c) {
+            case '"': Text += "\\\""; break;
+            case '\\': Text += "\\\\"; break;
+            case '\b': Text += "\\b"; break;
+            case '\t': Text += "\\t"; break;
+            case '\n': Text += "\\n"; break;
+            case '\f': Text += "\\f"; break;
+            case '\r': Text += "\\r"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    Text += "\\u00";
+                    Text += kHex[(c >> 4) & 0xF];
+                    Text += kHex[c & 0xF];
+                } else {
+                    Text += c;
+                }
+            }
+        }
+        Text += '"';
+    }
+
+    int m_depth = 0;
+    bool m_first = false;
+};
 
 /// The text of a library exception without its "[json.exception...] " prefix.
 std::string Reason(const json::exception& Error)
@@ -147,7 +257,7 @@ public:
         const auto line = std::count(before.begin(), before.end(), '\n') + 1;
         Where = "line " + std::to_string(line) + ", column " + std::to_string(column);
         if (number) {
-            What = "number " + LastToken + " out of range";
+            What = "number " + MessageExcerpt(LastToken) + " out of range";
         } else if (dynamic_cast<const TInputJson::parse_error*>(&Error)) {
             What = "not valid JSON";
         } else {
@@ -302,7 +412,8 @@ TCompType ReadType(const TInputJson& Value, const std::string& Where)
         if (TCompType type; CompTypeFromCode(name, type)) {
             return type;
         }
-        throw EFormatInput(Where, "unknown type \"" + name + "\" (PC, BE, SC or EO)");
+        throw EFormatInput(Where,
+                           "unknown type \"" + MessageExcerpt(name) + "\" (PC, BE, SC or EO)");
     }
     // A number stands for the type's value.
     if (const auto n = WholeNumber(Value); n && *n >= ctPC && *n <= ctEO) {
@@ -393,7 +504,12 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
 
 } // namespace
 
-std::string WriteJson(const TEIA& Eia) { return ToJson(Eia).dump(2) + "\n"; }
+std::string WriteJson(const TEIA& Eia)
+{
+    TJsonWriter writer;
+    writer.Write(Eia);
+    return std::move(writer.Text);
+}
 
 TResult ReadJson(const std::string& Text, TEIA& Eia, const std::string& Name)
 {

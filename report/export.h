@@ -64,6 +64,10 @@ QImage DrawingBitmap(TDrawWindow& Drawing);
  */
 void WriteGifPicture(const QImage& Bitmap, const std::string& FileName);
 
+/// The bytes of the GIF file WriteGifPicture writes; throws std::runtime_error when the
+/// bitmap cannot be one.
+std::string GifPictureBytes(const QImage& Bitmap);
+
 /**
  * Writes Document as the HTML file HtmlPath with its pictures as GIF files beside it,
  * named after the HTML file. Fails naming the file when the HTML file or a picture cannot

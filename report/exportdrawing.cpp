@@ -7,6 +7,7 @@
 #include "draw/gifunit.h"
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
+#include "model/safesave.h"
 #include "platform/metrics.h"
 #include "report/embeddeddrawing.h"
 #include "report/graphs.h"
@@ -107,38 +108,47 @@ QImage DrawingBitmap(TDrawWindow& Drawing)
     return image;
 }
 
+std::string GifPictureBytes(const QImage& Bitmap)
+{
+    if (Bitmap.isNull()) {
+        throw std::invalid_argument("the picture is empty");
+    }
+    QImage rgb;
+    if (Bitmap.hasAlphaChannel()) {
+        rgb = QImage(Bitmap.size(), QImage::Format_RGB32);
+        rgb.fill(Qt::white);
+        QPainter painter(&rgb);
+        painter.drawImage(0, 0, Bitmap);
+    } else {
+        rgb = Bitmap.convertToFormat(QImage::Format_RGB32);
+    }
+    TGifColorTable table;
+    TByteArray2D pixels;
+    try {
+        GatherBitmapColors(ToGifBitmap(rgb), table, pixels);
+    } catch (const EGifException&) {
+        // More colours than a GIF holds: Qt's dithered reduction to one 8-bit palette.
+        rgb = rgb.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither)
+                  .convertToFormat(QImage::Format_RGB32);
+        GatherBitmapColors(ToGifBitmap(rgb), table, pixels);
+    }
+    // One colour is a valid picture; the smallest GIF table has two entries.
+    table.Count = std::max(table.Count, 2);
+    TGifFile file;
+    file.AddImage(table, pixels);
+    return file.WriteToString();
+}
+
 void WriteGifPicture(const QImage& Bitmap, const std::string& FileName)
 {
+    std::error_code ec;
     try {
-        if (Bitmap.isNull()) {
-            throw std::invalid_argument("the picture is empty");
-        }
-        QImage rgb;
-        if (Bitmap.hasAlphaChannel()) {
-            rgb = QImage(Bitmap.size(), QImage::Format_RGB32);
-            rgb.fill(Qt::white);
-            QPainter painter(&rgb);
-            painter.drawImage(0, 0, Bitmap);
-        } else {
-            rgb = Bitmap.convertToFormat(QImage::Format_RGB32);
-        }
-        TGifColorTable table;
-        TByteArray2D pixels;
-        try {
-            GatherBitmapColors(ToGifBitmap(rgb), table, pixels);
-        } catch (const EGifException&) {
-            // More colours than a GIF holds: Qt's dithered reduction to one 8-bit palette.
-            rgb = rgb.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither)
-                      .convertToFormat(QImage::Format_RGB32);
-            GatherBitmapColors(ToGifBitmap(rgb), table, pixels);
-        }
-        // One colour is a valid picture; the smallest GIF table has two entries.
-        table.Count = std::max(table.Count, 2);
-        TGifFile file;
-        file.AddImage(table, pixels);
-        file.WriteToFile(FileName);
+        ec = SaveFileAtomically(FileName, GifPictureBytes(Bitmap));
     } catch (const std::exception& e) {
         throw std::runtime_error("Cannot write " + FileName + ": " + e.what());
+    }
+    if (ec) {
+        throw std::runtime_error("Cannot write " + FileName + ": " + ec.message());
     }
 }
 

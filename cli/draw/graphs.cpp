@@ -170,9 +170,8 @@ int CmdGraphs(const Args& A)
     if (!LoadAssessment(p.Positional[0], eia)) {
         return exitBadInput;
     }
-    if (!eia.MatrixFilled()) {
-        std::cerr << "The ORNA matrix is not filled\n";
-        return exitNotFilled;
+    if (const int rc = RefuseNotFilled(eia); rc != exitOk) {
+        return rc;
     }
 
     std::error_code ec;

@@ -20,13 +20,14 @@ int CmdReport(const Args& A)
 {
     // --sensitivity is a flag, which the option parser does not take.
     Args args = A;
-    const auto flag = std::find(args.begin(), args.end(), "--sensitivity");
-    const bool sensitivity = flag != args.end();
+    const auto options = std::find(args.begin(), args.end(), "--");
+    const auto flag = std::find(args.begin(), options, "--sensitivity");
+    const bool sensitivity = flag != options;
     if (sensitivity) {
-        args.erase(flag);
-        if (std::find(args.begin(), args.end(), "--sensitivity") != args.end()) {
+        if (std::find(std::next(flag), options, "--sensitivity") != options) {
             return UsageError("option --sensitivity given twice");
         }
+        args.erase(flag);
     }
     ParsedArgs p;
     TEIA eia;
@@ -34,14 +35,18 @@ int CmdReport(const Args& A)
         rc != exitOk) {
         return rc;
     }
-    if (!eia.MatrixFilled()) {
-        std::cerr << "The ORNA matrix is not filled\n";
-        return exitNotFilled;
+    if (const int rc = RefuseNotFilled(eia); rc != exitOk) {
+        return rc;
     }
     EnsureGuiApplication();
     const std::string path = std::filesystem::absolute(p.Positional[0]).lexically_normal().string();
 
-    TReportOutputs outputs{p.Get("--text"), p.Get("--rtf"), p.Get("--pdf"), p.Get("--html"), {}};
+    // A page's pictures go into its folder, which standard output has not.
+    if (p.Get("--html") == "-") {
+        return UsageError("--html needs a file: its pictures are written beside it");
+    }
+    TReportOutputs outputs{p.Output("--text"), p.Output("--rtf"), p.Output("--pdf"),
+                           p.Get("--html"), {}};
     if (sensitivity) {
         outputs.AddPages = SensitivityPagesAfterReport(eia);
     }

@@ -17,7 +17,7 @@ int CmdToXlsx(const Args& A)
     if (const TResult parsed = ParseArgs(A, {"-o", "--type"}, p); !parsed) {
         return UsageError(parsed.Message());
     }
-    const auto out = p.Get("-o");
+    const auto out = p.Output("-o");
     if (!out || out->empty()) {
         return UsageError("to-xlsx needs -o OUT.xlsx");
     }

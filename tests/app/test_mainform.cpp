@@ -23,6 +23,8 @@
 #include "platform/prompt.h"
 #include "platform/text.h"
 #include "tests/guitest.h"
+#include "tests/sanitizers.h"
+#include "bench/generate.h"
 #include "tests/mainformtest.h"
 
 #include <QAction>
@@ -60,6 +62,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -287,6 +290,19 @@ protected:
         return false;
     }
 };
+
+/// The process's address space in use, from /proc.
+rlim_t VirtualSize()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:")) {
+            return rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) << 10;
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -573,12 +589,33 @@ private slots:
         EIASaved = false;
         m_prompts->FileNames = {m_dir->filePath(QStringLiteral("no/such/folder/x.orn"))};
         form.FileSave();
-        // The message gives the system's reason after its own words.
+        // The message names the file and gives the system's reason after its own words.
         QCOMPARE(m_prompts->Asked.last(),
-                 QStringLiteral("error: Error saving file: No such file or directory"));
+                 QStringLiteral("error: Error saving file ") +
+                     m_dir->filePath(QStringLiteral("no/such/folder/x.orn")) +
+                     QStringLiteral(": No such file or directory"));
         QVERIFY(!EIASaved);
         QCOMPARE(CurrentFileName, target);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("copy.orn"));
+
+        // Beyond a file size limit, as on a full disk, the program keeps running with its
+        // unsaved work, and no temporary file stays.
+        {
+            rlimit was = {};
+            ::getrlimit(RLIMIT_FSIZE, &was);
+            const rlimit small{1024, was.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const QString big = m_dir->filePath(QStringLiteral("limited.orn"));
+            m_prompts->FileNames = {big};
+            form.FileSave();
+            ::setrlimit(RLIMIT_FSIZE, &was);
+            QCOMPARE(m_prompts->Asked.last(),
+                     QStringLiteral("error: Error saving file ") + big + QStringLiteral(": File too large"));
+            QVERIFY(!EIASaved);
+            QCOMPARE(QDir(m_dir->path())
+                         .entryList({QStringLiteral("*limited.orn*")}, QDir::Files | QDir::Hidden),
+                     QStringList());
+        }
 
         // A cancelled dialog saves nothing.
         const int asked = int(m_prompts->Asked.size());
@@ -649,6 +686,36 @@ private slots:
         QCOMPARE(form.lbWindows->count(), 0);
     }
 
+    void runningOutOfMemoryNamesItAndKeepsTheWork()
+    {
+        if (ORNA_TEST_SANITIZED) {
+            QSKIP("the sanitizers' shadow memory does not fit in an address-space limit");
+        }
+        TMainForm& form = Open({DamFile});
+        CurrentEIA = orna::bench::GenerateAssessment(4, 30000);
+        EIASaved = false;
+        // Room for the program as it is, too little for the report of 120,000 components.
+        rlimit was = {};
+        ::getrlimit(RLIMIT_AS, &was);
+        const rlimit tight{VirtualSize() + (48 << 20), was.rlim_max};
+        ::setrlimit(RLIMIT_AS, &tight);
+        // The report runs out before it asks for the graph type; were it to ask, the
+        // question is closed, and the test fails on the message.
+        QTimer::singleShot(5000, &form, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->close();
+            }
+        });
+        form.EIAMakeReport();
+        ::setrlimit(RLIMIT_AS, &was);
+        QCOMPARE(m_prompts->Asked.last(),
+                 QStringLiteral("error: Not enough memory to finish this command. Close other "
+                                "windows or programs and try again."));
+        QVERIFY(form.isVisible());
+        QVERIFY(!EIASaved);
+        QCOMPARE(CurrentEIA->Options.Count(), 4);
+    }
+
     void exitAsksAboutUnsavedWork()
     {
         MakeDamReport();
@@ -692,7 +759,8 @@ private slots:
         QVERIFY(browse->OkButton->isHidden() && browse->PrintButton->isHidden());
         browse->CopyDocument();
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"));
+                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"
+                                "Option OP1, component BE1 has no score for A1, A2, B1, B2, B3\r\n"));
         QVERIFY(m_prompts->Asked.isEmpty());
     }
 
@@ -1360,6 +1428,51 @@ private slots:
         QCOMPARE(CurrentEIA->Options.Count(), 3);
     }
 
+    void wizardOpenAsksAboutWorkTypedOnItsPages()
+    {
+        const QString cancel = QStringLiteral("confirm: Pressing cancel will discard you work. Do you want to continue ?");
+        // No to the open question, Yes to the wizard's Cancel, whichever comes.
+        struct TAnswers : TScriptedPrompts {
+            bool Confirm(QWidget*, const QString& Text, bool) override
+            {
+                Asked << QStringLiteral("confirm: ") + Text;
+                return Text.startsWith(QLatin1String("Pressing cancel"));
+            }
+        } answers;
+        const TPromptGuard guard(&answers);
+        TMainForm& form = Open({DamFile});
+        const std::string before = CurrentEIA->SaveToBytes();
+        for (const bool typed : {true, false}) {
+            answers.Asked.clear();
+            OnDialog<TEIADescDlg>([typed](TEIADescDlg& d) {
+                OnDialog<TEIADescDlg>([typed](TEIADescDlg& again) {
+                    QCOMPARE(again.edTitle->text(), typed ? QStringLiteral("Dam \u00F3 2") : QStringLiteral("Hydropower and irrigation dam on the Vardal river"));
+                    QTest::mouseClick(again.btnCancel, Qt::LeftButton);
+                });
+                if (typed) {
+                    d.edTitle->setFocus();
+                    d.edTitle->selectAll();
+                    // A character the file cannot hold is refused in the main window's status bar.
+                    for (const QChar c : QStringLiteral("Dam \u0141\u00F3 2")) {
+                        QTest::sendKeyEvent(QTest::Click, d.edTitle, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                    }
+                }
+                QTest::mouseClick(d.btnOpenEIA, Qt::LeftButton);
+            });
+            form.EIAWizard();
+            const QStringList asked =
+                typed ? QStringList{QStringLiteral("confirm: EIA is not saved. Do you want to open a new EIA?"), cancel}
+                      : QStringList{QStringLiteral("open: Get EIA from disk"), cancel};
+            QCOMPARE(answers.Asked, asked);
+            QCOMPARE(CurrentEIA->SaveToBytes(), before);
+            QVERIFY(EIASaved);
+            QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn - ORNA Basic"));
+            if (typed) {
+                QVERIFY(form.findChild<THuxStatusBar*>()->PanelText(1).contains(QStringLiteral("\"\u0141\" (U+0141)")));
+            }
+        }
+    }
+
     void helpShowsTopicsByNumber()
     {
         TMainForm& form = Open();
@@ -1540,6 +1653,40 @@ private slots:
         QCOMPARE(help->parentWidget(), &form);
     }
 
+    void contextHelpFollowsThePlaceAfterASearch()
+    {
+        TMainForm& form = Open({DamFile});
+        QPointer<THelpWindow> help;
+        int picked = -1;
+        QList<int> shown;
+        QString text;
+        OnDialog<TMatrixDlg>([&](TMatrixDlg& Matrix) {
+            form.HelpContents();
+            help = form.HelpWindow();
+            if (help && QTest::qWaitForWindowExposed(help)) {
+                QTest::keyClicks(help->SearchEdit, QStringLiteral("range"));
+                ClickTopic(*help, QStringLiteral("Undertaking an EIA"));
+                picked = help->CurrentContext();
+                // F1 in the matrix, again once the help window has been in front.
+                for (int i = 0; i < 2; ++i) {
+                    Matrix.activateWindow();
+                    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &Matrix; });
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+                    (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == help->windowHandle(); });
+                    QTest::qWait(100);
+                    shown << help->CurrentContext();
+                }
+                text = help->Browser->toPlainText();
+            }
+            QTest::mouseClick(Matrix.btnCancel, Qt::LeftButton);
+        });
+        form.EIAMatrix();
+        QVERIFY(help);
+        QCOMPARE(picked, 800);
+        QCOMPARE(shown, (QList<int>{700, 700}));
+        QVERIFY(text.startsWith(QStringLiteral("The scoring matrix")));
+    }
+
     void helpPassesFromAClosingEditorToTheDialogUnderIt()
     {
         TMainForm& form = Open({DamFile});
@@ -1645,7 +1792,8 @@ private slots:
         QCOMPARE(m_form->StatusBar()->PanelText(1), QString());
         CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1] = NotFilled;
         m_form->Action(QStringLiteral("FileExportHTMLItem"))->trigger();
-        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled"));
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled\nOption OP1, component "
+                                                          "PC1 \"Surface water quality\" has no score for A1"));
     }
 };
 

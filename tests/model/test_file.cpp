@@ -443,7 +443,8 @@ TEST(FileLoad, AFileThatOpensButCannotBeReadIsReported)
     eia.LoadFromFile(path.string(), error);
     SetShellHooks(nullptr);
     EXPECT_TRUE(error);
-    EXPECT_EQ(hooks.errors, std::vector<std::string>{"Error reading the file"});
+    EXPECT_EQ(hooks.errors, std::vector<std::string>{"Error reading the file " + path.string() +
+                                                      ": Not enough memory to read it"});
 }
 
 TEST(FileLoad, WhatCannotBeOpenedOrIsNoRegularFileIsRefusedWithTheReason)
@@ -796,7 +797,9 @@ TEST(FileLoad, RunningOutOfMemoryOnSeveralCoresFailsOnceAndCleanly)
                          [](const std::string& e) { return e.starts_with("error "); });
             // One message when it fails, none when it loads; the gauge steps once for
             // each option kept, which are the ones before the failure.
-            EXPECT_EQ(errors, load->error ? std::vector<std::string>{"error Error reading the file"}
+            const std::string message =
+                "error Error reading the file " + path + ": Not enough memory to read it";
+            EXPECT_EQ(errors, load->error ? std::vector<std::string>{message}
                                           : std::vector<std::string>{})
                 << how << headroom;
             EXPECT_EQ(count("step"), load->options) << how << headroom;

@@ -222,15 +222,51 @@ TEST(SaveFile, FailuresGiveTheSystemsReasonAndLeaveTheOldFileAlone)
 
 TEST(SaveFile, AFolderWithoutWritePermissionIsNamed)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root";
-    }
     Folder dir;
-    Put(dir / "old.orn", "old", 0640);
+    Put(dir / "old.orn", "old", 0666);
     ::chmod(dir.Path().c_str(), 0555);
-    EXPECT_EQ(SaveFileAtomically((dir / "old.orn").string(), "new"),
-              std::make_error_code(std::errc::permission_denied));
+    // In a child that is not root, whom permissions do not stop.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(99);
+        }
+        // The file may be written, so the folder is named as the cause.
+        const std::error_code ec = SaveFileAtomically((dir / "old.orn").string(), "new");
+        ::_exit(ec == std::errc::permission_denied &&
+                        ec.message() == "the folder does not let Orna create the temporary "
+                                        "file it needs to save safely; save into another folder"
+                    ? 0
+                    : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 99) << "cannot run as nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFile(dir / "old.orn"), "old");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"old.orn"});
+}
+
+TEST(SaveFile, TheProcesssOwnDescriptorsAreWrittenThroughInPlace)
+{
+    Folder dir;
+    Put(dir / "log.txt", "earlier\n", 0640);
+    const int fd = ::open((dir / "log.txt").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string n = std::to_string(fd);
+    for (const std::string& name : {"/dev/fd/" + n, "/proc/self/fd/" + n,
+                                    "/proc/" + std::to_string(::getpid()) + "/fd/" + n}) {
+        EXPECT_FALSE(SaveFileAtomically(name, name + "\n")) << name;
+    }
+    EXPECT_EQ(::fcntl(fd, F_GETFD), 0) << "the descriptor stays open";
+    ::close(fd);
+    EXPECT_EQ(ReadFile(dir / "log.txt"), "earlier\n/dev/fd/" + n + "\n/proc/self/fd/" + n + "\n/proc/" +
+                                         std::to_string(::getpid()) + "/fd/" + n + "\n");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"log.txt"});
+    // Closed by now: named as such, and nothing is made in the descriptors' folder.
+    EXPECT_EQ(SaveFileAtomically("/dev/fd/" + n, "x"), std::errc::bad_file_descriptor);
 }
 
 namespace {

@@ -160,7 +160,8 @@ private slots:
         browse->CopyDocument();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to "
-                                "edit the EIA\r\n"));
+                                "edit the EIA\r\n"
+                                "Option OP1, component BE1 has no score for A1, A2, B1, B2, B3\r\n"));
         QVERIFY(m_prompts->Asked.isEmpty());
     }
 };
