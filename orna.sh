@@ -20,9 +20,11 @@ run_packages=(
 )
 # The tests configure with GoogleTest and Python; the benchmarks build with them.
 build_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3)
+# Widget tests run on an X server and openbox of their own; the save dialog is tried with
+# the GTK one as well, driven by xdotool.
 test_packages=(
   "${build_test_packages[@]}"
-  xvfb xauth x11-utils clang-format-14
+  xvfb xauth x11-utils openbox xdotool qt6-gtk-platformtheme clang-format-14
   poppler-utils python3-pil giflib-tools unrtf python3-openpyxl
   desktop-file-utils appstream-util shared-mime-info xdg-utils lintian dpkg-dev file
   libfile-mimeinfo-perl bash-completion
@@ -63,13 +65,10 @@ build() { # build DIR [cmake options...]
 # The whole tree with its tests and benchmarks.
 all_options=(-DORNA_TESTS=ON -DORNA_BENCH=ON)
 
+# Each widget test starts an X server and a window manager of its own (tests/xsession.sh).
 run_tests() { # run_tests DIR [ctest options...]
   local dir=$1; shift
-  if command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a ctest --test-dir "$top/$dir" --output-on-failure -j "$jobs" "$@"
-  else
-    ctest --test-dir "$top/$dir" --output-on-failure -j "$jobs" "$@"
-  fi
+  ctest --test-dir "$top/$dir" --output-on-failure -j "$jobs" "$@"
 }
 
 example="$top/examples/dam.orn"

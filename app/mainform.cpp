@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -51,6 +52,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace orna {
 
@@ -349,16 +351,19 @@ THelpWindow* TMainForm::HelpWindow() const { return m_help; }
 
 QAction* TMainForm::Action(const QString& Name) const { return findChild<QAction*>(Name); }
 
-template <typename F> void TMainForm::Guarded(F&& Command)
+template <typename F> bool TMainForm::Guarded(F&& Command)
 {
     try {
         Command();
+        return true;
     } catch (const std::bad_alloc&) {
         // Its text is the library's name for it, which tells a user nothing.
         Prompts().Error(this, QStringLiteral("Not enough memory to finish this command. Close "
                                              "other windows or programs and try again."));
+        return false;
     } catch (const std::exception& error) {
         Prompts().Error(this, QString::fromLocal8Bit(error.what()));
+        return false;
     }
 }
 
@@ -452,6 +457,7 @@ void TMainForm::FileNew()
                            true)) {
         return;
     }
+    CloseChildWindows();
     CurrentFileName.clear();
     CurrentEIA = std::make_unique<TEIA>();
     EIASaved = true;
@@ -476,6 +482,8 @@ bool TMainForm::ReadFile(const QString& Path)
     bool read = false;
     Guarded([&] {
         if (std::unique_ptr<TEIA> eia = ReadAssessment(this, Path)) {
+            // The windows of the assessment that goes go with it.
+            CloseChildWindows();
             CurrentEIA = std::move(eia);
             CurrentFileName = QFileInfo(Path).absoluteFilePath();
             EIASaved = true;
@@ -578,12 +586,13 @@ void TMainForm::FileCopy()
     });
 }
 
-void TMainForm::PrintWindow(QWidget* Window)
+bool TMainForm::PrintWindow(QWidget* Window)
 {
     m_statusBar->SetPanelText(1, QStringLiteral(" **** Printing ****"));
     m_statusBar->repaint();
     emit PrintingWindow(Window);
-    Guarded([this, Window] {
+    bool printed = false;
+    const bool ran = Guarded([this, Window, &printed] {
         if (auto* graph = qobject_cast<TGraphForm*>(Window)) {
             if (!ChoosePrinter(this)) {
                 return;
@@ -594,29 +603,101 @@ void TMainForm::PrintWindow(QWidget* Window)
                 job->StartPrint();
             }
             graph->GraphWnd->PrintDrawing(SystemPrinter(), job ? &job->Painter() : nullptr);
+            printed = true;
         } else if (auto* browse = qobject_cast<THuxBrowseForm*>(Window)) {
-            browse->PrintDocument();
+            printed = browse->PrintDocument();
         }
     });
     m_statusBar->SetPanelText(1, QString());
+    return ran && printed;
+}
+
+bool TMainForm::ChoosePrintTarget()
+{
+    QPrinter& printer = SystemPrinter();
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        return ChoosePrinter(this);
+    }
+    // A file beside the assessment and named after it; else the folder printed into last.
+    const QString last = printer.outputFileName();
+    QString proposal = ExportPreset(QStringLiteral("pdf"));
+    if (proposal.isEmpty() && !last.isEmpty()) {
+        proposal = QFileInfo(last).absolutePath() + QLatin1Char('/');
+    }
+    if (std::exchange(m_printFileChosen, false) && PrinterReady(printer)) {
+        return true; // just chosen in Print setup
+    }
+    if (last.isEmpty()) {
+        // Nowhere chosen yet: the print dialog asks (and asks before replacing a file).
+        if (!proposal.isEmpty()) {
+            printer.setOutputFileName(proposal);
+        }
+        const bool chosen = PrinterDialog(this, false) && PrinterReady(printer);
+        if (!chosen && printer.outputFormat() == QPrinter::PdfFormat) {
+            printer.setOutputFileName(last);
+        }
+        return chosen;
+    }
+    // Printing into a file: every print asks which file, as an export does.
+    const QString path =
+        Prompts().SaveFileName(this, QStringLiteral("Print to file"), QStringLiteral("PDF (*.pdf)"),
+                               proposal, QStringLiteral("pdf"));
+    if (path.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFileName(path);
+    return true;
+}
+
+TMainForm::TFileStamp TMainForm::PrintFileStamp()
+{
+    const QFileInfo file(SystemPrinter().outputFileName());
+    return {file.exists(), file.lastModified(), file.size()};
+}
+
+void TMainForm::ReportPrinted(const TFileStamp& Before)
+{
+    const QPrinter& printer = SystemPrinter();
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        m_statusBar->SetPanelText(1,
+                                  QStringLiteral("Sent to the printer ") + printer.printerName());
+        return;
+    }
+    // Only a file that was written is named: a failed print has told its error.
+    const TFileStamp after = PrintFileStamp();
+    if (after.Exists &&
+        (!Before.Exists || after.Modified != Before.Modified || after.Size != Before.Size)) {
+        m_statusBar->SetPanelText(
+            1,
+            QStringLiteral("Printed to ") +
+                QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath()));
+    }
 }
 
 void TMainForm::FilePrint()
 {
-    m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
-    if (QWidget* child = ActiveChild()) {
-        PrintWindow(child);
+    QWidget* child = ActiveChild();
+    if (!child || !ChoosePrintTarget()) {
+        return;
     }
+    const TFileStamp before = PrintFileStamp();
+    m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
+    const bool printed = PrintWindow(child);
     m_statusBar->SetPanelText(1, QString());
+    if (printed) {
+        ReportPrinted(before);
+    }
 }
 
 void TMainForm::WindowPrintAll()
 {
     const QList<QWidget*> children = ChildWindows();
-    if (children.isEmpty() || !ChoosePrinter(this)) {
+    if (children.isEmpty() || !ChoosePrintTarget()) {
         return;
     }
+    const TFileStamp before = PrintFileStamp();
     m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
+    bool printed = false;
     {
         // One job for all: printed into a file, every window's pages stay in it.
         TPrintJob job(SystemPrinter());
@@ -624,12 +705,16 @@ void TMainForm::WindowPrintAll()
             Prompts().Error(this, QStringLiteral("The printer could not be started"));
         } else {
             // From the least recently activated to the active window, which prints last.
+            printed = true;
             for (QWidget* child : children) {
-                PrintWindow(child);
+                printed = PrintWindow(child) && printed;
             }
         }
     }
     m_statusBar->SetPanelText(1, QString());
+    if (printed) {
+        ReportPrinted(before);
+    }
 }
 
 void TMainForm::FilePrintPreview()
@@ -638,7 +723,12 @@ void TMainForm::FilePrintPreview()
     Guarded([this, child] { PreviewWindow(child, this); });
 }
 
-void TMainForm::FilePrintSetup() { PrinterDialog(this, true); }
+void TMainForm::FilePrintSetup()
+{
+    // A file chosen here is where the next print goes without another question.
+    m_printFileChosen =
+        PrinterDialog(this, true) && SystemPrinter().outputFormat() == QPrinter::PdfFormat;
+}
 
 QString TMainForm::ExportPreset(const QString& Suffix) const
 {
@@ -695,6 +785,14 @@ void TMainForm::FileExport(bool Html)
     if (!exported && !exported.Message().empty()) {
         Prompts().Error(this, FileMessageToQString(exported.Message(), file));
     }
+    if (exported) {
+        // An HTML page keeps its graphs in GIF files beside it.
+        m_statusBar->ShowHint(
+            (Html ? QStringLiteral(
+                        "Exported the report as HTML, with its graphs as GIF files beside it, to ")
+                  : QStringLiteral("Exported the report as PDF to ")) +
+            QDir::toNativeSeparators(path));
+    }
 }
 
 void TMainForm::FileExportSpreadsheet()
@@ -721,7 +819,10 @@ void TMainForm::FileExportSpreadsheet()
     QGuiApplication::restoreOverrideCursor();
     if (!saved) {
         Prompts().Error(this, FileMessageToQString(saved.Message(), file));
+        return;
     }
+    m_statusBar->ShowHint(QStringLiteral("Exported the assessment as a spreadsheet to ") +
+                          QDir::toNativeSeparators(path));
 }
 
 void TMainForm::FileExit() { close(); }
@@ -730,6 +831,34 @@ void TMainForm::WindowCloseAll()
 {
     for (QMdiSubWindow* sub : m_clientArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
         sub->close();
+    }
+}
+
+void TMainForm::CloseChildWindows()
+{
+    WindowCloseAll();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::size_t TMainForm::AssessmentPrint() const
+{
+    if (!CurrentEIA) {
+        return 0;
+    }
+    // The file's bytes, made without the gauge: nothing is being saved.
+    struct TSilent {
+        TShellHooks Hooks;
+        TShellHooks* Previous = SetShellHooks(&Hooks);
+        ~TSilent() { SetShellHooks(Previous); }
+    } silent;
+    return std::hash<std::string>{}(CurrentEIA->SaveToBytes());
+}
+
+void TMainForm::CloseStaleWindows()
+{
+    if (!m_clientArea->subWindowList().isEmpty() && AssessmentPrint() != m_windowsMadeFrom) {
+        CloseChildWindows();
     }
 }
 
@@ -752,9 +881,8 @@ void TMainForm::WindowArrange()
 
 void TMainForm::EIAMakeReport()
 {
-    WindowCloseAll();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseChildWindows();
+    m_windowsMadeFrom = AssessmentPrint();
     Guarded([this] {
         if (!CurrentEIA) {
             return;
@@ -784,6 +912,8 @@ void TMainForm::EIASensitivity()
         EIAMakeReport();
         return;
     }
+    CloseStaleWindows();
+    m_windowsMadeFrom = AssessmentPrint();
     Guarded([this] {
         if (CurrentEIA) {
             ShowSensitivity(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
@@ -796,6 +926,8 @@ void TMainForm::EIAShowList()
     if (!CurrentEIA) {
         return;
     }
+    CloseStaleWindows();
+    m_windowsMadeFrom = AssessmentPrint();
     Guarded([this] { ShowDescriptionList(*CurrentEIA, FromQStringLossy(CurrentFileName), this); });
     if (!m_entries.empty()) {
         QWidget* last = m_entries.back().Window;
@@ -825,6 +957,7 @@ void TMainForm::EIAWizard()
         EIASaved = saved;
         m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
     }
+    CloseStaleWindows();
     UpdateMenus();
 }
 
@@ -838,6 +971,7 @@ void TMainForm::EditDialog(int Which)
     if (changed) {
         EIASaved = false;
     }
+    CloseStaleWindows();
     UpdateMenus();
 }
 

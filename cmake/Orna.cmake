@@ -1,14 +1,18 @@
 # orna_add_test(NAME SOURCES a.cpp ... LIBS lib ... [GUI] [LABELS l ...])
-# GUI tests run on Qt's offscreen platform so they need no display.
+# GUI tests run on the xcb platform, each on an X server and an openbox window manager of
+# its own (tests/xsession.sh): placement, focus and modality are those users meet, and
+# tests run side by side never take focus from one another.
 function(orna_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
   orna_check_sources(${T_SOURCES})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  add_test(NAME ${name} COMMAND ${name})
   if(T_GUI)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/xsession.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
   endif()
   set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   if(T_LABELS)

@@ -52,6 +52,8 @@ public:
     QPushButton* btnClose;
     QPushButton* btnSave;
 
+    void setVisible(bool Visible) override;
+
 protected:
     void Prepare() override;
     void Store() override;

@@ -323,6 +323,7 @@ private slots:
         SystemPrinter().setPageOrientation(QPageLayout::Landscape);
         const QString printed = m_dir->filePath(QStringLiteral("printed.pdf"));
         SystemPrinter().setOutputFileName(printed);
+        m_prompts->FileNames = {printed};
         form.FilePrint();
         const int pages = PdfPages(printed);
         QVERIFY(pages >= 1);
@@ -355,7 +356,7 @@ private slots:
                                           : QStringLiteral("-E -D -C -B -A N A B")));
         QCOMPARE(PdfText(shown), text);
         QCOMPARE(PdfText(fromPreview), text);
-        QVERIFY(m_prompts->Asked.isEmpty());
+        QCOMPARE(m_prompts->Asked, QStringList{QStringLiteral("save: Print to file")});
 
         form.WindowCloseAll();
         QTRY_VERIFY(!preview->isEnabled());

@@ -103,6 +103,7 @@ private slots:
         const QString pdf = m_dir->filePath(QStringLiteral("printed.pdf"));
         SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
         SystemPrinter().setOutputFileName(pdf);
+        m_prompts->FileNames = {pdf};
         form.FilePrint();
         const QString printed = PdfLayoutText(pdf);
         QVERIFY(printed.contains(QStringLiteral("ORNA - Orna Scoring Method")));
