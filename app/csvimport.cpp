@@ -40,6 +40,7 @@ void TMainForm::FileImportCsv()
     }
     // The import is new work: it has no file of its own, so Save asks for a name and
     // leaving the program asks about it.
+    CloseChildWindows();
     CurrentEIA = std::move(eia);
     CurrentFileName.clear();
     EIASaved = false;

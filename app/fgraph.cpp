@@ -139,7 +139,7 @@ void TGraphForm::closeEvent(QCloseEvent* Event)
     Event->accept();
 }
 
-TGraphForm* ShowHistogram(TOptionReport& Report, int GraphType, QObject* Owner)
+TGraphForm* ShowHistogram(TOptionReport& Report, TGraphType GraphType, QObject* Owner)
 {
     auto* form = new TGraphForm;
     form->setWindowTitle(HistogramCaption(Report.Option));
@@ -154,7 +154,7 @@ std::vector<TGraphForm*> ShowOptionSummaries(const TEIA& EIA, std::vector<std::u
                                              QObject* Owner)
 {
     std::vector<TGraphForm*> forms;
-    const int graphType = Reports.empty() ? gtColor : Reports.front()->GraphType;
+    const TGraphType graphType = Reports.empty() ? gtColor : Reports.front()->GraphType;
     DrawOptionSummaries(EIA, graphType, [&](int, const QString& Caption) -> TDrawWindow& {
         auto* form = new TGraphForm;
         form->setWindowTitle(Caption);

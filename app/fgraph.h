@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/barcolors.h"
+
 #include <QScrollArea>
 
 #include <memory>
@@ -47,7 +49,7 @@ private:
 };
 
 /// Opens the graph window of one option (Report's option) and draws its histograms.
-TGraphForm* ShowHistogram(TOptionReport& Report, int GraphType, QObject* Owner = nullptr);
+TGraphForm* ShowHistogram(TOptionReport& Report, TGraphType GraphType, QObject* Owner = nullptr);
 
 /**
  * Opens the option summary windows of EIA (six options each) and draws them in the

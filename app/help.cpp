@@ -34,6 +34,15 @@ THelpTopic HelpOnHelpTopic()
                            "topic about that dialog.\n\n[[100|Contents]]")};
 }
 
+/// The window manager's frame around Window's client area; none until it is framed.
+QMargins FrameMargins(const QWidget& Window)
+{
+    const QRect frame = Window.frameGeometry();
+    const QRect client = Window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
 } // namespace
 
 bool ReadHelpFile(const QString& Path, std::map<int, THelpTopic>& Topics)
@@ -211,12 +220,21 @@ bool THelpWindow::ShowTopic(int Context)
     m_current = Context;
     Browser->setHtml(HelpTopicHtml(it->second));
     const QSignalBlocker block(TopicList);
-    // A topic the search has left out of the list leaves nothing selected.
     TopicList->setCurrentRow(-1);
     for (int i = 0; i < TopicList->count(); ++i) {
         if (TopicList->item(i)->data(Qt::UserRole).toInt() == Context) {
             TopicList->setCurrentRow(i);
         }
+    }
+    if (TopicList->currentRow() < 0) {
+        // A topic the search has left out: the search goes, so that the list holds the
+        // topic shown. A list without a current entry would make one of its first on the
+        // next focus, and show that topic instead.
+        {
+            const QSignalBlocker quiet(SearchEdit);
+            SearchEdit->clear();
+        }
+        Filter({});
     }
     Present();
     return true;
@@ -262,8 +280,12 @@ void THelpWindow::Present()
     // A modal dialog blocks every window but its own.
     QWidget* modal = QApplication::activeModalWidget();
     Adopt(modal && modal != this ? modal : m_home.data());
+    // Placed while hidden, the window is mapped where it belongs; placed once shown, it
+    // would be mapped where the window manager puts it and move after, late.
+    if (!isVisible()) {
+        PlaceOnScreen();
+    }
     show();
-    PlaceOnScreen();
     m_fitWhenFramed = true;
     raise();
     activateWindow();
@@ -326,12 +348,14 @@ void THelpWindow::PlaceOnScreen()
     if (!screen) {
         return;
     }
-    // The frame is known once the window manager has framed the window; until then
-    // the client area stands for it.
-    const QRect frame = frameGeometry();
-    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
-                           frame.right() - geometry().right(),
-                           frame.bottom() - geometry().bottom());
+    // The frame is known once the window manager has framed the window; until then the
+    // owner's frame, from the same window manager, stands for it, so that the title bar
+    // is on the screen from the first show.
+    QMargins margins = FrameMargins(*this);
+    if (margins.isNull() && owner) {
+        margins = FrameMargins(*owner);
+    }
+    const QRect frame = geometry().marginsAdded(margins);
     QRect place = frame;
     if (!m_placed && owner) {
         place.moveCenter(owner->frameGeometry().center());

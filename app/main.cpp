@@ -2,6 +2,7 @@
 
 #include "app/mainform.h"
 #include "app/ornaglob.h"
+#include "model/safesave.h"
 #include "platform/formats.h"
 #include "platform/metrics.h"
 
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    orna::IgnoreFileSizeSignal();
     // Answered before the toolkit starts, so that it needs no display.
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("orna %s\n", ORNA_VERSION);

@@ -6,11 +6,11 @@
 #include "app/icons.h"
 #include "app/makereport.h"
 #include "app/ornaglob.h"
-#include "app/selectdesc.h"
+#include "dialogs/selectdesc.h"
 #include "app/setdlg.h"
 #include "app/splash.h"
 #include "app/statbar.h"
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 #include "browse/bform.h"
 #include "desktop/cmdline.h"
 #include "desktop/drop.h"
@@ -26,11 +26,13 @@
 #include "report/export.h"
 #include "report/report.h"
 #include "sensitivity/sensitivityreport.h"
+#include "sensitivity/uncertaintywindow.h"
 #include "interchange/xlsx.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -49,6 +51,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <utility>
 
 namespace orna {
 
@@ -238,6 +242,12 @@ void TMainForm::CreateMenus()
     connect(AddItem(this, EIAMenu, "EIASensitivityItem", "Sensiti&vity...",
                     "Which range bands one step of one score changes"),
             &QAction::triggered, this, &TMainForm::EIASensitivity);
+    connect(AddItem(this, EIAMenu, "EIAUncertaintyItem", "&Uncertainty...",
+                    "Band odds and option ranks when the scores are uncertain or a panel scored them"),
+            &QAction::triggered, this, &TMainForm::EIAUncertainty);
+    connect(AddItem(this, EIAMenu, "EIAPanelConsensusItem", "&Panel consensus...",
+                    "A new assessment with the panel's median scores"),
+            &QAction::triggered, this, &TMainForm::EIAPanelConsensus);
     connect(AddItem(this, EIAMenu, "EIAShowListItem", "&Show list", "Show options and component descriptions"),
             &QAction::triggered, this, &TMainForm::EIAShowList);
 
@@ -341,12 +351,19 @@ THelpWindow* TMainForm::HelpWindow() const { return m_help; }
 
 QAction* TMainForm::Action(const QString& Name) const { return findChild<QAction*>(Name); }
 
-template <typename F> void TMainForm::Guarded(F&& Command)
+template <typename F> bool TMainForm::Guarded(F&& Command)
 {
     try {
         Command();
+        return true;
+    } catch (const std::bad_alloc&) {
+        // Its text is the library's name for it, which tells a user nothing.
+        Prompts().Error(this, QStringLiteral("Not enough memory to finish this command. Close "
+                                             "other windows or programs and try again."));
+        return false;
     } catch (const std::exception& error) {
         Prompts().Error(this, QString::fromLocal8Bit(error.what()));
+        return false;
     }
 }
 
@@ -375,6 +392,10 @@ void TMainForm::UpdateTitle()
         title = name + (EIASaved ? QString() : QStringLiteral("*")) + QStringLiteral(" - ") + title;
     }
     setWindowTitle(title);
+    // Every change of the open assessment, its file or its state ends here.
+    if (m_uncertainty) {
+        m_uncertainty->Follow(CurrentEIA.get(), FromQStringLossy(CurrentFileName));
+    }
 }
 
 bool TMainForm::event(QEvent* Event)
@@ -436,6 +457,7 @@ void TMainForm::FileNew()
                            true)) {
         return;
     }
+    CloseChildWindows();
     CurrentFileName.clear();
     CurrentEIA = std::make_unique<TEIA>();
     EIASaved = true;
@@ -460,6 +482,8 @@ bool TMainForm::ReadFile(const QString& Path)
     bool read = false;
     Guarded([&] {
         if (std::unique_ptr<TEIA> eia = ReadAssessment(this, Path)) {
+            // The windows of the assessment that goes go with it.
+            CloseChildWindows();
             CurrentEIA = std::move(eia);
             CurrentFileName = QFileInfo(Path).absoluteFilePath();
             EIASaved = true;
@@ -524,7 +548,7 @@ void TMainForm::FileSave()
         m_recent->Add(CurrentFileName);
     } else {
         // The assessment stays unsaved, so leaving the program still asks about it.
-        QString text = QStringLiteral("Error saving file");
+        QString text = QStringLiteral("Error saving file ") + path;
         if (reason) {
             text += QStringLiteral(": ") + QString::fromStdString(reason.message());
         }
@@ -562,12 +586,13 @@ void TMainForm::FileCopy()
     });
 }
 
-void TMainForm::PrintWindow(QWidget* Window)
+bool TMainForm::PrintWindow(QWidget* Window)
 {
     m_statusBar->SetPanelText(1, QStringLiteral(" **** Printing ****"));
     m_statusBar->repaint();
     emit PrintingWindow(Window);
-    Guarded([this, Window] {
+    bool printed = false;
+    const bool ran = Guarded([this, Window, &printed] {
         if (auto* graph = qobject_cast<TGraphForm*>(Window)) {
             if (!ChoosePrinter(this)) {
                 return;
@@ -578,29 +603,101 @@ void TMainForm::PrintWindow(QWidget* Window)
                 job->StartPrint();
             }
             graph->GraphWnd->PrintDrawing(SystemPrinter(), job ? &job->Painter() : nullptr);
+            printed = true;
         } else if (auto* browse = qobject_cast<THuxBrowseForm*>(Window)) {
-            browse->PrintDocument();
+            printed = browse->PrintDocument();
         }
     });
     m_statusBar->SetPanelText(1, QString());
+    return ran && printed;
+}
+
+bool TMainForm::ChoosePrintTarget()
+{
+    QPrinter& printer = SystemPrinter();
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        return ChoosePrinter(this);
+    }
+    // A file beside the assessment and named after it; else the folder printed into last.
+    const QString last = printer.outputFileName();
+    QString proposal = ExportPreset(QStringLiteral("pdf"));
+    if (proposal.isEmpty() && !last.isEmpty()) {
+        proposal = QFileInfo(last).absolutePath() + QLatin1Char('/');
+    }
+    if (std::exchange(m_printFileChosen, false) && PrinterReady(printer)) {
+        return true; // just chosen in Print setup
+    }
+    if (last.isEmpty()) {
+        // Nowhere chosen yet: the print dialog asks (and asks before replacing a file).
+        if (!proposal.isEmpty()) {
+            printer.setOutputFileName(proposal);
+        }
+        const bool chosen = PrinterDialog(this, false) && PrinterReady(printer);
+        if (!chosen && printer.outputFormat() == QPrinter::PdfFormat) {
+            printer.setOutputFileName(last);
+        }
+        return chosen;
+    }
+    // Printing into a file: every print asks which file, as an export does.
+    const QString path =
+        Prompts().SaveFileName(this, QStringLiteral("Print to file"), QStringLiteral("PDF (*.pdf)"),
+                               proposal, QStringLiteral("pdf"));
+    if (path.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFileName(path);
+    return true;
+}
+
+TMainForm::TFileStamp TMainForm::PrintFileStamp()
+{
+    const QFileInfo file(SystemPrinter().outputFileName());
+    return {file.exists(), file.lastModified(), file.size()};
+}
+
+void TMainForm::ReportPrinted(const TFileStamp& Before)
+{
+    const QPrinter& printer = SystemPrinter();
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        m_statusBar->SetPanelText(1,
+                                  QStringLiteral("Sent to the printer ") + printer.printerName());
+        return;
+    }
+    // Only a file that was written is named: a failed print has told its error.
+    const TFileStamp after = PrintFileStamp();
+    if (after.Exists &&
+        (!Before.Exists || after.Modified != Before.Modified || after.Size != Before.Size)) {
+        m_statusBar->SetPanelText(
+            1,
+            QStringLiteral("Printed to ") +
+                QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath()));
+    }
 }
 
 void TMainForm::FilePrint()
 {
-    m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
-    if (QWidget* child = ActiveChild()) {
-        PrintWindow(child);
+    QWidget* child = ActiveChild();
+    if (!child || !ChoosePrintTarget()) {
+        return;
     }
+    const TFileStamp before = PrintFileStamp();
+    m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
+    const bool printed = PrintWindow(child);
     m_statusBar->SetPanelText(1, QString());
+    if (printed) {
+        ReportPrinted(before);
+    }
 }
 
 void TMainForm::WindowPrintAll()
 {
     const QList<QWidget*> children = ChildWindows();
-    if (children.isEmpty() || !ChoosePrinter(this)) {
+    if (children.isEmpty() || !ChoosePrintTarget()) {
         return;
     }
+    const TFileStamp before = PrintFileStamp();
     m_statusBar->SetPanelText(1, QStringLiteral("Printing"));
+    bool printed = false;
     {
         // One job for all: printed into a file, every window's pages stay in it.
         TPrintJob job(SystemPrinter());
@@ -608,12 +705,16 @@ void TMainForm::WindowPrintAll()
             Prompts().Error(this, QStringLiteral("The printer could not be started"));
         } else {
             // From the least recently activated to the active window, which prints last.
+            printed = true;
             for (QWidget* child : children) {
-                PrintWindow(child);
+                printed = PrintWindow(child) && printed;
             }
         }
     }
     m_statusBar->SetPanelText(1, QString());
+    if (printed) {
+        ReportPrinted(before);
+    }
 }
 
 void TMainForm::FilePrintPreview()
@@ -622,7 +723,12 @@ void TMainForm::FilePrintPreview()
     Guarded([this, child] { PreviewWindow(child, this); });
 }
 
-void TMainForm::FilePrintSetup() { PrinterDialog(this, true); }
+void TMainForm::FilePrintSetup()
+{
+    // A file chosen here is where the next print goes without another question.
+    m_printFileChosen =
+        PrinterDialog(this, true) && SystemPrinter().outputFormat() == QPrinter::PdfFormat;
+}
 
 QString TMainForm::ExportPreset(const QString& Suffix) const
 {
@@ -640,7 +746,8 @@ void TMainForm::FileExport(bool Html)
         return;
     }
     if (!CurrentEIA->MatrixFilled()) {
-        Prompts().Error(this, QStringLiteral("The ORNA matrix is not filled"));
+        Prompts().Error(this, QStringLiteral("The ORNA matrix is not filled\n") +
+                                  ToQString(NotFilledDetail(*CurrentEIA)));
         return;
     }
     const QString suffix = Html ? QStringLiteral("html") : QStringLiteral("pdf");
@@ -653,7 +760,7 @@ void TMainForm::FileExport(bool Html)
     }
     TSelectGraphTypeDlg select(this);
     select.exec();
-    const int graphType = select.ItemIndex();
+    const auto graphType = static_cast<TGraphType>(select.ItemIndex());
     TResult exported;
     std::string file;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -666,12 +773,25 @@ void TMainForm::FileExport(bool Html)
             exported = ExportReportWithSensitivity(*CurrentEIA, footer, file, graphType, Html);
             return;
         }
+        if (active && active->widget() == m_uncertainty.data()) {
+            exported = ExportReport(*CurrentEIA, footer, file, graphType,
+                                    Html ? egPictures : egDrawings, m_uncertainty->PagesAfterReport());
+            return;
+        }
         exported = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType)
                         : ExportReportPDF(*CurrentEIA, footer, file, graphType);
     });
     QGuiApplication::restoreOverrideCursor();
     if (!exported && !exported.Message().empty()) {
         Prompts().Error(this, FileMessageToQString(exported.Message(), file));
+    }
+    if (exported) {
+        // An HTML page keeps its graphs in GIF files beside it.
+        m_statusBar->ShowHint(
+            (Html ? QStringLiteral(
+                        "Exported the report as HTML, with its graphs as GIF files beside it, to ")
+                  : QStringLiteral("Exported the report as PDF to ")) +
+            QDir::toNativeSeparators(path));
     }
 }
 
@@ -694,12 +814,15 @@ void TMainForm::FileExportSpreadsheet()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Guarded([&] {
         file = ToFileName(path);
-        saved = SaveWorkbook(*CurrentEIA, file, select.ItemIndex());
+        saved = SaveWorkbook(*CurrentEIA, file, static_cast<TGraphType>(select.ItemIndex()));
     });
     QGuiApplication::restoreOverrideCursor();
     if (!saved) {
         Prompts().Error(this, FileMessageToQString(saved.Message(), file));
+        return;
     }
+    m_statusBar->ShowHint(QStringLiteral("Exported the assessment as a spreadsheet to ") +
+                          QDir::toNativeSeparators(path));
 }
 
 void TMainForm::FileExit() { close(); }
@@ -708,6 +831,34 @@ void TMainForm::WindowCloseAll()
 {
     for (QMdiSubWindow* sub : m_clientArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
         sub->close();
+    }
+}
+
+void TMainForm::CloseChildWindows()
+{
+    WindowCloseAll();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::size_t TMainForm::AssessmentPrint() const
+{
+    if (!CurrentEIA) {
+        return 0;
+    }
+    // The file's bytes, made without the gauge: nothing is being saved.
+    struct TSilent {
+        TShellHooks Hooks;
+        TShellHooks* Previous = SetShellHooks(&Hooks);
+        ~TSilent() { SetShellHooks(Previous); }
+    } silent;
+    return std::hash<std::string>{}(CurrentEIA->SaveToBytes());
+}
+
+void TMainForm::CloseStaleWindows()
+{
+    if (!m_clientArea->subWindowList().isEmpty() && AssessmentPrint() != m_windowsMadeFrom) {
+        CloseChildWindows();
     }
 }
 
@@ -730,9 +881,8 @@ void TMainForm::WindowArrange()
 
 void TMainForm::EIAMakeReport()
 {
-    WindowCloseAll();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseChildWindows();
+    m_windowsMadeFrom = AssessmentPrint();
     Guarded([this] {
         if (!CurrentEIA) {
             return;
@@ -741,7 +891,7 @@ void TMainForm::EIAMakeReport()
             MakeReport(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
             return;
         }
-        ShowNotFilledNotice(this, AppIcon());
+        ShowNotFilledNotice(*CurrentEIA, this, AppIcon());
     });
     if (UseWizard) {
         if (QMdiSubWindow* sub = m_clientArea->activeSubWindow()) {
@@ -762,6 +912,8 @@ void TMainForm::EIASensitivity()
         EIAMakeReport();
         return;
     }
+    CloseStaleWindows();
+    m_windowsMadeFrom = AssessmentPrint();
     Guarded([this] {
         if (CurrentEIA) {
             ShowSensitivity(*CurrentEIA, FromQStringLossy(CurrentFileName), this, AppIcon());
@@ -774,6 +926,8 @@ void TMainForm::EIAShowList()
     if (!CurrentEIA) {
         return;
     }
+    CloseStaleWindows();
+    m_windowsMadeFrom = AssessmentPrint();
     Guarded([this] { ShowDescriptionList(*CurrentEIA, FromQStringLossy(CurrentFileName), this); });
     if (!m_entries.empty()) {
         QWidget* last = m_entries.back().Window;
@@ -803,6 +957,7 @@ void TMainForm::EIAWizard()
         EIASaved = saved;
         m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
     }
+    CloseStaleWindows();
     UpdateMenus();
 }
 
@@ -816,6 +971,7 @@ void TMainForm::EditDialog(int Which)
     if (changed) {
         EIASaved = false;
     }
+    CloseStaleWindows();
     UpdateMenus();
 }
 

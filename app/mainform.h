@@ -3,6 +3,7 @@
 #include "browse/browser.h"
 #include "model/shell.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -20,6 +21,7 @@ class QToolBar;
 namespace orna {
 
 class THelpWindow;
+class TUncertaintyForm;
 class THuxStatusBar;
 class TRecentFilesMenu;
 
@@ -69,6 +71,10 @@ public:
     void EIAMatrix();
     void EIAMakeReport();
     void EIASensitivity();
+    /// The uncertainty window (sensitivity/uncertaintywindow.h), one at a time.
+    void EIAUncertainty();
+    /// The consensus of the open assessment and chosen panel files, as a new assessment.
+    void EIAPanelConsensus();
     void EIAShowList();
     // Settings and Window.
     void SettingsDialog();
@@ -86,8 +92,9 @@ public:
 
     /// The "&EIA" menu and the wizard button are enabled exactly when an assessment is open.
     void UpdateMenus();
-    /// Prints a graph window or a browse window; any other window is skipped.
-    void PrintWindow(QWidget* Window);
+    /// Prints a graph window or a browse window; any other window is skipped. False when
+    /// nothing was printed or an error was shown.
+    bool PrintWindow(QWidget* Window);
 
     // The window list.
     void RegisterWindow(const QString& Caption, QWidget* Window) override;
@@ -141,22 +148,44 @@ private:
     void FitWindowList();
     void BringToFront(QWidget* Window);
     void UpdateTitle();
+    /// Where Print and Print all go: the printer, or a file asked for each time the
+    /// printer is a file. False when the user cancels.
+    bool ChoosePrintTarget();
+    struct TFileStamp {
+        bool Exists;
+        QDateTime Modified;
+        qint64 Size;
+    };
+    /// The print file as it is now.
+    static TFileStamp PrintFileStamp();
+    /// Says in the status bar where the pages went; Before is the file as it was.
+    void ReportPrinted(const TFileStamp& Before);
     /// Open's question about unsaved work; true when the open may go on.
     bool MayOpenAnother();
     /// Reads Path into the open assessment; a file that cannot be read changes nothing.
     bool ReadFile(const QString& Path);
     /// One editing dialog of the "&EIA" menu (a TEditDialog value).
     void EditDialog(int Which);
-    /// Runs a command; a failure of the layers below becomes an error box.
-    template <typename F> void Guarded(F&& Command);
+    /// Closes every child window, as "Close all" does, and lets them go at once.
+    void CloseChildWindows();
+    /// The open assessment as the child windows show it, taken when they are made.
+    std::size_t AssessmentPrint() const;
+    /// Closes the child windows when the assessment is no longer what they were made from,
+    /// so that none shows, prints or copies an out-of-date one.
+    void CloseStaleWindows();
+    /// Runs a command; a failure of the layers below becomes an error box (and false).
+    template <typename F> bool Guarded(F&& Command);
 
     QStringList m_arguments;
     QMdiArea* m_clientArea = nullptr;
     THuxStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QPointer<THelpWindow> m_help;
+    QPointer<TUncertaintyForm> m_uncertainty;
     TRecentFilesMenu* m_recent = nullptr;
     std::vector<TEntry> m_entries;
+    std::size_t m_windowsMadeFrom = 0;
+    bool m_printFileChosen = false;
     bool m_selecting = false;
     std::unique_ptr<TShell> m_shell;
     TShellHooks* m_previousShell = nullptr;

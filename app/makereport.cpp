@@ -48,7 +48,7 @@ void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner, co
 
     TSelectGraphTypeDlg dialog(Owner);
     dialog.exec();
-    const int graphType = dialog.ItemIndex() < 0 ? 0 : dialog.ItemIndex();
+    const auto graphType = static_cast<TGraphType>(dialog.ItemIndex() < 0 ? 0 : dialog.ItemIndex());
     for (const std::unique_ptr<TOptionReport>& report : reports) {
         ShowHistogram(*report, graphType, Owner);
         ProgressStep();
@@ -58,11 +58,12 @@ void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner, co
     ProgressStep();
 }
 
-void ShowNotFilledNotice(QWidget* Owner, const QIcon& Icon)
+void ShowNotFilledNotice(const TEIA& EIA, QWidget* Owner, const QIcon& Icon)
 {
     auto document = std::make_unique<THuxContents>();
     document->AddText("The ORNA matrix is not filled");
     document->AddText("Press EIA|Wizard in then menu to edit the EIA");
+    document->AddText(NotFilledDetail(EIA));
     ShowReportWindow(std::move(document), Owner, Icon);
 }
 

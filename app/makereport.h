@@ -18,7 +18,7 @@ class TEIA;
  */
 void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner, const QIcon& Icon = {});
 
-/// The "ORNA report" window that says the matrix is not filled yet.
-void ShowNotFilledNotice(QWidget* Owner, const QIcon& Icon = {});
+/// The "ORNA report" window that says the matrix of EIA is not filled yet, and where.
+void ShowNotFilledNotice(const TEIA& EIA, QWidget* Owner, const QIcon& Icon = {});
 
 } // namespace orna

@@ -1,7 +1,7 @@
 #include "app/ornaglob.h"
 
-#include "app/inifile.h"
 #include "model/assessmentfile.h"
+#include "model/inifile.h"
 #include "model/eiadef.h"
 #include "model/safesave.h"
 #include "platform/prompt.h"
@@ -211,8 +211,22 @@ void LoadSettings(QMainWindow& Window)
 bool SaveSettings(const QMainWindow& Window)
 {
     const QString path = SettingsFilePath();
-    // Other keys and sections of the file stay as they are.
-    TIniFile ini = ReadIniFile(path);
+    // Other keys and sections of the file stay as they are; a file that cannot be read
+    // is kept whole, and the user is told once.
+    TIniFile ini;
+    std::error_code unread;
+    if (!ReadIniFileToUpdate(ToFileName(path), ini, unread)) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            Prompts().Error(nullptr,
+                            QStringLiteral("Unable to write to %1: it cannot be read (%2), so the "
+                                           "settings are not saved and the file is kept as it is")
+                                .arg(QDir::toNativeSeparators(path),
+                                     QString::fromStdString(unread.message())));
+        }
+        return false;
+    }
     if (!Window.isMaximized()) {
         const QRect place = Window.geometry();
         WriteSetting(ini, skMainLeft, place.x());

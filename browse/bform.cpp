@@ -119,7 +119,7 @@ QSize THuxBrowseForm::sizeHint() const
     // The document's whole width, with the margin on its left repeated on its right, and
     // its whole height, as far as the client area, or the screen, has room.
     const int below = ShowPrint || ShowOk ? OkButton->height() + 20 : 1;
-    const QSize content(std::max(DocWidth + 6, 320), std::max(DocHeight + below, 160));
+    const QSize content(std::max(DocWidth + 6, 320), std::max(DocHeight + below + TopMargin, 160));
     const QMdiSubWindow* sub = SubWindowOf(this);
     if (sub && sub->mdiArea()) {
         return content.boundedTo(ChildRoom(*sub->mdiArea()));
@@ -199,6 +199,13 @@ void THuxBrowseForm::MeasureDocument()
     m_document->First();
 }
 
+bool THuxBrowseForm::Scrolls(const QScrollBar& Bar) const
+{
+    // The bar's own state: while printing or previewing the whole window is disabled,
+    // which says nothing of whether the document fits.
+    return Bar.isEnabledTo(this);
+}
+
 void THuxBrowseForm::UpdateScrollBars()
 {
     const int boxWidth = PaintBox->width();
@@ -207,7 +214,7 @@ void THuxBrowseForm::UpdateScrollBars()
     ScrollBarV->setEnabled(boxHeight < DocHeight);
     // A bar that cannot scroll shows its start (painting ignores its position then).
     for (QScrollBar* bar : {ScrollBarH, ScrollBarV}) {
-        if (!bar->isEnabled()) {
+        if (!Scrolls(*bar)) {
             const QSignalBlocker block(bar);
             bar->setValue(0);
         }
@@ -234,7 +241,7 @@ void THuxBrowseForm::PaintBoxPaint(QPainter& Painter)
     double xOffset = ScrollBarH->value() / HScale;
     double yOffset = ScrollBarV->value() / VScale;
 
-    if (!ScrollBarV->isEnabled()) {
+    if (!Scrolls(*ScrollBarV)) {
         FirstVisible = m_document->First();
         FirstVisibleIndex = 1;
         FirstVisibleTop = 0;
@@ -242,7 +249,7 @@ void THuxBrowseForm::PaintBoxPaint(QPainter& Painter)
         const QSignalBlocker block(ScrollBarV);
         ScrollBarV->setValue(0);
     }
-    if (!ScrollBarH->isEnabled()) {
+    if (!Scrolls(*ScrollBarH)) {
         xOffset = 0;
     }
 
@@ -336,11 +343,13 @@ void THuxBrowseForm::FormResize()
     const bool buttons = ShowPrint || ShowOk;
 
     const int boxWidth = clientWidth - barWidth - 1;
-    const int boxHeight = buttons ? clientHeight - OkButton->height() - barHeight - 20
-                                  : clientHeight - barHeight - 1;
-    PaintBox->setGeometry(0, 0, std::max(boxWidth, 0), std::max(boxHeight, 0));
-    ScrollBarV->setGeometry(clientWidth - barWidth, 0, barWidth, std::max(boxHeight, 0));
-    ScrollBarH->setGeometry(0, boxHeight + 1, std::max(clientWidth - barWidth, 0), barHeight);
+    const int top = TopMargin;
+    const int boxHeight = (buttons ? clientHeight - OkButton->height() - barHeight - 20
+                                   : clientHeight - barHeight - 1) -
+                          top;
+    PaintBox->setGeometry(0, top, std::max(boxWidth, 0), std::max(boxHeight, 0));
+    ScrollBarV->setGeometry(clientWidth - barWidth, top, barWidth, std::max(boxHeight, 0));
+    ScrollBarH->setGeometry(0, top + boxHeight + 1, std::max(clientWidth - barWidth, 0), barHeight);
 
     UpdateScrollBars();
 
@@ -478,10 +487,10 @@ void THuxBrowseForm::CopyDocument()
                            QByteArray::fromStdString(RTFClipboardText(rtf)));
 }
 
-template <typename F> void THuxBrowseForm::RunPrinting(F&& Job)
+template <typename F> bool THuxBrowseForm::RunPrinting(F&& Job)
 {
     if (!m_document) {
-        return;
+        return false;
     }
     // Whatever the adaptor does, the window comes back enabled with its view unchanged.
     struct TRestore {
@@ -516,15 +525,16 @@ template <typename F> void THuxBrowseForm::RunPrinting(F&& Job)
     if (!failure.isEmpty()) {
         Prompts().Error(this, failure);
     }
+    return failure.isEmpty();
 }
 
-void THuxBrowseForm::PrintButtonClick()
+bool THuxBrowseForm::PrintButtonClick()
 {
     if (!m_document || !ChoosePrinter(this)) {
-        return;
+        return false;
     }
     QString error;
-    RunPrinting([&error](THuxContents& Document) {
+    const bool ran = RunPrinting([&error](THuxContents& Document) {
         THuxPrinter printer;
         printer.Document = &Document;
         if (!printer.PrintContents()) {
@@ -534,6 +544,7 @@ void THuxBrowseForm::PrintButtonClick()
     if (!error.isEmpty()) {
         Prompts().Error(this, error);
     }
+    return ran && error.isEmpty();
 }
 
 void THuxBrowseForm::PreviewButtonClick()
@@ -545,6 +556,9 @@ void THuxBrowseForm::PreviewButtonClick()
     });
 }
 
-void THuxBrowseForm::PrintDocument() { PrintButtonClick(); }
+bool THuxBrowseForm::PrintDocument()
+{
+    return PrintButtonClick();
+}
 
 } // namespace orna

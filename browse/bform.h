@@ -36,16 +36,19 @@ public:
     /// Takes Document over, measures it and shows the window (modally when Modal).
     void ShowContents(std::unique_ptr<THuxContents> Document, bool Modal);
     /// The same as a click on Print.
-    void PrintDocument();
+    /// False when nothing was printed: cancelled, or an error that has been shown.
+    bool PrintDocument();
     /// Plain text and RTF of the document on the clipboard together.
     void CopyDocument();
 
-    void PrintButtonClick();
+    bool PrintButtonClick();
     void PreviewButtonClick();
     void OkButtonClick();
 
     void MeasureDocument();
     void UpdateScrollBars();
+    /// Whether Bar scrolls: off when the document fits in that direction.
+    bool Scrolls(const QScrollBar& Bar) const;
     /// Paints the visible part of the document (the paint box's paint handler).
     void PaintBoxPaint(QPainter& Painter);
 
@@ -74,6 +77,8 @@ public:
     QString PrintCaption = QStringLiteral("Udskriv");
     QString PreviewCaption = QStringLiteral("Vis udskrift");
     int HelpContext = 0;
+    /// Room above the document for controls a window of its own kind places there.
+    int TopMargin = 0;
 
     QLabel* Image1 = nullptr;
     QWidget* PaintBox = nullptr;
@@ -100,7 +105,8 @@ private:
     void SaveCursor();
     void RestoreCursor();
     /// Disables the window while the adaptor runs and restores everything after.
-    template <typename F> void RunPrinting(F&& Job);
+    /// False when Job failed (its error has been shown).
+    template <typename F> bool RunPrinting(F&& Job);
 
     /// Shows what stopped a paint, once, when the paint is over.
     void ReportPaintFailure(const QString& Text);

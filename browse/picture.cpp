@@ -116,9 +116,11 @@ std::optional<std::string> GifImageReference(THTMLWriter& F, const QImage& Bitma
     while (GifCounter < 10000) {
         name = base + std::to_string(GifCounter) + ".gif";
         ++GifCounter;
+        // Any entry takes a name, a link too: one that leads nowhere would be written
+        // through, outside the folder.
         std::error_code error;
-        const bool taken = fs::exists(folder / name, error);
-        if (!taken && !error) {
+        const fs::file_status entry = fs::symlink_status(folder / name, error);
+        if (entry.type() == fs::file_type::not_found) {
             found = true;
             break;
         }

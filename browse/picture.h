@@ -61,7 +61,8 @@ public:
 
     /// The bitmap the GIF file is made of: the bitmap, or the graphic painted at the
     /// picture's screen size when there is no bitmap. Null when there is nothing to show.
-    QImage HTMLBitmap() const;
+    /// A picture that keeps its drawing until then paints it here.
+    virtual QImage HTMLBitmap() const;
 
     double HSpace = 0;
     TPicture Picture;

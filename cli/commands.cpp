@@ -28,12 +28,19 @@ const TCommand kCommands[] = {
     {"to-json", "to-json FILE.orn [-o OUT.json]", progCli, CmdToJson},
     {"from-json", "from-json FILE.json -o OUT.orn", progCli, CmdFromJson},
     {"from-csv", "from-csv FILE.csv -o OUT.orn", progCli, CmdFromCsv},
-    {"report", "report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H] [--sensitivity]", progDraw,
-     ORNA_DRAWN(CmdReport)},
+    {"report",
+     "report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H] [--sensitivity]\n"
+     "           [--uncertainty [--panel B.orn ...] [--spread K] [--runs N] [--seed S]]",
+     progDraw, ORNA_DRAWN(CmdReport)},
     {"graphs",
      "graphs FILE.orn --out DIR [--format png|svg|pdf|gif] [--type color|greyscale|patch|black]",
      progDraw, ORNA_DRAWN(CmdGraphs)},
     {"sensitivity", "sensitivity FILE.orn                 CSV on stdout", progCli, CmdSensitivity},
+    {"uncertainty",
+     "uncertainty FILE.orn [PANEL.orn ...] [--spread K] [--runs N] [--seed S]\n"
+     "           [--table components|bands|ranks|agreement]    CSV on stdout",
+     progCli, CmdUncertainty},
+    {"panel", "panel A.orn B.orn ... -o CONSENSUS.orn", progCli, CmdPanel},
     // The workbook writer's library pulls in a crypto library; only to-xlsx pays for it.
     {"to-xlsx", "to-xlsx FILE.orn -o OUT.xlsx [--type color|greyscale|patch|black]", progSheets,
      ORNA_SHEETS(CmdToXlsx)},

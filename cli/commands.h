@@ -57,6 +57,8 @@ int CmdFromCsv(const Args& A);
 int CmdReport(const Args& A);
 int CmdGraphs(const Args& A);
 int CmdSensitivity(const Args& A);
+int CmdUncertainty(const Args& A);
+int CmdPanel(const Args& A);
 int CmdToXlsx(const Args& A);
 
 } // namespace orna::cli

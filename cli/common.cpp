@@ -7,15 +7,28 @@
 #include "model/filebuffer.h"
 #include "model/filer.h"
 #include "model/safesave.h"
-#include "report/barcolors.h"
+#include "model/barcolors.h"
 
 #include <iostream>
 #include <map>
 
 namespace orna::cli {
 
+namespace {
+
+std::string& Input()
+{
+    static std::string input;
+    return input;
+}
+
+} // namespace
+
+const std::string& CommandInput() { return Input(); }
+
 bool LoadAssessment(const std::string& Path, TEIA& Eia)
 {
+    Input() = Path;
     const TResult read = LoadAssessmentFile(Path, Eia);
     if (!read) {
         std::cerr << read.Message() << "\n";
@@ -45,6 +58,15 @@ TEIA& CommandAssessment()
 
 std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
 
+int RefuseNotFilled(const TEIA& Eia)
+{
+    if (Eia.MatrixFilled()) {
+        return exitOk;
+    }
+    std::cerr << "The ORNA matrix is not filled\n" << Utf8(NotFilledDetail(Eia)) << '\n';
+    return exitNotFilled;
+}
+
 std::optional<std::string> ParsedArgs::Get(const std::string& Name) const
 {
     for (const auto& [name, value] : Options) {
@@ -55,12 +77,24 @@ std::optional<std::string> ParsedArgs::Get(const std::string& Name) const
     return std::nullopt;
 }
 
+std::optional<std::string> ParsedArgs::Output(const std::string& Name) const
+{
+    std::optional<std::string> path = Get(Name);
+    if (path && *path == "-") {
+        path = "/dev/stdout";
+    }
+    return path;
+}
+
 TResult ParseArgs(const std::vector<std::string>& Args, const std::vector<std::string>& Known,
                   ParsedArgs& Out)
 {
+    bool options = true;
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& a = Args[i];
-        if (a.size() > 1 && a[0] == '-') {
+        if (options && a == "--") {
+            options = false;
+        } else if (options && a.size() > 1 && a[0] == '-') {
             bool known = false;
             for (const auto& k : Known) {
                 known = known || k == a;
@@ -82,10 +116,10 @@ TResult ParseArgs(const std::vector<std::string>& Args, const std::vector<std::s
     return {};
 }
 
-std::optional<int> GraphTypeOption(const ParsedArgs& Parsed)
+std::optional<TGraphType> GraphTypeOption(const ParsedArgs& Parsed)
 {
     const std::string name = Parsed.Get("--type").value_or("color");
-    const std::map<std::string, int> types = {
+    const std::map<std::string, TGraphType> types = {
         {"color", gtColor}, {"greyscale", gtGreyscale}, {"patch", gtPatch}, {"black", gtAllBlack}};
     const auto it = types.find(name);
     if (it == types.end()) {
@@ -113,11 +147,12 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
     if (const TResult parsed = ParseArgs(Args, {"-o"}, p); !parsed) {
         return UsageError(parsed.Message());
     }
-    const auto out = p.Get("-o");
+    const auto out = p.Output("-o");
     if (p.Positional.size() != 1 || !out) {
         return UsageError(Usage);
     }
     const std::string& in = p.Positional[0];
+    Input() = in;
     // Read as an assessment file is, into memory the kernel may back with huge pages.
     TInputFile file;
     if (!file.Open(in)) {
@@ -129,7 +164,11 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
     for (std::size_t got = 1; buffer.Data() && have < file.Size() && got > 0; have += got) {
         got = file.Read(buffer.Data() + have, file.Size() - have);
     }
-    if (!buffer.Data() || have < file.Size()) {
+    if (!buffer.Data()) {
+        std::cerr << "Not enough memory to read " << in << "\n";
+        return exitBadInput;
+    }
+    if (have < file.Size()) {
         std::cerr << "Cannot read " << in << "\n";
         return exitBadInput;
     }
@@ -139,11 +178,16 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
         std::cerr << read.Message() << "\n";
         return exitBadInput;
     }
+    return SaveAssessment(eia, *out);
+}
+
+int SaveAssessment(const TEIA& Eia, const std::string& Path)
+{
     bool failed = false;
     std::error_code reason;
-    eia.SaveToFile(*out, failed, &reason);
+    Eia.SaveToFile(Path, failed, &reason);
     if (failed) {
-        std::cerr << "Error saving file " << *out << ": " << reason.message() << "\n";
+        std::cerr << "Error saving file " << Path << ": " << reason.message() << "\n";
         return exitBadInput;
     }
     return exitOk;

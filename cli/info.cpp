@@ -49,10 +49,11 @@ std::vector<TOptionCounts> CountComponents(const TEIA& Eia)
     for (int i = 0; i < n; ++i) {
         total += Eia.Options.Items(i)->Components.Count();
     }
-    const std::size_t helpers =
+    // This thread is one of the workers; an assessment without options needs no other.
+    const std::size_t workers =
         std::min<std::size_t>({UsableCores(), static_cast<std::size_t>(n), 8,
-                               static_cast<std::size_t>(total / kComponentsPerThread) + 1}) -
-        1;
+                               static_cast<std::size_t>(total / kComponentsPerThread) + 1});
+    const std::size_t helpers = workers > 0 ? workers - 1 : 0;
     std::vector<std::jthread> threads;
     try {
         for (std::size_t t = 0; t < helpers; ++t) {

@@ -17,7 +17,7 @@ int CmdToJson(const Args& A)
         return rc;
     }
     const std::string text = WriteJson(eia);
-    if (const auto out = p.Get("-o")) {
+    if (const auto out = p.Output("-o")) {
         return WriteOutput(*out, text) ? exitOk : exitBadInput;
     }
     std::cout << text;

@@ -1,12 +1,15 @@
 // orna-cli: batch access to assessment files. This main is also orna-cli-draw's.
 
 #include "cli/commands.h"
+#include "cli/common.h"
 #include "cli/draw/guiapp.h"
 
+#include "model/safesave.h"
 #include "model/shell.h"
 
 #include <algorithm>
 #include <iostream>
+#include <new>
 #include <string>
 
 namespace orna::cli {
@@ -34,6 +37,7 @@ public:
 int main(int argc, char** argv)
 {
     using namespace orna::cli;
+    orna::IgnoreFileSizeSignal();
     TConsoleHooks hooks;
     orna::SetShellHooks(&hooks);
     if (argc < 2) {
@@ -58,6 +62,14 @@ int main(int argc, char** argv)
     int rc;
     try {
         rc = RunCommand(*it, args);
+    } catch (const std::bad_alloc&) {
+        // In pieces: joining them could need the memory that ran out.
+        std::cerr << "Not enough memory to run " << command;
+        if (!CommandInput().empty()) {
+            std::cerr << " on " << CommandInput();
+        }
+        std::cerr << "\n";
+        rc = exitBadInput;
     } catch (const std::exception& e) {
         std::cerr << "orna-cli: " << e.what() << "\n";
         rc = exitBadInput;

@@ -19,9 +19,8 @@ int CmdSensitivity(const Args& A)
     if (const int rc = ParseAndLoad(A, {}, "sensitivity", p, eia); rc != exitOk) {
         return rc;
     }
-    if (!eia.MatrixFilled()) {
-        std::cerr << "The ORNA matrix is not filled\n";
-        return exitNotFilled;
+    if (const int rc = RefuseNotFilled(eia); rc != exitOk) {
+        return rc;
     }
     std::string out = "option_code,component_code,component_title,type,ES,RB,stable";
     for (int s = 0; s < StepCount; ++s) {

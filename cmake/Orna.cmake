@@ -1,13 +1,16 @@
 # orna_add_test(NAME SOURCES a.cpp ... LIBS lib ... [GUI] [LABELS l ...])
-# GUI tests run on Qt's offscreen platform so they need no display.
+# GUI tests run on the xcb platform, each on an X server and an openbox window manager of
+# its own (tests/xsession.sh): placement, focus and modality are those users meet, and
+# tests run side by side never take focus from one another.
 function(orna_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  orna_check_sources(${T_SOURCES})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(T_GUI)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/xsession.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
@@ -17,42 +20,30 @@ function(orna_add_test name)
   endif()
 endfunction()
 
-# Include every sub-folder of the current folder that has a CMakeLists.txt.
-macro(orna_add_subfolders)
-  file(GLOB _orna_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT _orna_children)
-  foreach(_child ${_orna_children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_child}
-       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
-      add_subdirectory(${_child})
+# orna_check_sources(file ...): a listed source that is not there stops the configure,
+# so a renamed or deleted file cannot quietly take a library or a test out of the build.
+function(orna_check_sources)
+  foreach(f ${ARGN})
+    if(NOT IS_ABSOLUTE ${f})
+      set(f ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endif()
+    if(NOT EXISTS ${f})
+      message(FATAL_ERROR "${f} is listed as a source but does not exist")
     endif()
   endforeach()
-endmacro()
+endfunction()
 
-# orna_folder_library(NAME [EXCLUDE file ...] [ONLY file ...] LIBS lib ...)
-# A static library of the .cpp/.h files of the current folder, so that new files
-# join their layer without editing this file. Includes are from the project root.
-function(orna_folder_library name)
-  cmake_parse_arguments(L "" "" "EXCLUDE;ONLY;LIBS" ${ARGN})
-  if(L_ONLY)
-    set(srcs "")
-    foreach(f ${L_ONLY})
-      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${f})
-        list(APPEND srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
-      endif()
-    endforeach()
-  else()
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    foreach(f ${L_EXCLUDE})
-      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
-    endforeach()
+# orna_library(NAME SOURCES file ... [PUBLIC lib ...] [PRIVATE lib ...])
+# A static library of the listed files of the current folder; every folder names its
+# sources this way. Includes are from the project root. PUBLIC libraries are those the
+# library's headers include; the rest are PRIVATE.
+function(orna_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  if(NOT L_SOURCES)
+    message(FATAL_ERROR "orna_library(${name}) lists no sources")
   endif()
-  set(cpps ${srcs})
-  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
-  if(NOT cpps)
-    return()
-  endif()
-  add_library(${name} STATIC ${srcs})
+  orna_check_sources(${L_SOURCES})
+  add_library(${name} STATIC ${L_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${L_LIBS})
+  target_link_libraries(${name} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
 endfunction()

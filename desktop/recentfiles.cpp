@@ -1,6 +1,6 @@
 #include "desktop/recentfiles.h"
 
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "model/safesave.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
@@ -98,14 +98,10 @@ TRecentFiles TRecentFiles::FromFile(const QString& IniPath)
 bool TRecentFiles::SaveToFile(const QString& IniPath) const
 {
     TIniFile ini;
-    QFile file(IniPath);
-    if (file.open(QIODevice::ReadOnly)) {
-        ini.LoadFromBytes(file.readAll().toStdString());
-    } else if (file.exists()) {
-        // A settings file that cannot be read is not replaced by one holding only this list.
+    std::error_code unread;
+    if (!ReadIniFileToUpdate(ToFileName(IniPath), ini, unread)) {
         return false;
     }
-    file.close();
     Store(ini);
     QDir().mkpath(QFileInfo(IniPath).absolutePath());
     return !SaveFileAtomically(ToFileName(IniPath), ini.ToBytes());

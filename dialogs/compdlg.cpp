@@ -264,7 +264,9 @@ void TCompForm::InsertComponent()
     editor.EditMode = false;
     editor.Option = CurrentOption;
     editor.Top = EditorTop();
+    const int before = CurrentOption->Components.Count();
     editor.exec();
+    m_changed = m_changed || CurrentOption->Components.Count() != before;
     FillLists();
     UpdateButtons();
 }
@@ -281,6 +283,7 @@ void TCompForm::EditComponent()
     editor.Component = CurrentOption->Components.Items(index);
     editor.Top = EditorTop();
     editor.exec();
+    m_changed = m_changed || editor.PageResult == resSave;
     FillLists();
     UpdateButtons();
 }
@@ -292,6 +295,7 @@ void TCompForm::DeleteComponent()
         return;
     }
     CurrentOption->Components.Remove(index);
+    m_changed = true;
     FillLists();
     UpdateButtons();
 }
@@ -303,7 +307,9 @@ void TCompForm::GetComponents()
     }
     TGetCompDlg dialog(EIA(), this);
     dialog.TargetOption = CurrentOption;
+    const int before = CurrentOption->Components.Count();
     dialog.exec();
+    m_changed = m_changed || CurrentOption->Components.Count() != before;
     CurrentOption->Components.Sort();
     FillLists();
     UpdateButtons();

@@ -56,12 +56,15 @@ public slots:
 protected:
     void Prepare() override;
     void Activated() override;
+    bool HoldsChanges() const override { return m_changed; }
 
 private:
     void ChooseOption(int Index);
     void BoxSelected(QListWidget* Box);
     /// Where the component editor's top goes: just below the option drop-down.
     int EditorTop() const;
+    /// A component was added, saved or deleted since the dialog opened.
+    bool m_changed = false;
 };
 
 } // namespace orna

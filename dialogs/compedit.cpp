@@ -149,9 +149,12 @@ void TEditCompDlg::TypeChosen()
     }
 }
 
-void TEditCompDlg::Prepare()
+void TEditCompDlg::setVisible(bool Visible)
 {
-    if (Top >= 0) {
+    // Placed before the window exists, a position is the frame's: the window manager puts
+    // the title bar, not the client area, below the drop-down. Placed later, Qt would
+    // take it for the client area's, as the frame is not known yet.
+    if (Visible && !isVisible() && Top >= 0) {
         const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->geometry() : QRect();
         // Halves round to even, as everywhere in the program.
@@ -159,6 +162,11 @@ void TEditCompDlg::Prepare()
             static_cast<int>(std::nearbyint((area.width() - width()) / 2.0)) + area.left();
         move(left, Top);
     }
+    TPageDialog::setVisible(Visible);
+}
+
+void TEditCompDlg::Prepare()
+{
     if (EditMode) {
         setWindowTitle(QStringLiteral("Edit component"));
     } else {
@@ -171,6 +179,8 @@ void TEditCompDlg::Prepare()
         SelectType(Component->CompType);
         SetMemoLines(*mmDescription, Component->Description);
     }
+    m_shown = FieldsShown(*edTitle, *edCode, *mmDescription);
+    m_shownType = m_types->checkedId();
     edTitle->setFocus();
 }
 
@@ -189,7 +199,19 @@ void TEditCompDlg::Save()
     edCode->clear();
     TypeChosen();
     mmDescription->clear();
+    m_shown = FieldsShown(*edTitle, *edCode, *mmDescription);
+    m_shownType = m_types->checkedId();
     edTitle->setFocus();
+}
+
+bool TEditCompDlg::HoldsChanges() const
+{
+    TFieldsShown now = FieldsShown(*edTitle, *edCode, *mmDescription);
+    if (!EditMode && now.Code == DefaultCode()) {
+        // A new component's code follows its type until one is typed.
+        now.Code = m_shown.Code;
+    }
+    return now != m_shown || (EditMode && m_types->checkedId() != m_shownType);
 }
 
 void TEditCompDlg::Store()

@@ -52,9 +52,12 @@ public:
     QPushButton* btnClose;
     QPushButton* btnSave;
 
+    void setVisible(bool Visible) override;
+
 protected:
     void Prepare() override;
     void Store() override;
+    bool HoldsChanges() const override;
 
 private:
     void TypeChosen();
@@ -63,6 +66,9 @@ private:
     void SelectType(int Type);
     QButtonGroup* m_types;
     std::unique_ptr<TComponent> m_pending;
+    /// The fields as filled for the component on show, or cleared for the next new one.
+    TFieldsShown m_shown;
+    int m_shownType = -1;
 };
 
 } // namespace orna

@@ -72,11 +72,17 @@ void TEIADescDlg::Prepare()
     edTitle->setText(FieldText(EIA().Title.view()));
     edCode->setText(FieldText(EIA().Code.view()));
     SetMemoLines(*mmDescription, EIA().Description);
+    m_shown = FieldsShown(*edTitle, *edCode, *mmDescription);
     btnNext->setVisible(WizardMode);
     btnBack->setVisible(WizardMode);
     btnOpenEIA->setVisible(WizardMode);
     (WizardMode ? btnNext : btnFinish)->setDefault(true);
     edTitle->setFocus();
+}
+
+bool TEIADescDlg::HoldsChanges() const
+{
+    return FieldsShown(*edTitle, *edCode, *mmDescription) != m_shown;
 }
 
 void TEIADescDlg::Store()

@@ -37,6 +37,10 @@ public:
 protected:
     void Prepare() override;
     void Store() override;
+    bool HoldsChanges() const override;
+
+private:
+    TFieldsShown m_shown;
 };
 
 } // namespace orna

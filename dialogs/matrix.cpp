@@ -54,6 +54,12 @@ bool ReadInteger(const QString& Text, int& Value)
     Value = static_cast<int>(v);
     return true;
 }
+
+/// What a cell shows of a score: nothing for one not entered.
+QString ScoreText(int Score)
+{
+    return Score == NotFilled ? QString() : QString::number(Score);
+}
 } // namespace
 
 /**
@@ -146,8 +152,9 @@ protected:
                 m_dialog->LeaveGrid(false);
                 return true;
             case Qt::Key_Escape:
-                // Escape is the dialog's Cancel, as everywhere else.
-                return false;
+                // As in a spreadsheet: the first Escape takes back the cell's edit, the
+                // next is the dialog's.
+                return m_dialog->TakeBackCell(editor);
             default:
                 break;
             }
@@ -360,9 +367,7 @@ void TMatrixDlg::FillGrid()
             name->setFlags(Qt::ItemIsEnabled);
             sgMatrix->setItem(r, 0, name);
             for (int c = 1; c <= 5; ++c) {
-                const int score = component->Scores[c];
-                auto* cell =
-                    new QTableWidgetItem(score == NotFilled ? QString() : QString::number(score));
+                auto* cell = new QTableWidgetItem(ScoreText(component->Scores[c]));
                 cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
                 sgMatrix->setItem(r, c, cell);
             }
@@ -411,9 +416,68 @@ bool TMatrixDlg::StoreGrid()
     for (int r = 0; r < count; ++r) {
         TComponent* component = CurrentOption->Components.Items(r);
         for (int c = 1; c <= 5; ++c) {
-            component->Scores[c] = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            const int value = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            m_stored = m_stored || component->Scores[c] != value;
+            component->Scores[c] = value;
         }
     }
+    return true;
+}
+
+void TMatrixDlg::Store()
+{
+    if (!WizardMode || PageResult != resCancel || !CurrentOption || !sgMatrix->isEnabled()) {
+        return;
+    }
+    // What cannot be read (a lone "-") is left out rather than stopping the Cancel.
+    const int count = std::min(CurrentOption->Components.Count(), sgMatrix->rowCount());
+    for (int r = 0; r < count; ++r) {
+        TComponent* component = CurrentOption->Components.Items(r);
+        for (int c = 1; c <= 5; ++c) {
+            const QTableWidgetItem* cell = sgMatrix->item(r, c);
+            const QString text = cell ? cell->text() : QString();
+            int value = NotFilled;
+            if (text.isEmpty() || ReadInteger(text, value)) {
+                component->Scores[c] = value;
+            }
+        }
+    }
+}
+
+bool TMatrixDlg::HoldsChanges() const
+{
+    if (m_stored) {
+        return true;
+    }
+    if (!CurrentOption || !sgMatrix->isEnabled()) {
+        return false;
+    }
+    const int count = std::min(CurrentOption->Components.Count(), sgMatrix->rowCount());
+    for (int r = 0; r < count; ++r) {
+        const TComponent* component = CurrentOption->Components.Items(r);
+        for (int c = 1; c <= 5; ++c) {
+            const QTableWidgetItem* cell = sgMatrix->item(r, c);
+            if ((cell ? cell->text() : QString()) != ScoreText(component->Scores[c])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TMatrixDlg::TakeBackCell(QLineEdit* Editor)
+{
+    const int row = sgMatrix->currentRow();
+    const int column = sgMatrix->currentColumn();
+    if (row != m_arrivalRow || column != m_arrivalColumn || Editor->text() == m_arrivalText) {
+        return false;
+    }
+    Editor->setText(m_arrivalText);
+    if (QTableWidgetItem* cell = sgMatrix->item(row, column)) {
+        cell->setText(m_arrivalText);
+    }
+    m_typing = false;
+    Editor->selectAll();
     return true;
 }
 
@@ -495,6 +559,10 @@ void TMatrixDlg::CellChanged(int Row, int Column)
     }
     ShowCriterion(Column);
     m_typing = false;
+    m_arrivalRow = Row;
+    m_arrivalColumn = Column;
+    const QTableWidgetItem* cell = sgMatrix->item(Row, Column);
+    m_arrivalText = cell ? cell->text() : QString();
     QMetaObject::invokeMethod(
         this, [this] { EditCurrent(); }, Qt::QueuedConnection);
 }

@@ -51,6 +51,10 @@ public:
 protected:
     void Prepare() override;
     void Activated() override;
+    /// In the wizard, Cancel keeps what the grid holds: answered No, the page comes back
+    /// with it.
+    void Store() override;
+    bool HoldsChanges() const override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -60,6 +64,9 @@ private:
     /// The check on every keystroke in the cell editor.
     void CheckEditor(QLineEdit* Editor, int Row, int Column);
     void EnterPressed();
+    /// Escape in the cell editor: puts back the score the cell had when the cursor came
+    /// to it. False when there is nothing to take back, and Escape goes to the dialog.
+    bool TakeBackCell(QLineEdit* Editor);
     void MoveCursor(int Row, int Column);
     /// Opens the editor on the current cell. Arriving at a cell selects its score, so that
     /// typing replaces it; once the cell has been typed into (a refused keystroke too), the
@@ -72,6 +79,12 @@ private:
     bool m_typing = false;
     /// The open cell editor, if any.
     QPointer<QLineEdit> m_editor;
+    /// The current cell and its text when the cursor came to it.
+    int m_arrivalRow = -1;
+    int m_arrivalColumn = -1;
+    QString m_arrivalText;
+    /// A score stored into the assessment differed from what it held.
+    bool m_stored = false;
 };
 
 } // namespace orna

@@ -130,7 +130,9 @@ void TOptionDlg::InsertOption()
 {
     TEditOptionDlg editor(EIA(), this);
     editor.EditMode = false;
+    const int before = EIA().Options.Count();
     editor.exec();
+    m_changed = m_changed || EIA().Options.Count() != before;
     FillList();
     UpdateButtons();
     lbNames->setFocus();
@@ -146,6 +148,7 @@ void TOptionDlg::EditOption()
     editor.EditMode = true;
     editor.Option = EIA().Options.Items(index);
     editor.exec();
+    m_changed = m_changed || editor.PageResult == resSave;
     FillList();
     UpdateButtons();
     lbNames->setFocus();
@@ -158,6 +161,7 @@ void TOptionDlg::DeleteOption()
         return;
     }
     EIA().Options.Remove(index);
+    m_changed = true;
     FillList();
     UpdateButtons();
 }

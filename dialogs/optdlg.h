@@ -42,9 +42,12 @@ protected:
     void Prepare() override;
     void Activated() override;
     void Store() override;
+    bool HoldsChanges() const override { return m_changed; }
 
 private:
     int Selected() const;
+    /// An option was added, saved or deleted since the dialog opened.
+    bool m_changed = false;
 };
 
 } // namespace orna

@@ -91,6 +91,7 @@ void TEditOptionDlg::Prepare()
         edCode->setText(FieldText(Option->Code.view()));
         SetMemoLines(*mmDescription, Option->Description);
     }
+    m_shown = FieldsShown(*edTitle, *edCode, *mmDescription);
     edTitle->setFocus();
 }
 
@@ -106,7 +107,13 @@ void TEditOptionDlg::Save()
     edTitle->clear();
     edCode->setText(DefaultCode());
     mmDescription->clear();
+    m_shown = FieldsShown(*edTitle, *edCode, *mmDescription);
     edTitle->setFocus();
+}
+
+bool TEditOptionDlg::HoldsChanges() const
+{
+    return FieldsShown(*edTitle, *edCode, *mmDescription) != m_shown;
 }
 
 void TEditOptionDlg::Store()

@@ -45,11 +45,14 @@ public:
 protected:
     void Prepare() override;
     void Store() override;
+    bool HoldsChanges() const override;
 
 private:
     void Save();
     void NewPending();
     std::unique_ptr<TOption> m_pending;
+    /// The fields as filled for the option on show, or cleared for the next new one.
+    TFieldsShown m_shown;
 };
 
 } // namespace orna

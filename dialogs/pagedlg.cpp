@@ -6,16 +6,19 @@
 #include "platform/text.h"
 
 #include <QSpacerItem>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -36,6 +39,11 @@ bool Encodable(QChar Character)
 void ShowHelpContext(int Context)
 {
     WindowListHooks().ShowHelp(Context);
+}
+
+QString DiscardWorkQuestion()
+{
+    return QStringLiteral("Pressing cancel will discard you work. Do you want to continue ?");
 }
 
 // TPageDialog
@@ -64,6 +72,15 @@ void TPageDialog::done(int)
 {
     Store();
     QDialog::done(PageResult);
+}
+
+void TPageDialog::reject()
+{
+    // One key, or a click on the frame, must not throw away what was typed unasked.
+    if (!WizardMode && HoldsChanges() && !Prompts().Confirm(this, DiscardWorkQuestion(), true)) {
+        return;
+    }
+    Leave(resCancel);
 }
 
 void TPageDialog::showEvent(QShowEvent* Event)
@@ -122,19 +139,128 @@ QWidget* MakeButtonBar(QWidget* Parent, const QList<QPushButton*>& Left, QPushBu
 
 // Single-byte fields
 
-QString SingleByteRefusal(QChar Character)
+namespace
 {
-    const QString shown =
-        Character.isPrint() && !Character.isSurrogate() ? QString(Character) : QString();
-    const QString code =
-        QStringLiteral("U+%1").arg(Character.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-    return shown.isEmpty()
-               ? QStringLiteral("The character %1 cannot be stored in an ORNA file and was "
-                                "not entered.")
-                     .arg(code)
-               : QStringLiteral("The character \"%1\" (%2) cannot be stored in an ORNA file "
-                                "and was not entered.")
-                     .arg(shown, code);
+bool IsLineBreak(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+/// Text less what the code page cannot hold; the characters taken out go to Refused.
+QString KeepEncodable(const QString& Text, QString* Refused = nullptr)
+{
+    QString kept;
+    kept.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        if (Encodable(c) || IsLineBreak(c)) {
+            kept += c;
+            continue;
+        }
+        // A character beyond the 16-bit range is refused whole, both its halves.
+        const bool pair = c.isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate();
+        const QString one = pair ? Text.mid(i, 2) : QString(c);
+        if (Refused && !Refused->contains(one)) {
+            *Refused += one;
+        }
+        i += pair ? 1 : 0;
+    }
+    return kept;
+}
+
+/// The main window the field's dialogs were opened from, if any.
+QWidget* MainWindowOf(QWidget* Field)
+{
+    QWidget* top = nullptr;
+    for (QWidget* w = Field; w; w = w->parentWidget()) {
+        if (w->inherits("QMainWindow")) {
+            top = w;
+        }
+    }
+    return top;
+}
+
+/// A typed character is refused where it was typed: a beep and a line in the status bar,
+/// no box that would take the keys typed after it.
+void RefuseTyped(QWidget* Field, const QString& Refused)
+{
+    QApplication::beep();
+    if (QWidget* main = MainWindowOf(Field)) {
+        QStatusTipEvent tip(SingleByteRefusal(Refused));
+        QCoreApplication::sendEvent(main, &tip);
+    }
+}
+
+/// Lets through what a key or an input method types, less what the file cannot hold.
+class TTypingGuard : public QObject
+{
+public:
+    explicit TTypingGuard(QWidget* Field) : QObject(Field), m_field(Field)
+    {
+        Field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched != m_field) {
+            return false;
+        }
+        QString refused;
+        if (Event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(Event);
+            const QString kept = KeepEncodable(key->text(), &refused);
+            if (refused.isEmpty()) {
+                return false;
+            }
+            if (!kept.isEmpty()) {
+                QKeyEvent rest(QEvent::KeyPress, 0, key->modifiers(), kept, key->isAutoRepeat());
+                QCoreApplication::sendEvent(m_field, &rest);
+            }
+        } else if (Event->type() == QEvent::InputMethod) {
+            auto* input = static_cast<QInputMethodEvent*>(Event);
+            const QString kept = KeepEncodable(input->commitString(), &refused);
+            if (refused.isEmpty()) {
+                return false;
+            }
+            QInputMethodEvent rest(input->preeditString(), input->attributes());
+            rest.setCommitString(kept, input->replacementStart(), input->replacementLength());
+            QCoreApplication::sendEvent(m_field, &rest);
+        } else {
+            return false;
+        }
+        RefuseTyped(m_field, refused);
+        return true;
+    }
+
+private:
+    QWidget* m_field;
+};
+} // namespace
+
+QString SingleByteRefusal(const QString& Characters)
+{
+    QStringList named;
+    const QList<uint> codes = Characters.toUcs4();
+    constexpr qsizetype shown = 5;
+    for (qsizetype i = 0; i < codes.size() && i < shown; ++i) {
+        const uint code = codes[i];
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        const QString number = QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
+        const bool printable = QChar::isPrint(static_cast<char32_t>(code));
+        named << (printable ? QStringLiteral("\"%1\" (%2)").arg(character, number) : number);
+    }
+    if (named.size() == 1) {
+        return QStringLiteral("The character %1 cannot be stored in an ORNA file and was not "
+                              "entered.")
+            .arg(named.first());
+    }
+    QString list = named.mid(0, named.size() - 1).join(QStringLiteral(", "));
+    list += codes.size() > shown ? QStringLiteral(", %1 and %2 more").arg(named.last()).arg(codes.size() - shown)
+                                 : QStringLiteral(" and %1").arg(named.last());
+    return QStringLiteral("The characters %1 cannot be stored in an ORNA file and were not "
+                          "entered.")
+        .arg(list);
 }
 
 void MakeDescriptionFields(QWidget* Parent, QLineEdit*& Title, QLineEdit*& Code,
@@ -197,35 +323,29 @@ void StackPage(QWidget* Page, QWidget* ToolBar, QLayout* Fields, QWidget* Bar)
     layout->addWidget(Bar);
 }
 
+TFieldsShown FieldsShown(const QLineEdit& Title, const QLineEdit& Code,
+                         const QPlainTextEdit& Description)
+{
+    return {Title.text(), Code.text(), Description.document()->toRawText()};
+}
+
 void GuardSingleByte(QLineEdit* Edit)
 {
+    new TTypingGuard(Edit);
+    // What arrives otherwise (a paste, a drop) is cleaned as a whole, with one box.
     QObject::connect(Edit, &QLineEdit::textChanged, Edit, [Edit](const QString& Text) {
-        qsizetype bad = -1;
-        QString kept;
-        kept.reserve(Text.size());
-        int cursor = Edit->cursorPosition();
-        for (qsizetype i = 0; i < Text.size(); ++i) {
-            if (Encodable(Text[i])) {
-                kept += Text[i];
-            } else {
-                if (bad < 0) {
-                    bad = i;
-                }
-                if (i < cursor) {
-                    --cursor;
-                }
-            }
-        }
-        if (bad < 0) {
+        QString refused;
+        const QString before = Text.left(Edit->cursorPosition());
+        const QString kept = KeepEncodable(Text, &refused);
+        if (refused.isEmpty()) {
             return;
         }
-        const QChar refused = Text[bad];
         {
             const QSignalBlocker block(Edit);
             Edit->setText(kept);
-            Edit->setCursorPosition(cursor);
+            Edit->setCursorPosition(static_cast<int>(KeepEncodable(before).size()));
         }
-        // Said after the key or paste has been handled, not from inside it.
+        // Said after the paste has been handled, not from inside it.
         QPointer<QLineEdit> guard(Edit);
         QMetaObject::invokeMethod(
             Edit,
@@ -243,39 +363,35 @@ void GuardSingleByte(QLineEdit* Edit)
 
 namespace
 {
-bool IsLineBreak(QChar c)
-{
-    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
-
-/// Takes every character the code page cannot hold out of the memo; the first one, if any.
-bool CleanMemo(QPlainTextEdit& Memo, QChar& Refused)
+/// Takes every character the code page cannot hold out of the memo; false when none was.
+bool CleanMemo(QPlainTextEdit& Memo, QString& Refused)
 {
     QTextDocument* document = Memo.document();
     QTextCursor cursor(document);
-    bool found = false;
+    QString taken;
     cursor.beginEditBlock();
     for (int at = document->characterCount() - 1; at >= 0; --at) {
         const QChar c = document->characterAt(at);
         if (IsLineBreak(c) || c.isNull() || Encodable(c)) {
             continue;
         }
-        Refused = c;
-        found = true;
         cursor.setPosition(at);
         cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+        taken.prepend(c);
     }
     cursor.endEditBlock();
-    return found;
+    KeepEncodable(taken, &Refused);
+    return !Refused.isEmpty();
 }
 } // namespace
 
 void GuardSingleByte(QPlainTextEdit* Memo)
 {
+    new TTypingGuard(Memo);
     QTextDocument* document = Memo->document();
-    // Only what was just typed or pasted is looked at, so long descriptions stay quick;
-    // the document is changed afterwards, not from inside its own change signal.
+    // Only what was just pasted is looked at, so long descriptions stay quick; the
+    // document is changed afterwards, not from inside its own change signal.
     QObject::connect(document, &QTextDocument::contentsChange, Memo,
                      [Memo, document](int Position, int, int Added) {
                          const int end = std::min(Position + Added, document->characterCount());
@@ -291,7 +407,7 @@ void GuardSingleByte(QPlainTextEdit* Memo)
                          QMetaObject::invokeMethod(
                              Memo,
                              [guard] {
-                                 QChar refused;
+                                 QString refused;
                                  if (guard && CleanMemo(*guard, refused)) {
                                      Prompts().Error(guard->window(), SingleByteRefusal(refused));
                                  }

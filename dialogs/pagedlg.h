@@ -32,6 +32,9 @@ enum TPageResultCode : int {
 /// Shows the help topic of a context number through the main window's help.
 void ShowHelpContext(int Context);
 
+/// The question asked before Cancel throws work away; No is its default.
+QString DiscardWorkQuestion();
+
 /**
  * Base of the dialogs that edit the open assessment in place. The size is fixed, F1
  * and the Help button open the dialog's help topic, and however the dialog is left
@@ -52,6 +55,9 @@ public:
     int HelpContext() const { return m_helpContext; }
 
     void done(int Result) override;
+    /// Escape and the window's close button. Outside the wizard, which asks itself, a
+    /// dialog holding changes asks first whether to throw them away.
+    void reject() override;
 
 public slots:
     void Help();
@@ -64,6 +70,8 @@ protected:
     virtual void Activated() {}
     /// Runs on every close, before the dialog hides.
     virtual void Store() {}
+    /// Whether leaving now by Cancel would throw away something the user did.
+    virtual bool HoldsChanges() const { return false; }
     void showEvent(QShowEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
 
@@ -81,10 +89,6 @@ QWidget* MakeButtonBar(QWidget* Parent, const QList<QPushButton*>& Left, QPushBu
 /// A bar button of the usual size, named for lookups.
 QPushButton* MakeButton(const QString& Text, const char* Name, QWidget* Parent);
 
-/**
- * Keeps a field to what an assessment file can hold: a character outside Windows-1252
- * is taken out again at once and a message says so.
- */
 /// The title, code and description fields every description page has: named, bounded
 /// as the model bounds them, and refusing characters the model cannot hold.
 void MakeDescriptionFields(QWidget* Parent, QLineEdit*& Title, QLineEdit*& Code,
@@ -99,11 +103,28 @@ void AddDescriptionRows(QGridLayout* Fields, const QString& Text, QPlainTextEdit
 QLabel* FieldLabel(const QString& Text, QWidget* Buddy, QWidget* Parent);
 /// Stacks a description page: tool bar, fields, button bar.
 void StackPage(QWidget* Page, QWidget* ToolBar, QLayout* Fields, QWidget* Bar);
+
+/// What a title, code and description field show, to tell whether the user changed them.
+struct TFieldsShown {
+    QString Title;
+    QString Code;
+    QString Description;
+    bool operator==(const TFieldsShown&) const = default;
+};
+TFieldsShown FieldsShown(const QLineEdit& Title, const QLineEdit& Code,
+                         const QPlainTextEdit& Description);
+
+/**
+ * Keeps a field to what an assessment file can hold. A typed character outside
+ * Windows-1252 is refused in place, with a beep and a message in the main window's
+ * status bar, and the keys after it still reach the field; a paste or drop loses such
+ * characters with one message box for the whole of it.
+ */
 void GuardSingleByte(QLineEdit* Edit);
 void GuardSingleByte(QPlainTextEdit* Memo);
 
-/// The message for a character the file cannot hold.
-QString SingleByteRefusal(QChar Character);
+/// The message for characters the file cannot hold (the first few are named).
+QString SingleByteRefusal(const QString& Characters);
 
 /// Model text to a field and back (the fields hold only what the guard lets in).
 QString FieldText(std::string_view Text);

@@ -332,6 +332,11 @@ bool HasIndexOutside(const TByteArray2D& Pixels, unsigned Count)
 
 TGifSubImage::TGifSubImage(const TGifColorTable& Table, const TByteArray2D& Pixels,
                            bool HasLocalTable)
+    : TGifSubImage(Table, TByteArray2D(Pixels), HasLocalTable)
+{
+}
+
+TGifSubImage::TGifSubImage(const TGifColorTable& Table, TByteArray2D&& Pixels, bool HasLocalTable)
     : m_hasLocalTable(HasLocalTable), m_bits(Log2OfColorCount(Table.Count)),
       m_minCodeSize(std::max(m_bits, 2)), m_table(Table)
 {
@@ -347,7 +352,7 @@ TGifSubImage::TGifSubImage(const TGifColorTable& Table, const TByteArray2D& Pixe
                             ") outside the color table of " + std::to_string(Table.Count) +
                             " colors");
     }
-    m_pixels = Pixels;
+    m_pixels = std::move(Pixels);
 }
 
 std::uint8_t TGifSubImage::PackedFlags() const
@@ -410,8 +415,14 @@ std::uint8_t TGifFile::ScreenPackedFlags() const
 // the file as it was.
 void TGifFile::AddImage(const TGifColorTable& Table, const TByteArray2D& Pixels)
 {
+    AddImage(Table, TByteArray2D(Pixels));
+}
+
+void TGifFile::AddImage(const TGifColorTable& Table, TByteArray2D&& Pixels)
+{
     const bool First = m_images.empty();
-    TGifSubImage Image(Table, Pixels, !First);
+    const int Width = Pixels.Width(), Height = Pixels.Height();
+    TGifSubImage Image(Table, std::move(Pixels), !First);
     const TGifColorTable& Global = First ? Table : m_globalTable;
     int GlobalBits = m_globalBits;
     while ((1 << GlobalBits) < Global.Count)
@@ -422,8 +433,8 @@ void TGifFile::AddImage(const TGifColorTable& Table, const TByteArray2D& Pixels)
     if (First)
         m_globalTable = Table;
     m_globalBits = GlobalBits;
-    m_screenWidth = std::max(m_screenWidth, Pixels.Width());
-    m_screenHeight = std::max(m_screenHeight, Pixels.Height());
+    m_screenWidth = std::max(m_screenWidth, Width);
+    m_screenHeight = std::max(m_screenHeight, Height);
 }
 
 std::string TGifFile::WriteToString()
@@ -483,8 +494,26 @@ void TGifFile::WriteToFile(const std::filesystem::path& FileName)
 
 void GatherBitmapColors(const TGifBitmap& Bitmap, TGifColorTable& Table, TByteArray2D& Pixels)
 {
+    GatherRowColors(Bitmap.ScanLine(0), std::size_t(Bitmap.Width()), Bitmap.Width(),
+                    Bitmap.Height(), Table, Pixels);
+    PadGifColorCount(Table);
+}
+
+void PadGifColorCount(TGifColorTable& Table)
+{
+    if (Table.Count >= 3 && Table.Count <= 16)
+        Table.Count = 16;
+    else if (Table.Count >= 17)
+        Table.Count = 256;
+}
+
+void GatherRowColors(const std::uint32_t* Rows, std::size_t Stride, int Width, int Height,
+                     TGifColorTable& Table, TByteArray2D& Pixels)
+{
     Table = TGifColorTable{};
-    Pixels = TByteArray2D(Bitmap.Width(), Bitmap.Height());
+    // Kept when it has the size already: a fresh block is cleared by the system page by page.
+    if (Pixels.Width() != Width || Pixels.Height() != Height || Pixels.Size() == 0)
+        Pixels = TByteArray2D(Width, Height);
 
     // Colours in the table are distinct, so a hashed look-up finds what the first-match
     // search of the table would. Slot: colour | 1 << 24 (0 = empty), index beside it.
@@ -495,9 +524,9 @@ void GatherBitmapColors(const TGifBitmap& Bitmap, TGifColorTable& Table, TByteAr
     std::uint8_t LastIndex = 0;
 
     std::uint8_t* Out = Pixels.Data();
-    for (int Y = 0; Y < Bitmap.Height(); ++Y) {
-        const std::uint32_t* Row = Bitmap.ScanLine(Y);
-        for (int X = 0; X < Bitmap.Width(); ++X) {
+    for (int Y = 0; Y < Height; ++Y) {
+        const std::uint32_t* Row = Rows + std::size_t(Y) * Stride;
+        for (int X = 0; X < Width; ++X) {
             const std::uint32_t Rgb = Row[X] & 0xFFFFFFu;
             if (Rgb != Last) {
                 const std::uint32_t Key = Rgb | 0x1000000u;
@@ -519,10 +548,6 @@ void GatherBitmapColors(const TGifBitmap& Bitmap, TGifColorTable& Table, TByteAr
             *Out++ = LastIndex;
         }
     }
-    if (Table.Count >= 3 && Table.Count <= 16)
-        Table.Count = 16;
-    else if (Table.Count >= 17)
-        Table.Count = 256;
 }
 
 void SaveBitmapAsGif(const TGifBitmap& Bitmap, const std::filesystem::path& FileName)

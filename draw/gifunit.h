@@ -12,6 +12,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orna
@@ -119,6 +120,17 @@ class TByteArray2D
 public:
     /// Throws std::invalid_argument for a negative size, ENotEnoughMemory when too large.
     TByteArray2D(int Width = 0, int Height = 0);
+    TByteArray2D(const TByteArray2D&) = default;
+    TByteArray2D& operator=(const TByteArray2D&) = default;
+    /// The moved-from array is left empty, 0 x 0.
+    TByteArray2D(TByteArray2D&& Other) noexcept { *this = std::move(Other); }
+    TByteArray2D& operator=(TByteArray2D&& Other) noexcept
+    {
+        m_width = std::exchange(Other.m_width, 0);
+        m_height = std::exchange(Other.m_height, 0);
+        m_bytes = std::move(Other.m_bytes);
+        return *this;
+    }
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -283,6 +295,8 @@ public:
     /// EGifException unless the table has 2, 4, ..., 256 colours, the pixels fit in
     /// 16-bit sizes and every pixel is an index into the table.
     TGifSubImage(const TGifColorTable& Table, const TByteArray2D& Pixels, bool HasLocalTable);
+    /// The same, taking over the pixels (left empty) instead of copying them.
+    TGifSubImage(const TGifColorTable& Table, TByteArray2D&& Pixels, bool HasLocalTable);
 
     int Left() const { return 0; }
     int Top() const { return 0; }
@@ -323,6 +337,8 @@ public:
 
     /// Appends a copy of Table and Pixels as an image. On an exception the file is unchanged.
     void AddImage(const TGifColorTable& Table, const TByteArray2D& Pixels);
+    /// The same, taking over the pixels instead of copying them (on an exception they stay).
+    void AddImage(const TGifColorTable& Table, TByteArray2D&& Pixels);
 
     /// Writes the whole file as every file of the program is saved (SaveFileAtomically),
     /// so a failure leaves any old file as it was and no partial file behind. Errors of
@@ -360,6 +376,17 @@ private:
  * 17..255). EGifException for a bitmap of more than 256 colours.
  */
 void GatherBitmapColors(const TGifBitmap& Bitmap, TGifColorTable& Table, TByteArray2D& Pixels);
+
+/**
+ * The same over Height rows of Width 32-bit pixels, Stride pixels apart (a QImage's scan
+ * lines), with the exact count of colours (no padding). Pixels is reused when it has the
+ * size. EGifException for more than 256 colours.
+ */
+void GatherRowColors(const std::uint32_t* Rows, std::size_t Stride, int Width, int Height,
+                     TGifColorTable& Table, TByteArray2D& Pixels);
+
+/// The count of a gathered table padded as GatherBitmapColors pads it.
+void PadGifColorCount(TGifColorTable& Table);
 
 /// GatherBitmapColors, one image, WriteToFile: what the picture writers need.
 void SaveBitmapAsGif(const TGifBitmap& Bitmap, const std::filesystem::path& FileName);

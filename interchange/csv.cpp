@@ -55,25 +55,38 @@ public:
     {
     }
 
-    /// The next record; false at the end. Row counts records, the first being row 1.
-    /// Fields are views into the bytes, or for a quoted field with doubled quotes into
-    /// the splitter, valid until the next call.
-    bool Next(std::vector<std::string_view>& Fields)
+    /**
+     * The next record; false at the end. Row counts records, the first being row 1.
+     * Fields past the first Max are read but not kept, so that a hostile record costs
+     * no memory for them: Beyond tells how many there were and whether any held text.
+     * Fields are views into the bytes, or for a quoted field with doubled quotes into
+     * the splitter, valid until the next call.
+     */
+    bool Next(std::vector<std::string_view>& Fields, std::size_t Max)
     {
+        Beyond = 0;
+        BeyondText = false;
         if (m_at >= m_bytes.size()) {
             Fields.clear();
             return false;
         }
         ++Row;
-        // The strings of the last record are reused: their room is already there.
+        // The vector's room is kept from record to record.
         std::size_t count = 0;
+        std::string_view spare;
         while (true) {
-            if (count == Fields.size()) {
+            const bool kept = count < Max;
+            if (kept && count == Fields.size()) {
                 Fields.emplace_back();
             }
-            std::string_view& field = Fields[count++];
+            if (!kept) {
+                ++Beyond;
+            }
+            std::string_view& field = kept ? Fields[count++] : spare;
+            const std::size_t column = count + Beyond;
             if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
-                field = ReadQuoted(count);
+                // Fields not kept share one place for their unquoted text.
+                field = ReadQuoted(kept ? count - 1 : Max, column);
             } else {
                 const char* begin = m_bytes.data() + m_at;
                 const char* end = m_bytes.data() + m_bytes.size();
@@ -81,6 +94,7 @@ public:
                 field = std::string_view(begin, static_cast<std::size_t>(p - begin));
                 m_at += static_cast<std::size_t>(p - begin);
             }
+            BeyondText = BeyondText || (!kept && !field.empty());
             if (m_at >= m_bytes.size()) {
                 break;
             }
@@ -99,6 +113,8 @@ public:
     }
 
     int Row = 0;
+    std::size_t Beyond = 0;
+    bool BeyondText = false;
 
 private:
     bool IsEnd(char C) const { return C == m_separator || C == '\n' || C == '\r'; }
@@ -123,7 +139,8 @@ private:
         return P;
     }
 
-    std::string_view ReadQuoted(std::size_t Column)
+    /// A quoted field; its text is copied, when it must be, into the place Slot.
+    std::string_view ReadQuoted(std::size_t Slot, std::size_t Column)
     {
         const int column = static_cast<int>(Column);
         ++m_at;
@@ -144,10 +161,10 @@ private:
                 break;
             }
             if (!unquoted) {
-                while (m_unquoted.size() < Column) {
+                while (m_unquoted.size() <= Slot) {
                     m_unquoted.emplace_back();
                 }
-                unquoted = &m_unquoted[Column - 1];
+                unquoted = &m_unquoted[Slot];
                 unquoted->clear();
             }
             unquoted->append(m_bytes.data() + m_at, at - m_at);
@@ -190,7 +207,7 @@ char DetectSeparator(std::string_view Bytes)
 /// Text of the input as a message quotes it, in UTF-8.
 std::string Quoted(std::string_view Raw, bool Utf8)
 {
-    return "\"" + (Utf8 ? std::string(Raw) : Cp1252ToUtf8(Raw)) + "\"";
+    return "\"" + MessageExcerpt(Utf8 ? std::string(Raw) : Cp1252ToUtf8(Raw)) + "\"";
 }
 
 /// Where each column is among the fields of a record; ES and RB are known but unused.
@@ -260,7 +277,7 @@ int ReadScore(std::string_view Field, int Criterion, int Row, bool Utf8)
     CriterionRange(Criterion, low, high);
     if (value < low || value > high) {
         Refuse(Row, name,
-               std::string(text) + " is out of range " + std::to_string(low) + " to " +
+               MessageExcerpt(text) + " is out of range " + std::to_string(low) + " to " +
                    std::to_string(high));
     }
     return static_cast<int>(value);
@@ -279,7 +296,9 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
     }
     TCsvSplitter splitter(Bytes, DetectSeparator(Bytes));
     std::vector<std::string_view> fields;
-    if (!splitter.Next(fields)) {
+    // A header of more fields than there are columns names one twice or one unknown,
+    // which the fields kept already show.
+    if (!splitter.Next(fields, colUnknown + 1)) {
         Refuse(1, kColumnNames[colOptionCode], "missing from the header");
     }
     const THeader header = ReadHeader(fields, utf8);
@@ -291,9 +310,9 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
     std::array<std::string_view, colCount> text;
     std::array<std::string, colCount> converted;
     std::string why;
-    while (splitter.Next(fields)) {
+    while (splitter.Next(fields, header.fields)) {
         const int row = splitter.Row;
-        bool blank = true;
+        bool blank = !splitter.BeyondText;
         for (const std::string_view f : fields) {
             blank = blank && f.empty();
         }
@@ -301,7 +320,7 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
         if (blank) {
             continue;
         }
-        if (fields.size() > header.fields) {
+        if (splitter.Beyond > 0) {
             Refuse(row, std::to_string(header.fields + 1), "more fields than the header has");
         }
         for (std::size_t column = 0; column < colCount; ++column) {
@@ -309,11 +328,16 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
             if (at >= fields.size()) {
                 Refuse(row, kColumnNames[column], "missing");
             }
+            // The apostrophe a writer put before a text that looks like a formula.
+            std::string_view field = fields[at];
+            if (field.starts_with('\'') && LooksLikeFormula(field.substr(1))) {
+                field.remove_prefix(1);
+            }
             // ASCII is the same text in both encodings, and a column only checked is
             // not kept.
-            if (!utf8 || AsciiPrefix(fields[at]) == fields[at].size()) {
-                text[column] = fields[at];
-            } else if (Utf8ToModelText(fields[at], converted[column], why)) {
+            if (!utf8 || AsciiPrefix(field) == field.size()) {
+                text[column] = field;
+            } else if (Utf8ToModelText(field, converted[column], why)) {
                 text[column] = converted[column];
             } else {
                 Refuse(row, kColumnNames[column], why);
@@ -362,12 +386,22 @@ TResult ReadScoresCsv(std::string_view Bytes, TEIA& Eia, const std::string& Name
     return ReadInput(Name, [&] { ParseScoresCsv(Bytes, Eia); });
 }
 
+bool LooksLikeFormula(std::string_view Text)
+{
+    const std::size_t first = Text.find_first_not_of('\'');
+    return first != std::string_view::npos &&
+           std::string_view("=+-@\t\r").find(Text[first]) != std::string_view::npos;
+}
+
 std::string CsvField(const std::string& Text)
 {
-    if (Text.find_first_of(",\"\r\n") == std::string::npos) {
+    // A text a spreadsheet would run as a formula gets an apostrophe before it, which
+    // keeps it text there, and is quoted.
+    const bool formula = LooksLikeFormula(Text);
+    if (!formula && Text.find_first_of(",\"\r\n") == std::string::npos) {
         return Text;
     }
-    std::string out = "\"";
+    std::string out = formula ? "\"'" : "\"";
     for (char c : Text) {
         out += c;
         if (c == '"') {

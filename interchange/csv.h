@@ -30,7 +30,15 @@ std::string WriteScoresCsv(const TEIA& Eia);
  */
 TResult ReadScoresCsv(std::string_view Bytes, TEIA& Eia, const std::string& Name);
 
-/// One RFC 4180 field: quoted when it holds a comma, a quote or a line break.
+/// One RFC 4180 field: quoted when it holds a comma, a quote or a line break, and with
+/// an apostrophe before it, quoted, when it looks like a formula (LooksLikeFormula).
 std::string CsvField(const std::string& Text);
+
+/**
+ * Whether a spreadsheet would take Text, written as it is, for a formula: it begins
+ * with "=", "+", "-", "@", a tab or a CR, after any apostrophes. The CSV writers put an
+ * apostrophe before such a text, which ReadScoresCsv drops again.
+ */
+bool LooksLikeFormula(std::string_view Text);
 
 } // namespace orna

@@ -6,6 +6,7 @@
 
 #include "model/cp1252.h"
 #include "model/filer.h"
+#include "model/names.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,42 +24,127 @@ using nlohmann::json;
 
 namespace {
 
-// The document is written straight into its text, as nlohmann::json's dump(2) writes it
-// (members in name order, two spaces a level): building the library's tree first took
-// several times the assessment's memory.
+/**
+ * The assessment as JSON text, laid out as the library's dump(2) lays out its tree (keys
+ * in order, two spaces a level), written as it goes: the tree of a large assessment
+ * takes many times the text's memory, and freeing it when memory has run out ends the
+ * process.
+ */
 class TJsonWriter {
 public:
     std::string Text;
 
-    /// Text from Windows-1252, escaped as the library escapes it.
-    void String(std::string_view Cp1252)
+    void Write(const TEIA& Eia)
     {
-        static constexpr char hex[] = "0123456789abcdef";
+        Open('{');
+        Key("code");
+        String(Eia.Code);
+        Key("description");
+        Lines(Eia.Description);
+        Key("format");
+        Text += "\"orna-json\"";
+        Key("options");
+        List(Eia.Options.Count(), [&](int i) { Option(*Eia.Options.Items(i)); });
+        Key("title");
+        String(Eia.Title);
+        Key("version");
+        Text += '1';
+        Close('}');
+        Text += '\n';
+    }
+
+private:
+    void Option(const TOption& O)
+    {
+        Open('{');
+        Key("code");
+        String(O.Code);
+        Key("components");
+        List(O.Components.Count(), [&](int j) { Component(*O.Components.Items(j)); });
+        Key("description");
+        Lines(O.Description);
+        Key("title");
+        String(O.Title);
+        Close('}');
+    }
+    void Component(const TComponent& C)
+    {
+        Open('{');
+        Key("code");
+        String(C.Code);
+        Key("description");
+        Lines(C.Description);
+        Key("scores");
+        List(TScores::Count, [&](int k) {
+            Text += C.Scores[k + 1] == NotFilled ? std::string("null")
+                                                 : std::to_string(C.Scores[k + 1]);
+        });
+        Key("title");
+        String(C.Title);
+        Key("type");
+        const std::string type = TypeCode(C.CompType);
+        Escaped(type);
+        Close('}');
+    }
+    /// A description's lines, of an option (strings) or of a component (one block).
+    template <typename TText> void Lines(const TText& Lines)
+    {
+        List(static_cast<int>(Lines.size()),
+             [&](int i) { String(Lines[static_cast<std::size_t>(i)]); });
+    }
+    /// A list of N values, each written by Item; an empty one as "[]".
+    template <typename F> void List(int N, F&& Item)
+    {
+        if (N == 0) {
+            Text += "[]";
+            return;
+        }
+        Text += '[';
+        ++m_depth;
+        for (int i = 0; i < N; ++i) {
+            Text += i ? ",\n" : "\n";
+            Indent();
+            Item(i);
+        }
+        --m_depth;
+        NewLine();
+        Text += ']';
+    }
+    void Open(char Bracket)
+    {
+        Text += Bracket;
+        ++m_depth;
+        m_first = true;
+    }
+    void Close(char Bracket)
+    {
+        --m_depth;
+        NewLine();
+        Text += Bracket;
+        m_first = false;
+    }
+    void Key(const char* Name)
+    {
+        Text += m_first ? "\n" : ",\n";
+        m_first = false;
+        Indent();
         Text += '"';
-        while (!Cp1252.empty()) {
-            std::size_t run = 0;
-            while (run < Cp1252.size()) {
-                const auto c = static_cast<unsigned char>(Cp1252[run]);
-                if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
-                    break;
-                }
-                ++run;
-            }
-            Text.append(Cp1252.data(), run);
-            Cp1252.remove_prefix(run);
-            if (Cp1252.empty()) {
-                break;
-            }
-            const auto c = static_cast<unsigned char>(Cp1252[0]);
-            if (c >= 0x80) {
-                std::size_t high = 1;
-                while (high < Cp1252.size() && static_cast<unsigned char>(Cp1252[high]) >= 0x80) {
-                    ++high;
-                }
-                AppendCp1252AsUtf8(Text, Cp1252.substr(0, high));
-                Cp1252.remove_prefix(high);
-                continue;
-            }
+        Text += Name;
+        Text += "\": ";
+    }
+    void NewLine()
+    {
+        Text += '\n';
+        Indent();
+    }
+    void Indent() { Text.append(2 * static_cast<std::size_t>(m_depth), ' '); }
+    /// Model text (Windows-1252) as a JSON string of its UTF-8.
+    void String(std::string_view Model) { Escaped(Cp1252ToUtf8(Model)); }
+    /// UTF-8 text as a JSON string, escaped as the library escapes it.
+    void Escaped(const std::string& Utf8Text)
+    {
+        Text += '"';
+        for (const char c : Utf8Text) {
             switch (c) {
             case '"': Text += "\\\""; break;
             case '\\': Text += "\\\\"; break;
@@ -68,116 +154,21 @@ public:
             case '\f': Text += "\\f"; break;
             case '\r': Text += "\\r"; break;
             default:
-                Text += "\\u00";
-                Text += hex[c >> 4];
-                Text += hex[c & 15];
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    Text += "\\u00";
+                    Text += kHex[(c >> 4) & 0xF];
+                    Text += kHex[c & 0xF];
+                } else {
+                    Text += c;
+                }
             }
-            Cp1252.remove_prefix(1);
         }
         Text += '"';
     }
-    void Indent(int Level) { Text.append(static_cast<std::size_t>(2 * Level), ' '); }
-    /// A member's name at Level; the first of an object opens it.
-    void Member(int Level, std::string_view Name, bool First = false)
-    {
-        Text += First ? "{\n" : ",\n";
-        Indent(Level);
-        Text += '"';
-        Text += Name;
-        Text += "\": ";
-    }
-    void Close(int Level, char Bracket)
-    {
-        Text += '\n';
-        Indent(Level);
-        Text += Bracket;
-    }
-    template <typename TLinesLike> void Lines(const TLinesLike& Lines, int Level)
-    {
-        if (Lines.empty()) {
-            Text += "[]";
-            return;
-        }
-        Text += '[';
-        bool first = true;
-        for (std::string_view line : Lines) {
-            Text += first ? "\n" : ",\n";
-            first = false;
-            Indent(Level + 1);
-            String(line);
-        }
-        Close(Level, ']');
-    }
-    void Component(const TComponent& C, int Level)
-    {
-        Member(Level + 1, "code", true);
-        String(C.Code);
-        Member(Level + 1, "description");
-        Lines(C.Description, Level + 1);
-        Member(Level + 1, "scores");
-        Text += '[';
-        for (int k = 1; k <= TScores::Count; ++k) {
-            Text += k == 1 ? "\n" : ",\n";
-            Indent(Level + 2);
-            Text += C.Scores[k] == NotFilled ? std::string("null") : std::to_string(C.Scores[k]);
-        }
-        Close(Level + 1, ']');
-        Member(Level + 1, "title");
-        String(C.Title);
-        Member(Level + 1, "type");
-        String(TypeCode(C.CompType));
-        Close(Level, '}');
-    }
-    void Option(const TOption& O, int Level)
-    {
-        Member(Level + 1, "code", true);
-        String(O.Code);
-        Member(Level + 1, "components");
-        const TCompList& list = O.Components;
-        if (list.Count() == 0) {
-            Text += "[]";
-        } else {
-            Text += '[';
-            for (int j = 0; j < list.Count(); ++j) {
-                Text += j == 0 ? "\n" : ",\n";
-                Indent(Level + 2);
-                Component(*list.Items(j), Level + 2);
-            }
-            Close(Level + 1, ']');
-        }
-        Member(Level + 1, "description");
-        Lines(O.Description, Level + 1);
-        Member(Level + 1, "title");
-        String(O.Title);
-        Close(Level, '}');
-    }
-    void Assessment(const TEIA& Eia)
-    {
-        Member(1, "code", true);
-        String(Eia.Code);
-        Member(1, "description");
-        Lines(Eia.Description, 1);
-        Member(1, "format");
-        Text += "\"orna-json\"";
-        Member(1, "options");
-        if (Eia.Options.Count() == 0) {
-            Text += "[]";
-        } else {
-            Text += '[';
-            for (int i = 0; i < Eia.Options.Count(); ++i) {
-                Text += i == 0 ? "\n" : ",\n";
-                Indent(2);
-                Option(*Eia.Options.Items(i), 2);
-            }
-            Close(1, ']');
-        }
-        Member(1, "title");
-        String(Eia.Title);
-        Member(1, "version");
-        Text += '1';
-        Close(0, '}');
-        Text += '\n';
-    }
+
+    int m_depth = 0;
+    bool m_first = false;
 };
 
 /// The text of a library exception without its "[json.exception...] " prefix.
@@ -267,7 +258,7 @@ public:
         const auto line = std::count(before.begin(), before.end(), '\n') + 1;
         Where = "line " + std::to_string(line) + ", column " + std::to_string(column);
         if (number) {
-            What = "number " + LastToken + " out of range";
+            What = "number " + MessageExcerpt(LastToken) + " out of range";
         } else if (dynamic_cast<const TInputJson::parse_error*>(&Error)) {
             What = "not valid JSON";
         } else {
@@ -422,7 +413,8 @@ TCompType ReadType(const TInputJson& Value, const std::string& Where)
         if (TCompType type; CompTypeFromCode(name, type)) {
             return type;
         }
-        throw EFormatInput(Where, "unknown type \"" + name + "\" (PC, BE, SC or EO)");
+        throw EFormatInput(Where,
+                           "unknown type \"" + MessageExcerpt(name) + "\" (PC, BE, SC or EO)");
     }
     // A number stands for the type's value.
     if (const auto n = WholeNumber(Value); n && *n >= ctPC && *n <= ctEO) {
@@ -516,7 +508,7 @@ void FromJson(const TInputJson& Doc, TEarlyComponents& Early, TEIA& Eia)
 std::string WriteJson(const TEIA& Eia)
 {
     TJsonWriter writer;
-    writer.Assessment(Eia);
+    writer.Write(Eia);
     return std::move(writer.Text);
 }
 

@@ -4,7 +4,7 @@
 #include "model/eiadef.h"
 #include "model/filer.h"
 #include "model/safesave.h"
-#include "report/barcolors.h"
+#include "model/barcolors.h"
 
 #include <xlsxwriter.h>
 
@@ -112,22 +112,46 @@ std::string FoldCase(std::string_view Text)
     return out;
 }
 
-/// Model text as cell text: Unicode, cut to what a cell holds. Every Windows-1252 byte
-/// is one character, so cutting the bytes cuts the characters.
+/// Model text as cell text: Unicode, without the NUL bytes that a C string and XML
+/// cannot hold, cut to the characters a cell holds once its runs are escaped.
 std::string CellText(std::string_view Text)
 {
-    const std::string utf8 = Cp1252ToUtf8(Text.substr(0, std::min(Text.size(), kCellLimit)));
+    std::string model;
+    model.reserve(std::min(Text.size(), kCellLimit));
+    for (const char c : Text) {
+        if (c != '\0') {
+            model += c;
+        }
+    }
+    const std::string utf8 = Cp1252ToUtf8(model);
     // The library writes a control character as "_x0007_", and a reader turns any such
     // run back into its character; a text that holds one itself keeps it by escaping
-    // its "_" in the same way.
+    // its "_" in the same way. The library counts the characters of what it is given,
+    // escapes and all, so the cut comes after them, and never inside a character.
     std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size() && chars < kCellLimit;) {
         const bool escape = utf8.compare(i, 2, "_x") == 0 && i + 6 < utf8.size() &&
                             utf8[i + 6] == '_' &&
                             std::all_of(utf8.begin() + static_cast<std::ptrdiff_t>(i + 2),
                                         utf8.begin() + static_cast<std::ptrdiff_t>(i + 6),
                                         [](unsigned char c) { return std::isxdigit(c); });
-        out += escape ? "_x005F_" : std::string(1, utf8[i]);
+        if (escape) {
+            if (chars + 7 > kCellLimit) {
+                break;
+            }
+            out += "_x005F_";
+            chars += 7;
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+        out.append(utf8, i, end - i);
+        ++chars;
+        i = end;
     }
     return out;
 }
@@ -161,62 +185,85 @@ std::vector<const TComponent*> ShownOrder(const TOption& Option)
 
 /**
  * Writes one workbook to a path. The library's calls report errors one by one; the
- * first is kept and ends the work, so a failure is never written over by a later call.
+ * first ends the work at once, since the library's state after a failed allocation is
+ * not fit to be written on, and the workbook is then freed without being written.
  */
 class TWorkbookWriter
 {
 public:
-    TWorkbookWriter(const TEIA& Eia, int GraphType) : m_eia(Eia), m_graphType(GraphType) {}
+    TWorkbookWriter(const TEIA& Eia, TGraphType GraphType) : m_eia(Eia), m_graphType(GraphType) {}
 
     std::error_code Write(const std::string& Path)
     {
         lxw_workbook* book = workbook_new(Path.c_str());
         if (!book) {
-            return std::make_error_code(std::errc::not_enough_memory);
+            return TSaveError::NotEnoughMemory;
         }
         m_book = book;
-        Formats();
-        WriteAssessment();
-        const std::vector<std::string> names = OptionSheetNames(m_eia);
-        for (int i = 0; i < m_eia.Options.Count() && !m_error; ++i) {
-            WriteOption(*m_eia.Options.Items(i), names[static_cast<std::size_t>(i)]);
+        try {
+            Formats();
+            WriteAssessment();
+            const std::vector<std::string> names = OptionSheetNames(m_eia);
+            for (int i = 0; i < m_eia.Options.Count(); ++i) {
+                WriteOption(*m_eia.Options.Items(i), names[static_cast<std::size_t>(i)]);
+            }
+            WriteBands();
+        } catch (const EStop&) {
+            lxw_workbook_free(book);
+            return m_error == LXW_ERROR_MEMORY_MALLOC_FAILED ? TSaveError::NotEnoughMemory
+                                                             : XlsxError(m_error);
+        } catch (...) {
+            lxw_workbook_free(book);
+            throw;
         }
-        WriteBands();
-        // Closing writes the file and frees the workbook, even after an error.
+        // Closing writes the file and frees the workbook.
         const lxw_error closed = workbook_close(book);
-        if (!m_error && closed != LXW_NO_ERROR) {
-            m_error = closed;
+        if (closed == LXW_ERROR_MEMORY_MALLOC_FAILED) {
+            return TSaveError::NotEnoughMemory;
         }
-        return m_error ? XlsxError(m_error) : std::error_code();
+        return closed != LXW_NO_ERROR ? XlsxError(closed) : std::error_code();
     }
 
 private:
+    /// Thrown by Check at the first error, which m_error keeps.
+    struct EStop {};
+
     void Check(lxw_error Result)
     {
-        if (!m_error && Result != LXW_NO_ERROR) {
+        if (Result != LXW_NO_ERROR) {
             m_error = Result;
+            throw EStop();
         }
+    }
+
+    lxw_format* AddFormat()
+    {
+        lxw_format* format = workbook_add_format(m_book);
+        if (!format) {
+            Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        }
+        return format;
     }
 
     void Formats()
     {
-        m_bold = workbook_add_format(m_book);
+        m_bold = AddFormat();
         format_set_bold(m_bold);
-        m_label = workbook_add_format(m_book);
+        m_label = AddFormat();
         format_set_bold(m_label);
         format_set_align(m_label, LXW_ALIGN_VERTICAL_TOP);
-        m_heading = workbook_add_format(m_book);
+        m_heading = AddFormat();
         format_set_bold(m_heading);
         format_set_bottom(m_heading, LXW_BORDER_THIN);
         format_set_text_wrap(m_heading);
         format_set_align(m_heading, LXW_ALIGN_CENTER);
         format_set_align(m_heading, LXW_ALIGN_VERTICAL_TOP);
-        m_wrap = workbook_add_format(m_book);
+        m_wrap = AddFormat();
         format_set_text_wrap(m_wrap);
         format_set_align(m_wrap, LXW_ALIGN_VERTICAL_TOP);
-        m_centre = workbook_add_format(m_book);
+        m_centre = AddFormat();
         format_set_align(m_centre, LXW_ALIGN_CENTER);
-        m_total = workbook_add_format(m_book);
+        m_total = AddFormat();
         format_set_bold(m_total);
         format_set_align(m_total, LXW_ALIGN_CENTER);
     }
@@ -224,7 +271,7 @@ private:
     lxw_worksheet* AddSheet(const std::string& Name)
     {
         Check(workbook_validate_sheet_name(m_book, Name.c_str()));
-        lxw_worksheet* sheet = m_error ? nullptr : workbook_add_worksheet(m_book, Name.c_str());
+        lxw_worksheet* sheet = workbook_add_worksheet(m_book, Name.c_str());
         if (!sheet) {
             Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
             return nullptr;
@@ -491,7 +538,7 @@ private:
     }
 
     const TEIA& m_eia;
-    int m_graphType;
+    TGraphType m_graphType;
     lxw_workbook* m_book = nullptr;
     lxw_format* m_bold = nullptr;
     lxw_format* m_label = nullptr;
@@ -537,8 +584,38 @@ std::vector<std::string> OptionSheetNames(const TEIA& Eia)
     return names;
 }
 
-TResult SaveWorkbook(const TEIA& Eia, const std::string& Path, int GraphType)
+namespace
 {
+
+/**
+ * Whether the address space has room for what the library will allocate. The library
+ * does not survive an allocation that fails inside some of its calls (it writes through
+ * the pointer it did not get), so it is not started without that room: 1.5 KB a
+ * component (a little more than measured) and 16 MB for the rest.
+ */
+bool RoomForTheLibrary(const TEIA& Eia)
+{
+    std::size_t components = 0;
+    for (int i = 0; i < Eia.Options.Count(); ++i) {
+        components += static_cast<std::size_t>(Eia.Options.Items(i)->Components.Count()) + 20;
+    }
+    const std::size_t need = (std::size_t{16} << 20) + 1536 * components;
+    void* room = ::mmap(nullptr, need, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED) {
+        return false;
+    }
+    ::munmap(room, need);
+    return true;
+}
+
+} // namespace
+
+TResult SaveWorkbook(const TEIA& Eia, const std::string& Path, TGraphType GraphType)
+{
+    if (!RoomForTheLibrary(Eia)) {
+        return TResult::Failure("Cannot write " + Path + ": " +
+                                make_error_code(TSaveError::NotEnoughMemory).message());
+    }
     // The library writes only to a path, and seeks in what it writes: it is given a file
     // in memory, whose bytes are then saved as every file of the program is, to a pipe
     // or a device as well.

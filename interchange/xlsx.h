@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/barcolors.h"
 #include "model/result.h"
 
 #include <string>
@@ -26,6 +27,6 @@ std::vector<std::string> OptionSheetNames(const TEIA& Eia);
  * Saved through SaveFileAtomically; a failure names the file and the system's reason
  * ("Cannot write plan.xlsx: ..."), and then no file is left.
  */
-TResult SaveWorkbook(const TEIA& Eia, const std::string& Path, int GraphType);
+TResult SaveWorkbook(const TEIA& Eia, const std::string& Path, TGraphType GraphType);
 
 } // namespace orna

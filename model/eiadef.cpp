@@ -359,6 +359,39 @@ bool TOptionList::MatrixFilled() const
     return true;
 }
 
+std::string NotFilledDetail(const TEIA& EIA)
+{
+    // An item by its code and title, or by its place when it has neither.
+    auto name = [](std::string_view Code, std::string_view Title, int Index) {
+        std::string out(Code);
+        if (!Title.empty()) {
+            out += (out.empty() ? "\"" : " \"") + std::string(Title) + '"';
+        }
+        return out.empty() ? "number " + std::to_string(Index + 1) : out;
+    };
+    for (int o = 0; o < EIA.Options.Count(); ++o) {
+        const TOption& option = *EIA.Options.Items(o);
+        for (int c = 0; c < option.Components.Count(); ++c) {
+            const TComponent& component = *option.Components.Items(c);
+            std::string missing;
+            for (int i = 1; i <= TScores::Count; ++i) {
+                if (component.Scores[i] == NotFilled) {
+                    missing += (missing.empty() ? "" : ", ") +
+                               std::string(CriterionNames[static_cast<std::size_t>(i)]);
+                }
+            }
+            if (!missing.empty()) {
+                const std::string_view optionName =
+                    option.Code.empty() ? option.Title.view() : std::string_view();
+                return "Option " + name(option.Code.view(), optionName, o) + ", component " +
+                       name(component.Code.view(), component.Title.view(), c) +
+                       " has no score for " + missing;
+            }
+        }
+    }
+    return {};
+}
+
 // TEIA
 
 void TEIA::Assign(const TEIA& Source)

@@ -351,4 +351,14 @@ void CompTypeName(int Type, std::string& Name);
 /// The short names of the five criteria, "A1" .. "B3", by index 1..5.
 extern const std::array<const char*, 6> CriterionNames;
 
+/**
+ * What keeps the matrix from being filled: the first component, in the order of the
+ * options and of their lists, without all five scores, with its option and the criteria
+ * it lacks ("Option OP2, component PC3 "Water quality" has no score for A2, B3"), as
+ * model text. An option is named by its code (by its title without one), a component by
+ * its code and title; either by its place when it has no name. Empty when the matrix
+ * is filled.
+ */
+std::string NotFilledDetail(const TEIA& EIA);
+
 } // namespace orna

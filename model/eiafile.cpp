@@ -219,7 +219,7 @@ void TEIA::SaveToFile(const std::string& FileName, bool& Error, std::error_code*
         ec = SaveFileAtomically(FileName, SaveToBytes());
     } catch (const std::bad_alloc&) {
         ProgressEnd();
-        ec = std::make_error_code(std::errc::not_enough_memory);
+        ec = TSaveError::NotEnoughMemory;
     } catch (const std::exception&) {
         ProgressEnd();
         ec = std::make_error_code(std::errc::io_error);
@@ -235,6 +235,17 @@ void TEIA::LoadFromBytes(std::string_view Bytes, const std::string& FileName, bo
     TReader reader(Bytes);
     LoadFrom(reader, FileName, Error);
 }
+
+namespace
+{
+
+/// The reader's message, with the file and what ran out.
+std::string NoMemoryToRead(const std::string& FileName)
+{
+    return "Error reading the file " + FileName + ": Not enough memory to read it";
+}
+
+} // namespace
 
 void TEIA::LoadFrom(TReader& Reader, const std::string& FileName, bool& Error)
 {
@@ -255,8 +266,12 @@ void TEIA::LoadFrom(TReader& Reader, const std::string& FileName, bool& Error)
         Reader.ReadStrings(Description);
         Options.ReadFrom(Reader);
         Reader.ReadListEnd();
+    } catch (const std::bad_alloc&) {
+        // A file that is huge but well-formed.
+        Error = true;
+        ProgressEnd();
+        ShowErrorMessage(NoMemoryToRead(FileName));
     } catch (const std::exception&) {
-        // EReadError, or memory running out on a file that is huge but well-formed.
         Error = true;
         ShowErrorMessage("Error reading the file");
         ProgressEnd();
@@ -280,7 +295,7 @@ void TEIA::LoadFromFile(const std::string& FileName, bool& Error, std::string* O
     const std::size_t size = in.Size();
     TFileBuffer buffer(size);
     if (!buffer.Data()) {
-        ShowErrorMessage("Error reading the file");
+        ShowErrorMessage(NoMemoryToRead(FileName));
         return;
     }
     // The file is read as loading goes, so that parsing works on bytes still in the

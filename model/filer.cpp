@@ -330,15 +330,21 @@ bool ReadWholeFile(const std::string& Path, std::string& Bytes, std::string* Fau
         return false;
     }
     const std::size_t size = in.Size();
+    auto noMemory = [&] {
+        if (Fault) {
+            *Fault = "Not enough memory to read " + Path;
+        }
+        return false;
+    };
     char* probe = AllocateFileBuffer(size);
     if (!probe) {
-        return false;
+        return noMemory();
     }
     std::free(probe);
     try {
         Bytes.resize(size);
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::bad_alloc&) {
+        return noMemory();
     }
     std::size_t have = 0;
     while (have < size) {

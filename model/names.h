@@ -3,6 +3,7 @@
 // and the case of ASCII letters do not count.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orna {
@@ -33,6 +34,21 @@ inline bool SameNameNoCase(std::string_view A, std::string_view B)
         }
     }
     return true;
+}
+
+/// A value of the input as a message repeats it: 40 characters of it at most and "..."
+/// after a cut, so that a huge value makes no huge message. UTF-8 is cut between
+/// characters.
+inline std::string MessageExcerpt(std::string_view Utf8)
+{
+    constexpr std::size_t kMost = 40;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < Utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(Utf8[i]) & 0xC0) != 0x80 && chars++ == kMost) {
+            return std::string(Utf8.substr(0, i)) + "...";
+        }
+    }
+    return std::string(Utf8);
 }
 
 } // namespace orna

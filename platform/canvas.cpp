@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -72,6 +73,26 @@ int TCanvas::TextWidth(std::string_view Text)
         return 0;
     }
     return Metrics().horizontalAdvance(Shown(Text));
+}
+
+std::vector<double> TCanvas::TextPositions(std::string_view Text)
+{
+    const QString shown = Shown(Text);
+    if (static_cast<std::size_t>(shown.size()) != Text.size()) {
+        return {};
+    }
+    QTextLayout layout(shown, m_qfont, m_painter->device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    std::vector<double> x(Text.size() + 1);
+    for (std::size_t i = 0; i <= Text.size(); ++i) {
+        x[i] = line.isValid() ? line.cursorToX(static_cast<int>(i)) : 0;
+    }
+    return x;
 }
 
 int TCanvas::TextHeight(std::string_view)

@@ -61,6 +61,13 @@ public:
     void SetTextAlign(unsigned Flags) { m_textAlign = Flags; }
 
     int TextWidth(std::string_view Text);
+    /**
+     * The x (pixels, not rounded) of every cursor position 0..size of Text within one
+     * shaping of the whole of it: where each prefix ends in the text. A prefix measured
+     * alone by TextWidth differs by the kerning and any ligature at its end and by the
+     * rounding, less than TextHeight. Empty when Text has no one-to-one shown form.
+     */
+    std::vector<double> TextPositions(std::string_view Text);
     /// Height of a text line in the current font (ascent + descent).
     int TextHeight(std::string_view Text);
     void TextOut(int X, int Y, std::string_view Text);

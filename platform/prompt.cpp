@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace orna
@@ -61,6 +62,12 @@ QString TPromptService::OpenFileName(QWidget* Parent, const QString& Title, cons
     return QFileDialog::getOpenFileName(Parent, Title, Folder, Filter);
 }
 
+QStringList TPromptService::OpenFileNames(QWidget* Parent, const QString& Title,
+                                          const QString& Filter, const QString& Folder)
+{
+    return QFileDialog::getOpenFileNames(Parent, Title, Folder, Filter);
+}
+
 QString TPromptService::SaveFileName(QWidget* Parent, const QString& Title, const QString& Filter,
                                      const QString& Folder, const QString& DefaultSuffix)
 {
@@ -68,10 +75,25 @@ QString TPromptService::SaveFileName(QWidget* Parent, const QString& Title, cons
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(DefaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
+    // The question about replacing a file is asked here, of the final name: a native
+    // dialog checks the name as typed, and the suffix is added after it has closed.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return {};
+        }
+        const QString path = dialog.selectedFiles().constFirst();
+        const QFileInfo file(path);
+        if (!file.exists() ||
+            Confirm(Parent,
+                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                        .arg(file.fileName()),
+                    true)) {
+            return path;
+        }
+        // No: the dialog again, to choose another name.
+        dialog.selectFile(file.fileName());
     }
-    return dialog.selectedFiles().constFirst();
 }
 
 void TScriptedPrompts::Error(QWidget*, const QString& Text)
@@ -127,9 +149,17 @@ QString TScriptedPrompts::OpenFileName(QWidget*, const QString& Title, const QSt
 }
 
 QString TScriptedPrompts::SaveFileName(QWidget*, const QString& Title, const QString&,
-                                       const QString&, const QString&)
+                                       const QString& Folder, const QString&)
 {
+    Proposed = Folder;
     return NextFileName("save: " + Title);
+}
+
+QStringList TScriptedPrompts::OpenFileNames(QWidget*, const QString& Title, const QString&,
+                                            const QString&)
+{
+    const QString names = NextFileName("open files: " + Title);
+    return names.isEmpty() ? QStringList() : names.split(QLatin1Char('\n'));
 }
 
 } // namespace orna

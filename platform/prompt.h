@@ -31,9 +31,13 @@ public:
     /// An existing file to open, or an empty string when the user cancels.
     virtual QString OpenFileName(QWidget* Parent, const QString& Title, const QString& Filter,
                                  const QString& Folder);
-    /// A file name to save to, or an empty string when the user cancels.
+    /// A file name to save to, or an empty string when the user cancels. A file that is
+    /// there under the final name, suffix added, is replaced only after Confirm says Yes.
     virtual QString SaveFileName(QWidget* Parent, const QString& Title, const QString& Filter,
                                  const QString& Folder, const QString& DefaultSuffix);
+    /// Existing files to open, none when the user cancels.
+    virtual QStringList OpenFileNames(QWidget* Parent, const QString& Title, const QString& Filter,
+                                      const QString& Folder);
 };
 
 /// The service in use; SetPrompts(nullptr) restores the real dialogs.
@@ -56,9 +60,13 @@ public:
                          const QString& Folder) override;
     QString SaveFileName(QWidget* Parent, const QString& Title, const QString& Filter,
                          const QString& Folder, const QString& DefaultSuffix) override;
+    /// The next entry of FileNames, its names one a line.
+    QStringList OpenFileNames(QWidget* Parent, const QString& Title, const QString& Filter,
+                              const QString& Folder) override;
 
     std::deque<int> Answers;       ///< for Confirm (1 yes, 0 no) and YesNoCancel (1, 0, -1)
     std::deque<QString> FileNames; ///< for OpenFileName and SaveFileName
+    QString Proposed;              ///< the folder or file the last file question proposed
     QStringList Asked; ///< "error: ...", "info: ...", "confirm: ...", "open: <title>", ...
     int Unanswered = 0;
 

@@ -189,6 +189,8 @@ void TReport::SetFont(const TFont& Font)
     m_font = Font;
     m_qfont = ToQFont(Font);
     m_metrics.emplace(m_qfont, &m_device);
+    m_fontKey = m_qfont.key().toStdString();
+    m_fontKey += '\0';
 }
 
 TFont TReport::Font() const
@@ -244,7 +246,15 @@ double TReport::TextWidth(std::string_view Text)
     if (Text.empty()) {
         return 0;
     }
-    return Metrics().horizontalAdvance(Shown(Text)) / m_dotsPerCmX;
+    // A report prints the same numbers and words over and over; shaping is dear.
+    std::string key = m_fontKey;
+    key += Text;
+    if (const double* known = m_widths.Find(key)) {
+        return *known;
+    }
+    const double width = Metrics().horizontalAdvance(Shown(Text)) / m_dotsPerCmX;
+    m_widths.Add(std::move(key), width);
+    return width;
 }
 
 void TReport::TextAt(std::string_view Text, double Left)

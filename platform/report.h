@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics.h"
+#include "platform/textcache.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -210,6 +211,8 @@ private:
     TFont m_font;
     QFont m_qfont;
     std::optional<QFontMetricsF> m_metrics;
+    std::string m_fontKey; // the font's part of a key of m_widths
+    TTextCache<double> m_widths;
     TPen m_pen;
     TBrush m_brush;
     std::vector<TState> m_states;

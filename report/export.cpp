@@ -2,6 +2,7 @@
 
 #include "browse/contents.h"
 #include "browse/huxprint.h"
+#include "browse/picture.h"
 #include "browse/writers.h"
 #include "model/cp1252.h"
 #include "model/eiadef.h"
@@ -18,7 +19,7 @@ namespace orna
 {
 
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
-                                                  int GraphType, TExportGraphs Graphs)
+                                                  TGraphType GraphType, TExportGraphs Graphs)
 {
     ++(Graphs == egPictures ? DocumentBuilds().ExportPictures : DocumentBuilds().ExportDrawings);
     auto document = std::make_unique<THuxContents>();
@@ -46,6 +47,10 @@ std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::st
 TResult WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath)
 {
     namespace fs = std::filesystem;
+    if (WritesToDescriptor(HtmlPath)) {
+        return TResult::Failure("Cannot write " + HtmlPath +
+                                ": the pictures of a page are written beside it, in a folder");
+    }
     // Through a link the pictures go beside the file it names, where the page finds them.
     const fs::path target(SaveTarget(HtmlPath));
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -57,28 +62,40 @@ TResult WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath)
     if (!fs::is_directory(folder, ec)) {
         return TResult::Failure("Cannot write " + HtmlPath + ": the folder does not exist");
     }
-    // A failed export takes back the pictures it wrote, which nothing would refer to.
-    std::vector<std::string> written;
-    auto removeWritten = [&written] {
-        for (const std::string& path : written) {
-            std::error_code ignored;
-            fs::remove(path, ignored);
-        }
-    };
+    // The pictures wait under temporary names until the page is written: an export
+    // that fails or is killed leaves no picture the page does not show, and the next
+    // export removes what a killed one left.
+    const std::string base = GifBaseName(target.filename().string());
+    RemoveLeftoverSaves(folder.string(), [&base](std::string_view Name) {
+        return Name.starts_with(base) && Name.ends_with(".gif") &&
+               Name.size() > base.size() + 4 &&
+               Name.substr(base.size(), Name.size() - base.size() - 4)
+                       .find_first_not_of("0123456789") == std::string_view::npos;
+    });
+    std::vector<TStagedFile> pictures;
     THTMLWriter html(target.string());
-    html.GifWriter = [&written](const QImage& Bitmap, const std::string& Path) {
-        WriteGifPicture(Bitmap, Path);
-        written.push_back(Path);
+    html.GifWriter = [&pictures](const QImage& Bitmap, const std::string& Path) {
+        const std::string bytes = GifPictureBytes(Bitmap);
+        TStagedFile staged;
+        if (const std::error_code ec = StageFile(
+                Path, [&bytes](int Fd) { return WriteAll(Fd, bytes); }, staged)) {
+            throw std::runtime_error("Cannot write " + Path + ": " + ec.message());
+        }
+        pictures.push_back(std::move(staged));
     };
     try {
         DocumentHTML(Document, html);
     } catch (const std::exception& e) {
-        removeWritten();
         return TResult::Failure(e.what());
     }
     if (const std::error_code saved = SaveFileAtomically(target.string(), html.Text())) {
-        removeWritten();
         return TResult::Failure("Cannot write " + HtmlPath + ": " + saved.message());
+    }
+    for (TStagedFile& picture : pictures) {
+        if (const std::error_code ec = picture.Commit()) {
+            return TResult::Failure("Cannot write the pictures of " + HtmlPath + ": " +
+                                    ec.message());
+        }
     }
     return {};
 }
@@ -101,7 +118,7 @@ std::string ReportPlainText(THuxContents& Document)
 }
 
 TResult WriteReportOutputs(const TEIA& Eia, const std::string& FileName,
-                           const TReportOutputs& Outputs, int GraphType)
+                           const TReportOutputs& Outputs, TGraphType GraphType)
 {
     // The text and the RTF share the report document; paper and HTML have their own.
     std::unique_ptr<THuxContents> report;
@@ -146,7 +163,7 @@ TResult WriteReportOutputs(const TEIA& Eia, const std::string& FileName,
 }
 
 TResult ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
-                     int GraphType, TExportGraphs Graphs, const TAddPages& AddPages)
+                     TGraphType GraphType, TExportGraphs Graphs, const TAddPages& AddPages)
 {
     const std::unique_ptr<THuxContents> document =
         BuildExportDocument(Eia, FileName, GraphType, Graphs);
@@ -158,13 +175,13 @@ TResult ExportReport(const TEIA& Eia, const std::string& FileName, const std::st
 }
 
 TResult ExportReportHTML(const TEIA& Eia, const std::string& FileName,
-                         const std::string& HtmlPath, int GraphType)
+                         const std::string& HtmlPath, TGraphType GraphType)
 {
     return ExportReport(Eia, FileName, HtmlPath, GraphType, egPictures, {});
 }
 
 TResult ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
-                        int GraphType)
+                        TGraphType GraphType)
 {
     return ExportReport(Eia, FileName, PdfPath, GraphType, egDrawings, {});
 }

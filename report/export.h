@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/barcolors.h"
 #include "model/result.h"
 
 #include <QImage>
@@ -28,17 +29,17 @@ enum TExportGraphs {
 
 /// The histogram of an option as the export embeds it: fitted to the area its panels
 /// use, so it prints at true size within the page width.
-std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, int GraphType);
+std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, TGraphType GraphType);
 
 /// The option summary pages of Eia as the export embeds them: the graphs of the summary
 /// windows, moved to the left so that they fit the histogram's area.
-std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, int GraphType);
+std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, TGraphType GraphType);
 
 /// The histogram of an option as a document object: an embedded drawing, or a picture of it.
-std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, int GraphType,
+std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, TGraphType GraphType,
                                                   TExportGraphs Graphs);
 /// The option summary pages of Eia as document objects, in page order.
-std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, int GraphType,
+std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, TGraphType GraphType,
                                                               TExportGraphs Graphs);
 
 /**
@@ -48,12 +49,15 @@ std::vector<std::unique_ptr<THuxBrowseObject>> SummaryObjects(const TEIA& Eia, i
  * each, as the summary windows show them. The footer names FileName; the title is Eia's.
  */
 std::unique_ptr<THuxContents> BuildExportDocument(const TEIA& Eia, const std::string& FileName,
-                                                  int GraphType = 0,
+                                                  TGraphType GraphType = gtColor,
                                                   TExportGraphs Graphs = egDrawings);
 
 /// A drawing painted at its print size on the screen, on its background and without
 /// smoothed text, so that the picture keeps the few colours of the drawing.
 QImage DrawingBitmap(TDrawWindow& Drawing);
+/// The same painted in Reuse (made anew only when its size is not the drawing's), which
+/// it returns a shallow copy of.
+QImage DrawingBitmap(TDrawWindow& Drawing, QImage& Reuse);
 
 /**
  * Writes a bitmap as a GIF file, the HTML writer's GIF writer: transparency is put on
@@ -62,6 +66,10 @@ QImage DrawingBitmap(TDrawWindow& Drawing);
  * written; an old file of that name is then left as it was.
  */
 void WriteGifPicture(const QImage& Bitmap, const std::string& FileName);
+
+/// The bytes of the GIF file WriteGifPicture writes; throws std::runtime_error when the
+/// bitmap cannot be one.
+std::string GifPictureBytes(const QImage& Bitmap);
 
 /**
  * Writes Document as the HTML file HtmlPath with its pictures as GIF files beside it,
@@ -81,14 +89,14 @@ using TAddPages = std::function<void(THuxContents&)>;
  * given, written as HTML with GIF pictures (egPictures) or as PDF with drawings.
  */
 TResult ExportReport(const TEIA& Eia, const std::string& FileName, const std::string& OutPath,
-                     int GraphType, TExportGraphs Graphs, const TAddPages& AddPages);
+                     TGraphType GraphType, TExportGraphs Graphs, const TAddPages& AddPages);
 
 /// The export commands: the report of Eia (fully scored) as HTML with its histograms as
 /// GIF pictures, or as PDF with them as drawings. The footer names FileName.
 TResult ExportReportHTML(const TEIA& Eia, const std::string& FileName,
-                         const std::string& HtmlPath, int GraphType);
+                         const std::string& HtmlPath, TGraphType GraphType);
 TResult ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
-                        int GraphType);
+                        TGraphType GraphType);
 
 /// The plain text of Document as the clipboard gets it, in UTF-8 with CR LF line ends.
 std::string ReportPlainText(THuxContents& Document);
@@ -110,6 +118,6 @@ struct TReportOutputs {
  * written.
  */
 TResult WriteReportOutputs(const TEIA& Eia, const std::string& FileName,
-                           const TReportOutputs& Outputs, int GraphType);
+                           const TReportOutputs& Outputs, TGraphType GraphType);
 
 } // namespace orna

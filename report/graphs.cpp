@@ -46,7 +46,7 @@ std::unique_ptr<TGraphWindow> NewGraphWindow(const QString& Caption)
 
 } // namespace
 
-TGraphCounts::TGraphCounts(const TOption& Option, int GraphType)
+TGraphCounts::TGraphCounts(const TOption& Option, TGraphType GraphType)
     : Option(Option), GraphType(GraphType)
 {
     // The counts the report's summary table shows.
@@ -61,7 +61,7 @@ TGraphCounts::TGraphCounts(const TOption& Option, int GraphType)
     }
 }
 
-TBarStyle BarStyle(int GraphType, int TypeRow)
+TBarStyle BarStyle(TGraphType GraphType, int TypeRow)
 {
     const TRgb rgb = BarRgb(GraphType, TypeRow);
     const QColor color(rgb.R, rgb.G, rgb.B);
@@ -162,7 +162,7 @@ QString HistogramWindowName(const TOption& Option)
     return ToQString(Option.Code.view()) + " (histogram)";
 }
 
-void DrawHistogram(const TOption& Option, int GraphType, TDrawWindow& Window)
+void DrawHistogram(const TOption& Option, TGraphType GraphType, TDrawWindow& Window)
 {
     const TGraphCounts report(Option, GraphType);
 
@@ -208,7 +208,7 @@ QString SummaryCaption(int Page, int PageCount)
 }
 
 void DrawOptionSummaries(
-    const TEIA& EIA, int GraphType,
+    const TEIA& EIA, TGraphType GraphType,
     const std::function<TDrawWindow&(int Page, const QString& Caption)>& NewPage)
 {
     std::vector<TGraphCounts> reports;
@@ -251,14 +251,14 @@ void DrawOptionSummaries(
     }
 }
 
-std::unique_ptr<TGraphWindow> MakeHistogramWindow(const TOption& Option, int GraphType)
+std::unique_ptr<TGraphWindow> MakeHistogramWindow(const TOption& Option, TGraphType GraphType)
 {
     auto window = NewGraphWindow(HistogramCaption(Option));
     DrawHistogram(Option, GraphType, *window);
     return window;
 }
 
-std::vector<std::unique_ptr<TGraphWindow>> MakeSummaryWindows(const TEIA& EIA, int GraphType)
+std::vector<std::unique_ptr<TGraphWindow>> MakeSummaryWindows(const TEIA& EIA, TGraphType GraphType)
 {
     std::vector<std::unique_ptr<TGraphWindow>> windows;
     DrawOptionSummaries(EIA, GraphType, [&windows](int, const QString& Caption) -> TDrawWindow& {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/barcolors.h"
+#include "model/barcolors.h"
 
 #include <QColor>
 #include <QString>
@@ -23,12 +23,12 @@ class TEIA;
  * range band (1 "-E" .. 11 "E"), per type row (1 PC .. 4 EO) and in total (row 5).
  */
 struct TGraphCounts {
-    explicit TGraphCounts(const TOption& Option, int GraphType = gtColor);
+    explicit TGraphCounts(const TOption& Option, TGraphType GraphType = gtColor);
 
     const TOption& Option;
     /// [row 1..5][band 1..11]; index 0 of either is unused.
     std::array<std::array<int, 12>, 6> ScoreCounts{};
-    int GraphType;
+    TGraphType GraphType;
     /// The largest count of rows 1..4, and of row 5; each at least 1.
     int MaxTypeCount = 1;
     int MaxTotalCount = 1;
@@ -39,7 +39,7 @@ struct TBarStyle {
     QColor Color;
     int BrushStyle;
 };
-TBarStyle BarStyle(int GraphType, int TypeRow);
+TBarStyle BarStyle(TGraphType GraphType, int TypeRow);
 
 /// The text of band 1..11 ("-E" .. "E"); empty for any other index.
 QString GraphBandText(int Band);
@@ -58,7 +58,7 @@ QString HistogramCaption(const TOption& Option);
 QString HistogramWindowName(const TOption& Option);
 
 /// Draws the histogram graph of one option: its title and five panels.
-void DrawHistogram(const TOption& Option, int GraphType, TDrawWindow& Window);
+void DrawHistogram(const TOption& Option, TGraphType GraphType, TDrawWindow& Window);
 
 /// How many summary pages the options need (six options a page).
 int SummaryPageCount(const TEIA& EIA);
@@ -70,12 +70,12 @@ QString SummaryCaption(int Page, int PageCount);
  * window, which gets the caption, the legend (unless all black) and up to six panels.
  */
 void DrawOptionSummaries(
-    const TEIA& EIA, int GraphType,
+    const TEIA& EIA, TGraphType GraphType,
     const std::function<TDrawWindow&(int Page, const QString& Caption)>& NewPage);
 
 /// The graph windows of an option's histogram and of all summary pages, for output
 /// without a screen: not shown, sized as the graph child window sizes its drawing.
-std::unique_ptr<TGraphWindow> MakeHistogramWindow(const TOption& Option, int GraphType);
-std::vector<std::unique_ptr<TGraphWindow>> MakeSummaryWindows(const TEIA& EIA, int GraphType);
+std::unique_ptr<TGraphWindow> MakeHistogramWindow(const TOption& Option, TGraphType GraphType);
+std::vector<std::unique_ptr<TGraphWindow>> MakeSummaryWindows(const TEIA& EIA, TGraphType GraphType);
 
 } // namespace orna

@@ -6,11 +6,14 @@
 #include "platform/canvas.h"
 #include "platform/formats.h"
 #include "platform/metrics.h"
+#include "platform/textcache.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace orna {
 
@@ -18,10 +21,35 @@ namespace {
 
 TCanvas* gMeasuring = nullptr;
 
-std::unordered_map<std::string, int>& WidthCache()
+/// Widths of texts in pixels, and the lines titles are wrapped into (a title that recurs
+/// in later options is not shaped again).
+struct TWidthCache {
+    TTextCache<int> Widths;
+    TTextCache<TStringList> Lines;
+    void clear()
+    {
+        Widths.clear();
+        Lines.clear();
+    }
+};
+
+TWidthCache& WidthCache()
 {
-    static std::unordered_map<std::string, int> widths;
+    static TWidthCache widths;
     return widths;
+}
+
+std::string FontKey(const TFont& Font)
+{
+    std::string key = Font.Name;
+    key += '\0';
+    key += std::to_string(Font.Size) + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "") + '\0';
+    return key;
+}
+
+double PixelsToCm(double Pixels)
+{
+    return std::max(0.0, Pixels / (ScreenPixelsPerInch() / 2.54)) * 1.1;
 }
 
 /// The canvas text is measured on when no window is at hand. It goes with the
@@ -48,47 +76,73 @@ double TextWidthCm(const std::string& Text, const TFont& Font)
 {
     // Shaping text is by far the dearest step of building a report, and the same titles
     // come back in every option, so widths are remembered.
-    auto& widths = WidthCache();
-    std::string key = Font.Name;
-    key += '\0';
-    key += std::to_string(Font.Size) + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "") + '\0';
+    auto& widths = WidthCache().Widths;
+    std::string key = FontKey(Font);
     key += Text;
-    auto it = widths.find(key);
-    if (it == widths.end()) {
-        if (widths.size() > 50000) {
-            widths.clear();
-        }
+    const int* known = widths.Find(key);
+    int pixels = known ? *known : 0;
+    if (!known) {
         // The canvas is ours alone, so it keeps the last font instead of restoring the
         // one before: setting a font costs more than measuring with it.
         TCanvas& canvas = MeasuringCanvas();
         canvas.SetFont(Font);
-        it = widths.emplace(std::move(key), canvas.TextWidth(Text)).first;
+        pixels = canvas.TextWidth(Text);
+        widths.Add(std::move(key), pixels);
     }
-    const int pixels = it->second;
-    const double cm = std::max(0.0, pixels / (ScreenPixelsPerInch() / 2.54));
-    return cm * 1.1;
+    return PixelsToCm(pixels);
 }
 
 TStringList WrapText(const std::string& Text, const TFont& Font, double Limit)
 {
+    std::string key = FontKey(Font);
+    key.append(reinterpret_cast<const char*>(&Limit), sizeof Limit);
+    key += Text;
+    if (const TStringList* known = WidthCache().Lines.Find(key)) {
+        return *known;
+    }
     TStringList lines;
     std::string text = Text;
-    auto width = [&](std::size_t n) { return TextWidthCm(text.substr(0, n), Font); };
-    while (TextWidthCm(text, Font) > Limit) {
+    for (;;) {
+        // Where each prefix ends within one shaping of the text answers how it stands to
+        // the limit, unless it ends nearer the limit than a prefix measured alone can
+        // differ from it (a line's height); only those few are measured alone, so the
+        // lines are those of measuring every prefix alone.
+        TCanvas& canvas = MeasuringCanvas();
+        canvas.SetFont(Font);
+        const std::vector<double> ends = canvas.TextPositions(text);
+        const double margin = PixelsToCm(canvas.TextHeight(text) + 1);
+        // Whether the first n characters are wider than the limit, or (Reach) reach it.
+        auto beyond = [&](std::size_t n, bool Reach) {
+            if (!ends.empty()) {
+                const double cm = PixelsToCm(ends[n]);
+                if (cm >= Limit + margin) {
+                    return true;
+                }
+                if (cm < Limit - margin) {
+                    return false;
+                }
+            }
+            const double width = TextWidthCm(text.substr(0, n), Font);
+            return Reach ? width >= Limit : width > Limit;
+        };
+        if (!beyond(text.size(), false)) {
+            break;
+        }
+        auto reaches = [&](std::size_t n) { return beyond(n, true); };
         // The smallest prefix reaching the limit. Prefix widths grow with their length,
         // so it is found by bisection and then checked against the prefix before it.
         std::size_t lo = 1;
         std::size_t hi = text.size();
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            if (width(mid) >= Limit) {
+            if (reaches(mid)) {
                 hi = mid;
             } else {
                 lo = mid + 1;
             }
         }
         std::size_t n = lo;
-        while (n > 1 && width(n - 1) >= Limit) {
+        while (n > 1 && reaches(n - 1)) {
             --n;
         }
         // A space at 1-based positions n-1 down to 1.
@@ -112,6 +166,7 @@ TStringList WrapText(const std::string& Text, const TFont& Font, double Limit)
     if (!text.empty()) {
         lines.push_back(text);
     }
+    WidthCache().Lines.Add(std::move(key), lines);
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/browseobj.h"
+#include "model/barcolors.h"
 #include "model/eiadef.h"
 #include "platform/graphics.h"
 
@@ -33,7 +34,7 @@ public:
     const TOption& Option;
     /// [1..5][1..11]: rows PC, BE, SC, EO and the totals; index 0 unused.
     std::array<std::array<int, BandCount + 1>, 6> ScoreCounts{};
-    int GraphType = 0;
+    TGraphType GraphType = gtColor;
     int MaxTypeCount = 1;
     int MaxTotalCount = 1;
 

@@ -6,6 +6,7 @@
 #include "model/eiadef.h"
 #include "report/export.h"
 #include "report/report.h"
+#include "sensitivity/pagetables.h"
 #include "sensitivity/sensitivity.h"
 
 #include <QWidget>
@@ -18,36 +19,9 @@ const char* const SensitivityCaption = "ORNA sensitivity";
 namespace
 {
 
-const TFont kHeadingFont("TimesNewRoman", 14, true);
-
-void AddHeading(THuxContents& Document, const std::string& Text)
-{
-    Document.FontSet(kHeadingFont);
-    Document.AddLines(WrapText(Text, kHeadingFont, 17.0));
-    Document.FontSet(Document.DefaultFont);
-}
-
-/// A table with its blank line after it, kept on one page as the report keeps its own.
-void AddBlock(THuxContents& Document, std::unique_ptr<THuxTable> Table)
-{
-    Document.BlockBegin();
-    Document.AddObject(std::move(Table));
-    Document.AddText(" ");
-    Document.BlockEnd();
-}
-
-void SetSizes(THuxTable& Table, std::initializer_list<double> Widths)
-{
-    Table.SetAutoSize(false);
-    Table.SetHeadingHeightCm(0.6);
-    int col = 0;
-    for (const double width : Widths) {
-        Table.SetColDecimals(col, 0);
-        Table.SetColWidthCm(col, width);
-        Table.HeadingCell(col)->Alignment = caCenter;
-        ++col;
-    }
-}
+using pages::AddBlock;
+using pages::AddHeading;
+using pages::SetSizes;
 
 /// The changes as lines no wider than Limit cm, broken only between two changes.
 TStringList ChangeLines(const TComponentSensitivity& Component, const TFont& Font, double Limit)
@@ -210,7 +184,7 @@ TAddPages SensitivityPagesAfterReport(const TEIA& Eia)
 }
 
 TResult ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
-                                    const std::string& OutPath, int GraphType, bool Html)
+                                    const std::string& OutPath, TGraphType GraphType, bool Html)
 {
     return ExportReport(Eia, FileName, OutPath, GraphType, Html ? egPictures : egDrawings,
                         SensitivityPagesAfterReport(Eia));

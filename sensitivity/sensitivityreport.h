@@ -40,7 +40,7 @@ TAddPages SensitivityPagesAfterReport(const TEIA& Eia);
  * the option summaries, written as HTML with GIF pictures or as PDF.
  */
 TResult ExportReportWithSensitivity(const TEIA& Eia, const std::string& FileName,
-                                    const std::string& OutPath, int GraphType, bool Html);
+                                    const std::string& OutPath, TGraphType GraphType, bool Html);
 
 /**
  * Shows the sensitivity pages of Eia, which must be fully scored, in a browse window

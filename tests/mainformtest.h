@@ -5,15 +5,32 @@
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "browse/browser.h"
+#include "dialogs/selbarty.h"
 #include "platform/prompt.h"
 #include "tests/guitest.h"
 
+#include <QApplication>
 #include <QObject>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
+
+/// Takes the first item of the graph-type question once it is up.
+inline void AnswerGraphType()
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        if (auto* dialog = qobject_cast<orna::TSelectGraphTypeDlg*>(QApplication::activeModalWidget())) {
+            dialog->accept();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
 
 class TMainFormTest : public QObject
 {

@@ -6,6 +6,8 @@
 
 #include "draw/gifunit.h"
 #include "draw/grafcomp.h"
+#include "draw/pngunit.h"
+#include "model/parallelload.h"
 #include "platform/devicesave.h"
 #include "report/graphs.h"
 
@@ -17,11 +19,17 @@
 #include <QPdfWriter>
 
 #include <cstdlib>
+#include <sys/resource.h>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <map>
+#include <new>
+#include <optional>
 #include <set>
+#include <system_error>
 
 namespace orna::cli
 {
@@ -65,20 +73,159 @@ std::string FileBase(const std::string& Wanted, const std::string& Fallback,
 }
 
 /// The drawing at true size, as printed, on a white picture of the drawing's extent.
-QImage RenderImage(TDrawWindow& Window, bool Antialiased)
+/// Image is reused when it has the size, so a run of graphs clears no fresh memory.
+void RenderImage(TDrawWindow& Window, bool Antialiased, QImage& Image)
 {
     const double pixelsPerCm = PictureDpi / 2.54;
-    QImage image(static_cast<int>(std::ceil(Window.XinCm() * pixelsPerCm)),
-                 static_cast<int>(std::ceil(Window.YinCm() * pixelsPerCm)), QImage::Format_RGB32);
-    const int dpm = static_cast<int>(std::lround(PictureDpi / 0.0254));
-    image.setDotsPerMeterX(dpm);
-    image.setDotsPerMeterY(dpm);
-    image.fill(Qt::white);
-    QPainter painter(&image);
+    const QSize size(static_cast<int>(std::ceil(Window.XinCm() * pixelsPerCm)),
+                     static_cast<int>(std::ceil(Window.YinCm() * pixelsPerCm)));
+    if (Image.size() != size) {
+        Image = QImage(size, QImage::Format_RGB32);
+        // Qt gives a null image when the pixels cannot be had.
+        if (Image.isNull())
+            throw std::bad_alloc();
+        const int dpm = static_cast<int>(std::lround(PictureDpi / 0.0254));
+        Image.setDotsPerMeterX(dpm);
+        Image.setDotsPerMeterY(dpm);
+    }
+    Image.fill(Qt::white);
+    QPainter painter(&Image);
     painter.setRenderHint(QPainter::TextAntialiasing, Antialiased);
-    Window.PrintDrawing(image, &painter);
-    return image;
+    Window.PrintDrawing(Image, &painter);
 }
+
+/// The bytes of a picture file, or why there are none.
+struct TEncoded {
+    std::string Bytes;
+    std::string Error;
+};
+
+/// Up to three encoders beside the drawing; on one core, or under an address-space limit
+/// (every thread's heap and stack take their share of it), the encoding runs in turn.
+int EncoderThreads()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return 0;
+    return static_cast<int>(std::min<std::size_t>(UsableCores() - 1, 3));
+}
+
+/**
+ * The PNG and GIF pictures of a run. A graph is drawn on this thread (the drawing is a
+ * widget's) and encoded on another core while the next is drawn; the files are written
+ * here in turn, so the names printed, the files left after a failure and the messages
+ * are those of one graph after the other. Each slot's buffers serve graph after graph.
+ */
+class TPictureQueue
+{
+public:
+    explicit TPictureQueue(TFormat Format)
+        : m_format(Format),
+          m_workers(EncoderThreads()),
+          m_slots(static_cast<std::size_t>(m_workers + 1))
+    {
+    }
+    TPictureQueue(const TPictureQueue&) = delete;
+    TPictureQueue& operator=(const TPictureQueue&) = delete;
+    ~TPictureQueue()
+    {
+        for (TPending& p : m_pending)
+            if (p.Result.valid())
+                p.Result.wait();
+    }
+
+    /// Draws Window and hands it to an encoder; false when a file before it failed.
+    bool Add(TDrawWindow& Window, const std::string& Path)
+    {
+        if (m_pending.size() == m_slots.size() && !WriteOldest())
+            return false;
+        TSlot& slot = m_slots[m_next];
+        m_next = (m_next + 1) % m_slots.size();
+        // Without smoothed text a GIF keeps the few colours of the graph.
+        RenderImage(Window, m_format == fmPng, slot.Image);
+        auto job = [this, &slot] { return Encode(slot); };
+        std::future<TEncoded> result;
+        if (m_workers != 0) {
+            try {
+                result = std::async(std::launch::async, job);
+            } catch (const std::system_error&) {
+                // No thread to be had (memory or a limit): encoded here instead.
+            }
+        }
+        if (!result.valid()) {
+            std::promise<TEncoded> done;
+            done.set_value(job());
+            result = done.get_future();
+        }
+        m_pending.push_back({Path, std::move(result)});
+        return true;
+    }
+
+    /// Writes what is still being encoded; false when a file failed.
+    bool Finish()
+    {
+        while (!m_pending.empty())
+            if (!WriteOldest())
+                return false;
+        return true;
+    }
+
+private:
+    struct TSlot {
+        QImage Image;
+        TPngEncoder Png;
+        TByteArray2D Indexes;
+    };
+    struct TPending {
+        std::string Path;
+        std::future<TEncoded> Result;
+    };
+
+    TEncoded Encode(TSlot& Slot) const
+    {
+        const QImage& image = Slot.Image;
+        const auto* rows = reinterpret_cast<const std::uint32_t*>(image.constBits());
+        const auto stride = static_cast<std::size_t>(image.bytesPerLine()) / 4;
+        try {
+            if (m_format == fmPng)
+                return {Slot.Png.Encode(rows, stride, image.width(), image.height(),
+                                        image.dotsPerMeterX()),
+                        {}};
+            TGifColorTable table;
+            GatherRowColors(rows, stride, image.width(), image.height(), table, Slot.Indexes);
+            PadGifColorCount(table);
+            TGifFile file;
+            file.AddImage(table, Slot.Indexes);
+            return {file.WriteToString(), {}};
+        } catch (const std::bad_alloc&) {
+            return {{}, "Not enough memory to encode it"};
+        } catch (const std::exception& e) {
+            return {{}, e.what()};
+        }
+    }
+
+    bool WriteOldest()
+    {
+        TPending pending = std::move(m_pending.front());
+        m_pending.pop_front();
+        const TEncoded encoded = pending.Result.get();
+        if (!encoded.Error.empty()) {
+            std::cerr << "Cannot write " << pending.Path << ": " << encoded.Error << "\n";
+            return false;
+        }
+        if (!WriteOutput(pending.Path, encoded.Bytes))
+            return false;
+        std::cout << pending.Path << "\n";
+        return true;
+    }
+
+    TFormat m_format;
+    int m_workers;
+    std::vector<TSlot> m_slots;
+    std::size_t m_next = 0;
+    // After the slots: destroyed first, so no encoder outlives its slot.
+    std::deque<TPending> m_pending;
+};
 
 bool SaveFile(const std::string& Path, const std::function<bool(QIODevice&)>& Write)
 {
@@ -89,12 +236,13 @@ bool SaveFile(const std::string& Path, const std::function<bool(QIODevice&)>& Wr
     return true;
 }
 
-bool WriteGraph(TGraphWindow& Window, TFormat Format, const std::string& Path)
+/// An SVG or PDF graph (the pictures go through TPictureQueue).
+bool WriteVectorGraph(TGraphWindow& Window, TFormat Format, const std::string& Path)
 {
     switch (Format) {
     case fmPng:
-        return SaveFile(
-            Path, [&](QIODevice& out) { return RenderImage(Window, true).save(&out, "PNG"); });
+    case fmGif:
+        break;
     case fmSvg: {
         // A control 800 pixels wide shows 21.17 cm across, so the picture is at true size
         // on a 96 dpi screen; its height follows the graph window's own rule.
@@ -115,25 +263,6 @@ bool WriteGraph(TGraphWindow& Window, TFormat Format, const std::string& Path)
             Window.PrintDrawing(writer);
             return true;
         });
-    case fmGif: {
-        // Without smoothed text the picture keeps the few colours of the graph.
-        const QImage image = RenderImage(Window, false);
-        TGifBitmap bitmap(image.width(), image.height());
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            std::copy(row, row + image.width(), bitmap.ScanLine(y));
-        }
-        try {
-            SaveBitmapAsGif(bitmap, Path);
-        } catch (const std::filesystem::filesystem_error& e) {
-            std::cerr << "Cannot write " << Path << ": " << e.code().message() << "\n";
-            return false;
-        } catch (const std::exception& e) {
-            std::cerr << "Cannot write " << Path << ": " << e.what() << "\n";
-            return false;
-        }
-        return true;
-    }
     }
     return false;
 }
@@ -159,19 +288,19 @@ int CmdGraphs(const Args& A)
     if (!formats.count(formatName)) {
         return UsageError("unknown format " + formatName);
     }
-    const std::optional<int> graphType = GraphTypeOption(p);
-    if (!graphType) {
+    const std::optional<TGraphType> type = GraphTypeOption(p);
+    if (!type) {
         return UsageError("unknown graph type " + *p.Get("--type"));
     }
+    const TGraphType graphType = *type;
     const TFormat format = formats.at(formatName);
 
     TEIA eia;
     if (!LoadAssessment(p.Positional[0], eia)) {
         return exitBadInput;
     }
-    if (!eia.MatrixFilled()) {
-        std::cerr << "The ORNA matrix is not filled\n";
-        return exitNotFilled;
+    if (const int rc = RefuseNotFilled(eia); rc != exitOk) {
+        return rc;
     }
 
     std::error_code ec;
@@ -184,6 +313,21 @@ int CmdGraphs(const Args& A)
     EnsureGuiApplication();
     const std::string extension = "." + formatName;
     std::set<std::string> used;
+    std::optional<TPictureQueue> pictures;
+    if (format == fmPng || format == fmGif) {
+        pictures.emplace(format);
+    }
+    // True when the graph is written (or on its way); its name is printed once it is.
+    auto write = [&](TGraphWindow& Window, const std::string& Path) {
+        if (pictures) {
+            return pictures->Add(Window, Path);
+        }
+        if (!WriteVectorGraph(Window, format, Path)) {
+            return false;
+        }
+        std::cout << Path << "\n";
+        return true;
+    };
     auto path = [&](const std::string& Base) {
         return (std::filesystem::path(*out) / (Base + extension)).string();
     };
@@ -197,21 +341,19 @@ int CmdGraphs(const Args& A)
         const TOption& option = *eia.Options.Items(k);
         const std::string name =
             path(FileBase(Utf8(option.Code), "option-" + std::to_string(k + 1), used));
-        auto window = MakeHistogramWindow(option, *graphType);
-        if (!WriteGraph(*window, format, name)) {
+        auto window = MakeHistogramWindow(option, graphType);
+        if (!write(*window, name)) {
             return exitBadInput;
         }
-        std::cout << name << "\n";
     }
-    auto pages = MakeSummaryWindows(eia, *graphType);
+    auto pages = MakeSummaryWindows(eia, graphType);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::string name = path(summaryNames.at(i));
-        if (!WriteGraph(*pages[i], format, name)) {
+        if (!write(*pages[i], name)) {
             return exitBadInput;
         }
-        std::cout << name << "\n";
     }
-    return exitOk;
+    return !pictures || pictures->Finish() ? exitOk : exitBadInput;
 }
 
 } // namespace orna::cli

@@ -17,21 +17,22 @@ int CmdToXlsx(const Args& A)
     if (const TResult parsed = ParseArgs(A, {"-o", "--type"}, p); !parsed) {
         return UsageError(parsed.Message());
     }
-    const auto out = p.Get("-o");
+    const auto out = p.Output("-o");
     if (!out || out->empty()) {
         return UsageError("to-xlsx needs -o OUT.xlsx");
     }
-    const std::optional<int> graphType = GraphTypeOption(p);
-    if (!graphType) {
+    const std::optional<TGraphType> type = GraphTypeOption(p);
+    if (!type) {
         return UsageError("unknown graph type " + *p.Get("--type"));
     }
+    const TGraphType graphType = *type;
     if (p.Positional.size() != 1) {
         return UsageError("to-xlsx takes one assessment file");
     }
     if (!LoadAssessment(p.Positional[0], eia)) {
         return exitBadInput;
     }
-    if (const TResult saved = SaveWorkbook(eia, *out, *graphType); !saved) {
+    if (const TResult saved = SaveWorkbook(eia, *out, graphType); !saved) {
         std::cerr << saved.Message() << "\n";
         return exitBadInput;
     }

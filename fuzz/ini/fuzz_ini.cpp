@@ -1,7 +1,7 @@
 // The settings file reader on any bytes: it reads every key without failing, and what it
 // writes back reads back to the same file.
 
-#include "app/inifile.h"
+#include "model/inifile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -9,6 +9,7 @@
 #include "platform/formats.h"
 #include "platform/metrics.h"
 #include "platform/prompt.h"
+#include "tests/guitest.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -104,6 +106,11 @@ private:
         m_browser->PrintButton = Buttons;
         m_browser->Caption = QStringLiteral("Test");
         THuxBrowseForm* form = m_browser->ShowDocument(std::move(Document));
+        // Under a window manager the size the window was mapped with comes back later:
+        // resized before that, the window would take it again.
+        if (!QTest::qWaitForWindowExposed(form)) {
+            qWarning("browse window not exposed");
+        }
         form->resize(Size);
         QCoreApplication::processEvents();
         return form;
@@ -314,6 +321,29 @@ private slots:
         PaintView(*form);
         QCOMPARE(form->FirstVisible, first);
         SystemPrinter().setOutputFileName(QString());
+    }
+
+    void previewKeepsTheView()
+    {
+        THuxBrowseForm* form = Open(LinesDocument(300));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        form->ScrollBarV->setValue(15000);
+        PaintView(*form);
+        THuxBrowseObject* first = form->FirstVisible;
+        // The window is disabled while the preview is up, and paints in that state.
+        bool disabledWhileOpen = false;
+        OnDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& Dialog) {
+            disabledWhileOpen = !form->isEnabled();
+            form->PaintBox->repaint();
+            Dialog.reject();
+        });
+        form->PreviewButtonClick();
+        QVERIFY(disabledWhileOpen);
+        QVERIFY(form->isEnabled());
+        QCOMPARE(form->ScrollBarV->value(), 15000);
+        PaintView(*form);
+        QCOMPARE(form->FirstVisible, first);
     }
 
     void malformedFontTokenPaintsAsAnUnknownOne()

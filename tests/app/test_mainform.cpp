@@ -4,12 +4,13 @@
 
 #include "app/fgraph.h"
 #include "app/help.h"
-#include "app/inifile.h"
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "app/statbar.h"
 #include "browse/bform.h"
+#include "desktop/recentfiles.h"
 #include "dialogs/eiadesc.h"
+#include "dialogs/matrix.h"
 #include "dialogs/optdlg.h"
 #include "dialogs/optedit.h"
 #include "dialogs/selbarty.h"
@@ -17,16 +18,23 @@
 #include "draw/drawobjects.h"
 #include "draw/grafcomp.h"
 #include "model/eiadef.h"
+#include "model/inifile.h"
 #include "platform/clipboard.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
 #include "tests/guitest.h"
+#include "tests/sanitizers.h"
+#include "bench/generate.h"
 #include "tests/mainformtest.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,26 +46,23 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
-#include <QScreen>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -286,6 +291,19 @@ protected:
     }
 };
 
+/// The process's address space in use, from /proc.
+rlim_t VirtualSize()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:")) {
+            return rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) << 10;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestMainForm : public TMainFormTest {
@@ -294,7 +312,7 @@ class TestMainForm : public TMainFormTest {
 private:
 
     /// The dam example's report and graphs, with the graph type answered.
-    void MakeDamReport(int GraphType = 0)
+    void MakeDamReport(TGraphType GraphType = gtColor)
     {
         Open({DamFile});
         QVERIFY(CurrentEIA);
@@ -571,18 +589,131 @@ private slots:
         EIASaved = false;
         m_prompts->FileNames = {m_dir->filePath(QStringLiteral("no/such/folder/x.orn"))};
         form.FileSave();
-        // The message gives the system's reason after its own words.
+        // The message names the file and gives the system's reason after its own words.
         QCOMPARE(m_prompts->Asked.last(),
-                 QStringLiteral("error: Error saving file: No such file or directory"));
+                 QStringLiteral("error: Error saving file ") +
+                     m_dir->filePath(QStringLiteral("no/such/folder/x.orn")) +
+                     QStringLiteral(": No such file or directory"));
         QVERIFY(!EIASaved);
         QCOMPARE(CurrentFileName, target);
         QCOMPARE(form.StatusBar()->PanelText(3), QStringLiteral("copy.orn"));
+
+        // Beyond a file size limit, as on a full disk, the program keeps running with its
+        // unsaved work, and no temporary file stays.
+        {
+            rlimit was = {};
+            ::getrlimit(RLIMIT_FSIZE, &was);
+            const rlimit small{1024, was.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const QString big = m_dir->filePath(QStringLiteral("limited.orn"));
+            m_prompts->FileNames = {big};
+            form.FileSave();
+            ::setrlimit(RLIMIT_FSIZE, &was);
+            QCOMPARE(m_prompts->Asked.last(),
+                     QStringLiteral("error: Error saving file ") + big + QStringLiteral(": File too large"));
+            QVERIFY(!EIASaved);
+            QCOMPARE(QDir(m_dir->path())
+                         .entryList({QStringLiteral("*limited.orn*")}, QDir::Files | QDir::Hidden),
+                     QStringList());
+        }
 
         // A cancelled dialog saves nothing.
         const int asked = int(m_prompts->Asked.size());
         form.FileSave();
         QCOMPARE(m_prompts->Asked.size(), asked + 1);
         QVERIFY(!EIASaved);
+    }
+
+    void replacingTheAssessmentClosesItsWindows_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"open", "recent", "new", "import"}) {
+            QTest::newRow(how) << how;
+        }
+    }
+    void replacingTheAssessmentClosesItsWindows()
+    {
+        QFETCH(QString, how);
+        const QString other = m_dir->filePath(QStringLiteral("other.orn"));
+        QVERIFY(QFile::copy(DamFile, other));
+        const QString csv = m_dir->filePath(QStringLiteral("in.csv"));
+        WriteAll(csv,
+                 "option_code,option_title,component_code,component_title,type,A1,A2,B1,B2,B3\r\n"
+                 "OP1,Weir,PC1,Silt,PC,1,1,1,1,1\r\n");
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        form.RecentFiles()->Add(other);
+        QCOMPARE(SubWindows().size(), 5);
+        if (how == QLatin1String("open")) {
+            m_prompts->FileNames = {other};
+            form.FileOpen();
+        } else if (how == QLatin1String("recent")) {
+            form.RecentFiles()->Items().first()->trigger();
+        } else if (how == QLatin1String("new")) {
+            form.FileNew();
+        } else {
+            m_prompts->FileNames = {csv};
+            form.Action(QStringLiteral("FileImportCsvItem"))->trigger();
+        }
+        QVERIFY(CurrentFileName != QFileInfo(DamFile).absoluteFilePath());
+        QCOMPARE(SubWindows().size(), 0);
+        QCOMPARE(form.lbWindows->count(), 0);
+    }
+
+    void anEditThatChangesTheAssessmentClosesItsWindows()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        QCOMPARE(SubWindows().size(), 5);
+        // Cancelled, or finished without a change: the windows still show the assessment.
+        for (const char* button : {"btnCancel", "btnFinish"}) {
+            OnDialog<TMatrixDlg>([button](TMatrixDlg& Dialog) {
+                QTest::mouseClick(Dialog.findChild<QPushButton*>(QLatin1String(button)),
+                                  Qt::LeftButton);
+            });
+            form.EIAMatrix();
+            QCOMPARE(SubWindows().size(), 5);
+        }
+        // One score changed: no window shows, prints or copies the old figures.
+        const int before = CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1];
+        OnDialog<TMatrixDlg>([before](TMatrixDlg& Dialog) {
+            Dialog.sgMatrix->item(0, 1)->setText(QString::number(before == 4 ? 3 : before + 1));
+            QTest::mouseClick(Dialog.btnFinish, Qt::LeftButton);
+        });
+        form.EIAMatrix();
+        QVERIFY(CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1] != before);
+        QCOMPARE(SubWindows().size(), 0);
+        QCOMPARE(form.lbWindows->count(), 0);
+    }
+
+    void runningOutOfMemoryNamesItAndKeepsTheWork()
+    {
+        if (ORNA_TEST_SANITIZED) {
+            QSKIP("the sanitizers' shadow memory does not fit in an address-space limit");
+        }
+        TMainForm& form = Open({DamFile});
+        CurrentEIA = orna::bench::GenerateAssessment(4, 30000);
+        EIASaved = false;
+        // Room for the program as it is, too little for the report of 120,000 components.
+        rlimit was = {};
+        ::getrlimit(RLIMIT_AS, &was);
+        const rlimit tight{VirtualSize() + (48 << 20), was.rlim_max};
+        ::setrlimit(RLIMIT_AS, &tight);
+        // The report runs out before it asks for the graph type; were it to ask, the
+        // question is closed, and the test fails on the message.
+        QTimer::singleShot(5000, &form, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->close();
+            }
+        });
+        form.EIAMakeReport();
+        ::setrlimit(RLIMIT_AS, &was);
+        QCOMPARE(m_prompts->Asked.last(),
+                 QStringLiteral("error: Not enough memory to finish this command. Close other "
+                                "windows or programs and try again."));
+        QVERIFY(form.isVisible());
+        QVERIFY(!EIASaved);
+        QCOMPARE(CurrentEIA->Options.Count(), 4);
     }
 
     void exitAsksAboutUnsavedWork()
@@ -628,7 +759,8 @@ private slots:
         QVERIFY(browse->OkButton->isHidden() && browse->PrintButton->isHidden());
         browse->CopyDocument();
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"));
+                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"
+                                "Option OP1, component BE1 has no score for A1, A2, B1, B2, B3\r\n"));
         QVERIFY(m_prompts->Asked.isEmpty());
     }
 
@@ -910,6 +1042,7 @@ private slots:
         // The report alone, for its page count.
         const QString alone = m_dir->filePath(QStringLiteral("report.pdf"));
         SystemPrinter().setOutputFileName(alone);
+        m_prompts->FileNames = {alone};
         form.ClientArea()->setActiveSubWindow(subs[0]);
         form.FilePrint();
         const int reportPages = PdfPages(alone);
@@ -919,7 +1052,7 @@ private slots:
         form.ClientArea()->setActiveSubWindow(subs[0]);
         form.ClientArea()->setActiveSubWindow(subs[2]);
         const QString all = m_dir->filePath(QStringLiteral("all.pdf"));
-        SystemPrinter().setOutputFileName(all);
+        m_prompts->FileNames = {all};
         QList<QWidget*> order;
         QStringList panel;
         connect(&form, &TMainForm::PrintingWindow, this, [&](QWidget* Window) {
@@ -931,8 +1064,12 @@ private slots:
         QCOMPARE(order, (QList<QWidget*>{subs[1]->widget(), subs[4]->widget(), subs[3]->widget(),
                                          subs[0]->widget(), subs[2]->widget()}));
         QCOMPARE(panel.first(), QStringLiteral(" **** Printing ****"));
-        QCOMPARE(form.StatusBar()->PanelText(1), QString());
-        QVERIFY(m_prompts->Asked.isEmpty());
+        QCOMPARE(form.StatusBar()->PanelText(1), QStringLiteral("Printed to ") + all);
+        // Printing into a file, each print asks for it, proposing the assessment's name.
+        QCOMPARE(m_prompts->Asked, (QStringList{QStringLiteral("save: Print to file"),
+                                                QStringLiteral("save: Print to file")}));
+        QCOMPARE(m_prompts->Proposed,
+                 QFileInfo(DamFile).absolutePath() + QStringLiteral("/dam.pdf"));
 
         // Every window's pages in the one file, in that order.
         QCOMPARE(PdfPages(all), 4 + reportPages);
@@ -946,8 +1083,12 @@ private slots:
         QVERIFY(PdfText(all, 4).contains(QStringLiteral("Summary of scores")));
         QVERIFY(PdfText(all, 4 + reportPages).contains(title(1)));
 
-        // Print prints the active window alone.
+        // Print prints the active window alone; a cancelled question prints nothing.
         order.clear();
+        form.FilePrint();
+        QVERIFY(order.isEmpty());
+        QCOMPARE(PdfPages(all), 4 + reportPages);
+        m_prompts->FileNames = {all};
         form.FilePrint();
         QCOMPARE(order, QList<QWidget*>{subs[2]->widget()});
         QCOMPARE(PdfPages(all), 1);
@@ -1056,6 +1197,7 @@ private slots:
         const QString pdf = m_dir->filePath(QStringLiteral("graph.pdf"));
         SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
         SystemPrinter().setOutputFileName(pdf);
+        m_prompts->FileNames = {pdf};
         form.FilePrint();
         QVERIFY(QFileInfo(pdf).size() > 500);
         form.FileCopy();
@@ -1082,8 +1224,9 @@ private slots:
         QTRY_COMPARE(m_prompts->Asked, QStringList{"error: Wrong PenStyle in LineThick"});
         SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
         SystemPrinter().setOutputFileName(m_dir->filePath(QStringLiteral("graph.pdf")));
+        m_prompts->FileNames = {m_dir->filePath(QStringLiteral("graph.pdf"))};
         form.FilePrint();
-        QCOMPARE(m_prompts->Asked.size(), 2);
+        QCOMPARE(m_prompts->Asked.size(), 3);
         QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: Wrong PenStyle in LineThick"));
         QCOMPARE(form.StatusBar()->PanelText(1), QString());
         QVERIFY(graph->isVisible());
@@ -1285,6 +1428,51 @@ private slots:
         QCOMPARE(CurrentEIA->Options.Count(), 3);
     }
 
+    void wizardOpenAsksAboutWorkTypedOnItsPages()
+    {
+        const QString cancel = QStringLiteral("confirm: Pressing cancel will discard you work. Do you want to continue ?");
+        // No to the open question, Yes to the wizard's Cancel, whichever comes.
+        struct TAnswers : TScriptedPrompts {
+            bool Confirm(QWidget*, const QString& Text, bool) override
+            {
+                Asked << QStringLiteral("confirm: ") + Text;
+                return Text.startsWith(QLatin1String("Pressing cancel"));
+            }
+        } answers;
+        const TPromptGuard guard(&answers);
+        TMainForm& form = Open({DamFile});
+        const std::string before = CurrentEIA->SaveToBytes();
+        for (const bool typed : {true, false}) {
+            answers.Asked.clear();
+            OnDialog<TEIADescDlg>([typed](TEIADescDlg& d) {
+                OnDialog<TEIADescDlg>([typed](TEIADescDlg& again) {
+                    QCOMPARE(again.edTitle->text(), typed ? QStringLiteral("Dam \u00F3 2") : QStringLiteral("Hydropower and irrigation dam on the Vardal river"));
+                    QTest::mouseClick(again.btnCancel, Qt::LeftButton);
+                });
+                if (typed) {
+                    d.edTitle->setFocus();
+                    d.edTitle->selectAll();
+                    // A character the file cannot hold is refused in the main window's status bar.
+                    for (const QChar c : QStringLiteral("Dam \u0141\u00F3 2")) {
+                        QTest::sendKeyEvent(QTest::Click, d.edTitle, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                    }
+                }
+                QTest::mouseClick(d.btnOpenEIA, Qt::LeftButton);
+            });
+            form.EIAWizard();
+            const QStringList asked =
+                typed ? QStringList{QStringLiteral("confirm: EIA is not saved. Do you want to open a new EIA?"), cancel}
+                      : QStringList{QStringLiteral("open: Get EIA from disk"), cancel};
+            QCOMPARE(answers.Asked, asked);
+            QCOMPARE(CurrentEIA->SaveToBytes(), before);
+            QVERIFY(EIASaved);
+            QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn - ORNA Basic"));
+            if (typed) {
+                QVERIFY(form.findChild<THuxStatusBar*>()->PanelText(1).contains(QStringLiteral("\"\u0141\" (U+0141)")));
+            }
+        }
+    }
+
     void helpShowsTopicsByNumber()
     {
         TMainForm& form = Open();
@@ -1403,22 +1591,9 @@ private slots:
 
     void captionsAreTheProgramsOwn()
     {
-        // Titles as shown exist on a real display only: on the offscreen platform the
-        // test runs itself again on the X display it was started on.
+        // Titles as shown exist on a real display only.
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-                QSKIP("needs an X display");
-            }
-            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty(),
-                     "xprop (Debian x11-utils) is missing");
-            QProcess self;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            self.setProcessEnvironment(env);
-            self.start(QCoreApplication::applicationFilePath(), {QStringLiteral("captionsAreTheProgramsOwn")});
-            QVERIFY(self.waitForFinished(60000));
-            QVERIFY2(self.exitCode() == 0, self.readAllStandardOutput().constData());
-            return;
+            QSKIP("needs the xcb platform");
         }
         SetupApplication();
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Orna"));
@@ -1476,6 +1651,40 @@ private slots:
         QVERIFY(help);
         QTRY_VERIFY(help->isVisible());
         QCOMPARE(help->parentWidget(), &form);
+    }
+
+    void contextHelpFollowsThePlaceAfterASearch()
+    {
+        TMainForm& form = Open({DamFile});
+        QPointer<THelpWindow> help;
+        int picked = -1;
+        QList<int> shown;
+        QString text;
+        OnDialog<TMatrixDlg>([&](TMatrixDlg& Matrix) {
+            form.HelpContents();
+            help = form.HelpWindow();
+            if (help && QTest::qWaitForWindowExposed(help)) {
+                QTest::keyClicks(help->SearchEdit, QStringLiteral("range"));
+                ClickTopic(*help, QStringLiteral("Undertaking an EIA"));
+                picked = help->CurrentContext();
+                // F1 in the matrix, again once the help window has been in front.
+                for (int i = 0; i < 2; ++i) {
+                    Matrix.activateWindow();
+                    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &Matrix; });
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+                    (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == help->windowHandle(); });
+                    QTest::qWait(100);
+                    shown << help->CurrentContext();
+                }
+                text = help->Browser->toPlainText();
+            }
+            QTest::mouseClick(Matrix.btnCancel, Qt::LeftButton);
+        });
+        form.EIAMatrix();
+        QVERIFY(help);
+        QCOMPARE(picked, 800);
+        QCOMPARE(shown, (QList<int>{700, 700}));
+        QVERIFY(text.startsWith(QStringLiteral("The scoring matrix")));
     }
 
     void helpPassesFromAClosingEditorToTheDialogUnderIt()
@@ -1556,25 +1765,35 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("<img"), Qt::CaseInsensitive), 4);
         const QStringList gifs = QDir(m_dir->path()).entryList({QStringLiteral("*.gif")});
         QCOMPARE(gifs.size(), 4);
+        // The status bar says what was written where.
+        QCOMPARE(m_form->StatusBar()->PanelText(1),
+                 QStringLiteral(
+                     "Exported the report as HTML, with its graphs as GIF files beside it, to ") +
+                     html);
 
         const QString pdf = m_dir->filePath(QStringLiteral("dam.pdf"));
         m_prompts->FileNames = {pdf};
         AnswerGraphType(0);
         m_form->Action(QStringLiteral("FileExportPDFItem"))->trigger();
         const QString shown = PdfText(pdf);
+        QCOMPARE(m_form->StatusBar()->PanelText(1),
+                 QStringLiteral("Exported the report as PDF to ") + pdf);
         QVERIFY(shown.contains(QStringLiteral("ORNA - Orna Scoring Method")));
         QVERIFY(shown.contains(QStringLiteral("Low weir with diversion channel")));
         // The pages end with the option summary.
         QVERIFY(shown.lastIndexOf(QStringLiteral("Option summary")) >
                 shown.lastIndexOf(QStringLiteral("Summary of scores")));
 
-        // A cancelled file dialog writes nothing; an unscored matrix is refused.
+        // A cancelled file dialog writes nothing and says nothing; an unscored matrix is refused.
         m_prompts->Asked.clear();
+        m_form->StatusBar()->SetPanelText(1, QString());
         m_form->Action(QStringLiteral("FileExportPDFItem"))->trigger();
         QCOMPARE(m_prompts->Unanswered, 1);
+        QCOMPARE(m_form->StatusBar()->PanelText(1), QString());
         CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1] = NotFilled;
         m_form->Action(QStringLiteral("FileExportHTMLItem"))->trigger();
-        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled"));
+        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled\nOption OP1, component "
+                                                          "PC1 \"Surface water quality\" has no score for A1"));
     }
 };
 

@@ -2,11 +2,12 @@
 
 #include "app/help.h"
 #include "app/icons.h"
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "app/ornaglob.h"
 #include "app/setdlg.h"
 #include "app/splash.h"
 #include "app/statbar.h"
+#include "desktop/recentfiles.h"
 #include "platform/prompt.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@
 
 #include <algorithm>
 #include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace orna;
 
@@ -238,6 +242,52 @@ private slots:
         QCOMPARE(prompts.Asked.first(),
                  QStringLiteral("error: Unable to write to %1/sub/ORNA.INI: Not a directory")
                      .arg(QDir::toNativeSeparators(blocker)));
+        SetSettingsFilePath({});
+    }
+
+    void aFileThatCannotBeReadIsNeverReplaced()
+    {
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther | QFileDevice::ExeOther);
+        const QString path = dir.filePath(QStringLiteral("ORNA.INI"));
+        const QByteArray kept = "[Settings]\nMainLeft=5\n[Printer]\nName=Office\n"
+                                "[Recent files]\nFile1=file:///data/dam.orn\n";
+        WriteAll(path, kept);
+        QFile::setPermissions(path, {});
+        SetSettingsFilePath(path);
+        QMainWindow window;
+        // Not as root, whom permissions do not stop.
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                ::_exit(99);
+            }
+            TScriptedPrompts prompts;
+            const TPromptGuard guard(&prompts);
+            TRecentFiles recent;
+            recent.Add(QStringLiteral("/data/other.orn"));
+            const bool refused = !recent.SaveToFile(path) && !SaveSettings(window) &&
+                                 !SaveSettings(window);
+            // Told once, with the reason.
+            const bool told =
+                prompts.Asked ==
+                QStringList{QStringLiteral("error: Unable to write to %1: it cannot be read "
+                                           "(Permission denied), so the settings are not saved "
+                                           "and the file is kept as it is")
+                                .arg(path)};
+            ::_exit(refused && told ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status));
+        QVERIFY2(WEXITSTATUS(status) != 99, "cannot run as nobody");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(ReadAll(path), kept);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("ORNA.INI")});
         SetSettingsFilePath({});
     }
 

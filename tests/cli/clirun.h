@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +25,7 @@ struct Result {
     int code = -1;
     std::string out;
     std::string err;
+    long switches = 0; ///< the run's context switches, of all its threads
 };
 
 std::string Slurp(const fs::path& p)
@@ -31,6 +33,16 @@ std::string Slurp(const fs::path& p)
     std::string bytes;
     ReadWholeFile(p.string(), bytes);
     return bytes;
+}
+
+/// A path as one word for the shell.
+inline std::string Quote(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
 }
 
 /// Argv as execv takes it; points into Argv.
@@ -88,8 +100,10 @@ protected:
         }
         Result r;
         int status = 0;
-        if (pid > 0 && ::waitpid(pid, &status, 0) == pid) {
+        rusage usage = {};
+        if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
             r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            r.switches = usage.ru_nvcsw + usage.ru_nivcsw;
         }
         r.out = Slurp(out);
         r.err = Slurp(err);

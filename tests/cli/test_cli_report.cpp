@@ -3,31 +3,13 @@
 #include "tests/cli/clirun.h"
 
 #include "model/eiadef.h"
+#include "tests/support/assessment.h"
 
 using namespace orna;
 
 namespace {
 
-/// A path as one word for the shell.
-std::string Quote(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-TComponent* Comp(TCompType type, const char* code, const char* title, std::array<int, 5> s)
-{
-    auto* c = new TComponent(type);
-    c->Code = code;
-    c->Title = title;
-    for (int i = 1; i <= 5; ++i) {
-        c->Scores[i] = s[static_cast<std::size_t>(i - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 std::string SaveSmall(const fs::path& dir, const std::string& optionTitle, bool filled = true)
 {
@@ -86,7 +68,8 @@ TEST_F(Cli, ReportNeedsEveryScore)
     const std::string out = (dir / "r.txt").string();
     const Result r = Exec({"report", path, "--text", out});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, "The ORNA matrix is not filled\n");
+    EXPECT_EQ(r.err, "The ORNA matrix is not filled\n"
+                     "Option \"Opt\", component BE1 \"Flora & fauna\" has no score for B3\n");
     EXPECT_FALSE(fs::exists(out));
 }
 
@@ -253,4 +236,93 @@ TEST_F(Cli, EachFormAloneIsAsARunOfEveryForm)
         EXPECT_EQ(Exec({"report", file}).out, Slurp(all / "r.txt"));
         fs::remove_all(all);
     }
+}
+
+namespace {
+
+/// The pictures an HTML page shows, in page order.
+std::vector<std::string> PagePictures(const fs::path& Page)
+{
+    const std::string html = Slurp(Page);
+    std::vector<std::string> names;
+    const std::string tag = "<img src=\"";
+    for (std::size_t at = html.find(tag); at != std::string::npos; at = html.find(tag, at + 1)) {
+        const std::size_t from = at + tag.size();
+        names.push_back(html.substr(from, html.find('"', from) - from));
+    }
+    return names;
+}
+
+std::vector<std::string> Entries(const fs::path& Dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_F(Cli, HtmlPicturesNeverGoThroughALinkThatLeadsNowhere)
+{
+    const fs::path out = dir / "out";
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(out);
+    fs::create_directories(elsewhere);
+    fs::create_symlink(elsewhere / "planted.gif", out / "repo0.gif");
+    const Result r = Exec({"report", kExample, "--html", (out / "report.html").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(fs::is_symlink(out / "repo0.gif"));
+    const std::vector<std::string> pictures = PagePictures(out / "report.html");
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_EQ(pictures.front(), "repo1.gif");
+}
+
+TEST_F(Cli, AKilledHtmlExportLeavesNothingTheNextOneKeeps)
+{
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    // The page is a FIFO, whose opening waits for a reader: the export is killed there,
+    // after its pictures and before its page.
+    const fs::path fifo = out / "stuck.html";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::vector<std::string> argv{ORNA_CLI, "report", kExample, "--html", fifo.string()};
+    std::vector<char*> ptrs = CArgv(argv);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(ORNA_CLI, ptrs.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Waiting in openat (257 on x86-64, 56 on arm64) shows in its system call.
+    bool waiting = false;
+    for (int i = 0; i < 600 && !waiting; ++i) {
+        ::usleep(50000);
+        std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+        std::string number;
+        syscall >> number;
+        waiting = number == "257" || number == "56";
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(waiting) << "the export never reached its page";
+
+    // The next export beside it starts at the first name, and leaves only what it shows.
+    const Result r = Exec({"report", kExample, "--html", (out / "stuck.html").string() + "x"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> pictures = PagePictures(out / "stuck.htmlx");
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_EQ(pictures.front(), "stuc0.gif");
+    std::vector<std::string> expected = pictures;
+    expected.push_back("stuck.html");
+    expected.push_back("stuck.htmlx");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(out), expected);
 }

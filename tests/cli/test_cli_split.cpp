@@ -116,7 +116,8 @@ TEST_F(CliSplit, DrawingCommandsWorkFromAnInstalledCopy)
 
     const Result unscored = Run(cli, {"graphs", Unscored(), "--out", dir.string()});
     EXPECT_EQ(unscored.code, 3);
-    EXPECT_EQ(unscored.err, "The ORNA matrix is not filled\n");
+    EXPECT_EQ(unscored.err, "The ORNA matrix is not filled\n"
+                            "Option OP1, component number 1 has no score for A1, A2, B1, B2, B3\n");
 }
 
 TEST_F(CliSplit, AMissingDrawingProgramIsNamed)

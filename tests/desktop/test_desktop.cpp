@@ -2,7 +2,7 @@
 // line, files dropped on the window, the recent-files list and its place in the settings
 // file, print preview of report and graph windows, and the window title.
 
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "app/statbar.h"
@@ -323,6 +323,7 @@ private slots:
         SystemPrinter().setPageOrientation(QPageLayout::Landscape);
         const QString printed = m_dir->filePath(QStringLiteral("printed.pdf"));
         SystemPrinter().setOutputFileName(printed);
+        m_prompts->FileNames = {printed};
         form.FilePrint();
         const int pages = PdfPages(printed);
         QVERIFY(pages >= 1);
@@ -355,7 +356,7 @@ private slots:
                                           : QStringLiteral("-E -D -C -B -A N A B")));
         QCOMPARE(PdfText(shown), text);
         QCOMPARE(PdfText(fromPreview), text);
-        QVERIFY(m_prompts->Asked.isEmpty());
+        QCOMPARE(m_prompts->Asked, QStringList{QStringLiteral("save: Print to file")});
 
         form.WindowCloseAll();
         QTRY_VERIFY(!preview->isEnabled());

@@ -115,7 +115,8 @@ private:
         } else if (m_idle.elapsed() > 3000) {
             Stuck << QString::fromLatin1(modal->metaObject()->className());
             if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                dialog->reject();
+                // Not reject(): a dialog holding changes would ask before it goes.
+                dialog->done(QDialog::Rejected);
             } else {
                 modal->close();
             }

@@ -2,7 +2,7 @@
 
 #include "dlgtest.h"
 
-#include "app/selectdesc.h"
+#include "dialogs/selectdesc.h"
 #include "browse/bform.h"
 #include "browse/contents.h"
 #include "browse/markup.h"

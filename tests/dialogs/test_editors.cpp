@@ -3,7 +3,7 @@
 
 #include "dlgtest.h"
 
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 #include "browse/contents.h"
 #include "browse/huxprint.h"
 #include "dialogs/chklist.h"
@@ -21,14 +21,19 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QInputMethodEvent>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSet>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <map>
 
 using namespace orna;
 using namespace orna::test;
@@ -60,6 +65,64 @@ QString WriteFile(const QTemporaryDir& Dir, const QString& Name, const QByteArra
     return path;
 }
 
+/// A dialog of the menu and what a user does in it that Cancel would throw away.
+struct TLeaving {
+    std::function<std::unique_ptr<TPageDialog>(TEIA&)> Make;
+    std::function<void(TPageDialog&)> Change;
+};
+
+const std::map<QString, TLeaving>& Leavings()
+{
+    static const std::map<QString, TLeaving> table = {
+        {"description",
+         {[](TEIA& E) { return std::make_unique<TEIADescDlg>(E); },
+          [](TPageDialog& D) {
+              TypeInto(static_cast<TEIADescDlg&>(D).mmDescription, QStringLiteral("typed"));
+          }}},
+        {"option list",
+         {[](TEIA& E) { return std::make_unique<TOptionDlg>(E); },
+          [](TPageDialog& D) { Click(static_cast<TOptionDlg&>(D).btnDelete); }}},
+        {"option editor",
+         {[](TEIA& E) {
+              auto d = std::make_unique<TEditOptionDlg>(E);
+              d->EditMode = true;
+              d->Option = E.Options.Items(0);
+              return d;
+          },
+          [](TPageDialog& D) {
+              TypeInto(static_cast<TEditOptionDlg&>(D).edCode, QStringLiteral("X1"));
+          }}},
+        {"component list",
+         {[](TEIA& E) { return std::make_unique<TCompForm>(E); },
+          [](TPageDialog& D) {
+              auto& f = static_cast<TCompForm&>(D);
+              f.lbPC->setCurrentRow(0);
+              Click(f.btnDelete);
+          }}},
+        {"new component",
+         {[](TEIA& E) {
+              auto d = std::make_unique<TEditCompDlg>(E);
+              d->Option = E.Options.Items(0);
+              return d;
+          },
+          [](TPageDialog& D) {
+              auto& d = static_cast<TEditCompDlg&>(D);
+              ClickRadio(d.rbType[ctEO]); // the proposed code follows; that alone is no work
+              QVERIFY(!d.edCode->text().isEmpty());
+              TypeInto(d.edTitle, QStringLiteral("Noise"));
+          }}},
+        {"matrix",
+         {[](TEIA& E) { return std::make_unique<TMatrixDlg>(E); },
+          [](TPageDialog& D) {
+              auto& m = static_cast<TMatrixDlg&>(D);
+              QTest::keyClicks(EditAt(m, 0, 1), QStringLiteral("3"));
+              QTest::keyClick(OpenEditor(m), Qt::Key_Return);
+              QVERIFY(OpenEditor(m) && m.sgMatrix->currentColumn() == 2);
+          }}},
+    };
+    return table;
+}
+
 } // namespace
 
 class TestEditors : public QObject
@@ -78,6 +141,8 @@ private slots:
     void helpOpensTheDialogsTopic();
     void tabOrderFollowsTheForm();
     void buttonAccelerators();
+    void escapeAndCloseAskOnlyWhenWorkWouldBeLost_data();
+    void escapeAndCloseAskOnlyWhenWorkWouldBeLost();
 
     // Text files and printing
 
@@ -198,22 +263,61 @@ void TestEditors::fieldsRefuseCharactersTheFileCannotHold()
     TScriptedPrompts prompts;
     const TPromptGuard guard(&prompts);
     TEIA eia;
-    TEIADescDlg dialog(eia);
+    QMainWindow main;
+    main.statusBar();
+    main.show();
+    TEIADescDlg dialog(eia, &main);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QString refusedLast = SingleByteRefusal(QStringLiteral("\u2713"));
+    QVERIFY(refusedLast.startsWith(QStringLiteral("The character \"\u2713\" (U+2713)")));
+
+    // Typed: each refused key goes with a beep and a line in the status bar, no box, and
+    // every other key reaches the field.
+    for (QWidget* field : {static_cast<QWidget*>(dialog.edTitle),
+                           static_cast<QWidget*>(dialog.mmDescription)}) {
+        main.statusBar()->clearMessage();
+        field->setFocus();
+        for (const QChar c : QStringLiteral("\u0141\u00F3d\u017A \u2713 test")) {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("\u20AC\u4E2D"));
+        QApplication::sendEvent(field, &composed);
+        QTest::qWait(50);
+        const QString text = field == dialog.edTitle ? dialog.edTitle->text()
+                                                     : dialog.mmDescription->toPlainText();
+        QCOMPARE(text, QStringLiteral("\u00F3d  test\u20AC"));
+        QCOMPARE(main.statusBar()->currentMessage(), SingleByteRefusal(QStringLiteral("\u4E2D")));
+        QVERIFY(prompts.Asked.isEmpty());
+    }
+
+    // Pasted: one box for the whole paste, naming what it left out.
+    const QString box = QStringLiteral(
+        "error: The characters \"\u0141\" (U+0141), \"\u017A\" (U+017A) and \"\u2713\" (U+2713) "
+        "cannot be stored in an ORNA file and were not entered.");
+    QGuiApplication::clipboard()->setText(QStringLiteral(" \u0141\u00F3d\u017A \u2713\u0141"));
     dialog.edTitle->setFocus();
-    TypeText(dialog.edTitle, QStringLiteral("Caf\u00E9 \u2713x"));
-    QCOMPARE(dialog.edTitle->text(), QStringLiteral("Caf\u00E9 x"));
+    dialog.edTitle->end(false);
+    QTest::keyClick(dialog.edTitle, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(WaitFor([&] { return prompts.Asked.size() == 1; }));
-    QVERIFY(
-        prompts.Asked[0].startsWith(QStringLiteral("error: The character \"\u2713\" (U+2713)")));
+    QCOMPARE(prompts.Asked.last(), box);
+    QCOMPARE(dialog.edTitle->text(), QStringLiteral("\u00F3d  test\u20AC \u00F3d "));
+    dialog.mmDescription->setFocus();
+    QVERIFY(WaitFor([&] { return dialog.ToolBar->PasteButton->isEnabled(); }));
+    QTest::mouseClick(dialog.ToolBar->PasteButton, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return prompts.Asked.size() == 2; }));
+    QCOMPARE(prompts.Asked.last(), box);
+    QCOMPARE(dialog.mmDescription->toPlainText(), QStringLiteral("\u00F3d  test\u20AC \u00F3d "));
 
     dialog.mmDescription->setFocus();
+    dialog.mmDescription->selectAll();
     dialog.mmDescription->insertPlainText(QStringLiteral("line \u20AC\u4E2D\nnext"));
-    QVERIFY(WaitFor([&] { return prompts.Asked.size() == 2; }));
+    QVERIFY(WaitFor([&] { return prompts.Asked.size() == 3; }));
     QCOMPARE(dialog.mmDescription->toPlainText(), QStringLiteral("line \u20AC\nnext"));
     dialog.btnFinish->click();
-    QCOMPARE(eia.Title.str(), std::string("Caf\xE9 x"));
+    QCOMPARE(eia.Title.str(), std::string("\xF3" "d  test\x80 \xF3" "d "));
     QCOMPARE(eia.Description, (TStrings{"line \x80", "next"}));
 }
 
@@ -265,6 +369,85 @@ void TestEditors::helpOpensTheDialogsTopic()
         QCOMPARE(help.Contexts.back(), context);
     }
     QCOMPARE(help.Contexts.size(), std::size_t(10));
+}
+
+void TestEditors::escapeAndCloseAskOnlyWhenWorkWouldBeLost_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("escape");
+    for (const auto& [name, leaving] : Leavings()) {
+        QTest::newRow(qPrintable(name + " escape")) << name << true;
+        QTest::newRow(qPrintable(name + " close")) << name << false;
+    }
+}
+
+void TestEditors::escapeAndCloseAskOnlyWhenWorkWouldBeLost()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, escape);
+    const TLeaving& leaving = Leavings().at(dialog);
+    const QString question =
+        QStringLiteral("confirm: Pressing cancel will discard you work. Do you want to continue ?");
+    TScriptedPrompts prompts;
+    const TPromptGuard guard(&prompts);
+    // Each dialog gets an assessment of its own: the lists change it in place.
+    std::vector<std::unique_ptr<TEIA>> assessments;
+    auto make = [&] {
+        auto& eia = *assessments.emplace_back(std::make_unique<TEIA>());
+        TOption* option = AddOption(eia, "OP1", "North");
+        AddComponent(*option, ctPC, "PC1", "Air");
+        AddComponent(*option, ctSC, "SC1", "Jobs");
+        return leaving.Make(eia);
+    };
+    auto leave = [escape](TPageDialog& D) {
+        if (escape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            D.close();
+        }
+    };
+    auto open = [&](TPageDialog& D) {
+        D.show();
+        D.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&D));
+        // The matrix picks its first option once it has opened.
+        QTest::qWait(50);
+    };
+
+    // Nothing done: the dialog goes at once.
+    {
+        std::unique_ptr<TPageDialog> d = make();
+        open(*d);
+        QVERIFY(QApplication::focusWidget());
+        leave(*d);
+        QVERIFY(WaitFor([&] { return !d->isVisible(); }));
+        QVERIFY(prompts.Asked.isEmpty());
+        QCOMPARE(d->PageResult, int(resCancel));
+    }
+    // Work done: asked, No by default keeps it, Yes lets the dialog go.
+    std::unique_ptr<TPageDialog> d = make();
+    open(*d);
+    leaving.Change(*d);
+    prompts.Answers = {0};
+    leave(*d);
+    QCOMPARE(prompts.Asked, QStringList{question});
+    QTest::qWait(50);
+    QVERIFY(d->isVisible());
+    prompts.Answers = {1};
+    leave(*d);
+    QCOMPARE(prompts.Asked, (QStringList{question, question}));
+    QVERIFY(WaitFor([&] { return !d->isVisible(); }));
+    QCOMPARE(d->PageResult, int(resCancel));
+    QCOMPARE(prompts.Unanswered, 0);
+
+    // In the wizard Escape is its Cancel, which the wizard asks about itself.
+    std::unique_ptr<TPageDialog> page = make();
+    page->WizardMode = true;
+    open(*page);
+    leaving.Change(*page);
+    leave(*page);
+    QVERIFY(WaitFor([&] { return !page->isVisible(); }));
+    QCOMPARE(prompts.Asked.size(), 2);
 }
 
 void TestEditors::tabOrderFollowsTheForm()

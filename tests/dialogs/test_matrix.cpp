@@ -3,7 +3,7 @@
 
 #include "dlgtest.h"
 
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 #include "dialogs/matrix.h"
 
 #include <QHeaderView>
@@ -457,8 +457,33 @@ void TestMatrix::keyboardLeavesAndCancels()
     QCOMPARE(QApplication::focusWidget(), dialog.sgMatrix);
     editor = OpenEditor(dialog);
     QVERIFY(editor);
-    QTest::keyClicks(editor, QStringLiteral("2"));
-    QTest::keyClick(editor, Qt::Key_Escape);
+    // As in a spreadsheet, Escape first takes back the cell's edit, here and after a move
+    // back to a cell whose stored score was typed over; the next Escape is the dialog's.
+    eia->Options.Items(0)->Components.Items(0)->Scores[2] = -1;
+    dialog.FillGrid();
+    QTest::keyClicks(EditAt(dialog, 0, 1), QStringLiteral("2"));
+    QTest::keyClick(OpenEditor(dialog), Qt::Key_Return);
+    QTest::keyClicks(OpenEditor(dialog), QStringLiteral("3"));
+    QCOMPARE(Cell(dialog, 0, 2), QStringLiteral("3"));
+    QTest::keyClick(OpenEditor(dialog), Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(OpenEditor(dialog)->text(), QStringLiteral("-1"));
+    QCOMPARE(Cell(dialog, 0, 2), QStringLiteral("-1"));
+    QCOMPARE(Cell(dialog, 0, 1), QStringLiteral("2"));
+    // Typing goes on from the cell's own score again.
+    QTest::keyClicks(OpenEditor(dialog), QStringLiteral("1"));
+    QCOMPARE(Cell(dialog, 0, 2), QStringLiteral("1"));
+    QTest::keyClick(OpenEditor(dialog), Qt::Key_Escape);
+    QCOMPARE(Cell(dialog, 0, 2), QStringLiteral("-1"));
+    // A1 still holds what was typed: the dialog asks, and No keeps it open.
+    TScriptedPrompts prompts;
+    const TPromptGuard guard(&prompts);
+    QTest::keyClick(OpenEditor(dialog), Qt::Key_Escape);
+    QCOMPARE(prompts.Asked.size(), 1);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(Cell(dialog, 0, 1), QStringLiteral("2"));
+    prompts.Answers = {1};
+    QTest::keyClick(OpenEditor(dialog), Qt::Key_Escape);
     QVERIFY(WaitFor([&] { return !dialog.isVisible(); }));
     QCOMPARE(dialog.PageResult, int(resCancel));
 }

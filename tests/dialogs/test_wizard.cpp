@@ -3,7 +3,7 @@
 
 #include "dlgtest.h"
 
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 #include "dialogs/chklist.h"
 #include "dialogs/compdlg.h"
 #include "dialogs/compedit.h"
@@ -87,6 +87,7 @@ private slots:
     void backAndNextThroughThePages();
     void cancelOnPageThreeRestoresExactly();
     void finishWithUnfilledMatrixAsksAndGoesToMatrix();
+    void matrixCancelAnsweredNoKeepsTheScores();
     void openEIAOnPageOne();
     void finishWithoutOptionsSavesWithoutReport();
     void menuComponentsNeedOptions();
@@ -226,6 +227,39 @@ void TestWizard::finishWithUnfilledMatrixAsksAndGoesToMatrix()
     QCOMPARE(prompts.Asked, (QStringList{NotFilledQuestion, NotFilledQuestion}));
     QCOMPARE(log.Calls, (QStringList{"unsaved", "save", "report"}));
     QCOMPARE(eia->Options.Items(0)->Components.Items(0)->Scores[2], 2);
+}
+
+void TestWizard::matrixCancelAnsweredNoKeepsTheScores()
+{
+    TScriptedPrompts prompts;
+    const TPromptGuard guard(&prompts);
+    prompts.Answers = {0, 0, 1};
+    auto eia = std::make_unique<TEIA>();
+    AddComponent(*AddOption(*eia, "OP1", "North"), ctPC, "PC1", "Water");
+    bool running = false;
+    TShellLog log;
+    log.Running = &running;
+    TModalScript script;
+    script.On<TEIADescDlg>([](TEIADescDlg& d) { Click(d.btnFinish); });
+    script.On<TMatrixDlg>([](TMatrixDlg& d) {
+        QVERIFY(WaitFor([&] { return d.CurrentOption != nullptr; }));
+        Scores(d, 0, {"1", "2"});
+        // The first Escape takes back A2, the second is the page's Cancel.
+        QTest::keyClick(OpenEditor(d), Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        QTest::keyClick(OpenEditor(d), Qt::Key_Escape);
+    });
+    script.On<TMatrixDlg>([](TMatrixDlg& d) {
+        QVERIFY(WaitFor([&] { return d.CurrentOption != nullptr; }));
+        QCOMPARE(d.sgMatrix->item(0, 1)->text(), QStringLiteral("1"));
+        QVERIFY(d.sgMatrix->item(0, 2)->text().isEmpty());
+        Click(d.btnFinish);
+    });
+    QCOMPARE(RunWizard(nullptr, eia, running, log.Shell()), int(resFinish));
+    QVERIFY(script.Done() && script.Stuck.isEmpty());
+    QCOMPARE(prompts.Asked, (QStringList{NotFilledQuestion, CancelQuestion, NotFilledQuestion}));
+    QCOMPARE(eia->Options.Items(0)->Components.Items(0)->Scores[1], 1);
+    QCOMPARE(eia->Options.Items(0)->Components.Items(0)->Scores[2], NotFilled);
 }
 
 void TestWizard::openEIAOnPageOne()

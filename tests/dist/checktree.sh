@@ -171,7 +171,12 @@ orna-cli from-json b.json -|-o
 orna-cli from-json b.json -o |a.orn out
 orna-cli from-csv |d.csv out
 orna-cli to-json a.orn -o |b.json out
-orna-cli report a.orn --|--html --pdf --rtf --sensitivity --text
+orna-cli report a.orn --|--html --panel --pdf --rtf --runs --seed --sensitivity --spread --text --uncertainty
+orna-cli report a.orn --uncertainty --panel |a.orn out
+orna-cli uncertainty a.orn --|--runs --seed --spread --table
+orna-cli uncertainty a.orn --table |agreement bands components ranks
+orna-cli uncertainty a.orn |a.orn out
+orna-cli panel a.orn a.orn -o |a.orn out
 orna-cli sensitivity |a.orn out
 orna-cli to-xlsx a.orn -|--type -o
 orna-cli report a.orn --pdf |c.pdf out

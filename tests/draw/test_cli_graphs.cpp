@@ -207,6 +207,30 @@ private slots:
         blocker.close();
         QCOMPARE(RunCli({"graphs", Example(), "--out", blocker.fileName()}).Code, 1);
     }
+
+    // Pictures are encoded on other cores while the next is drawn: a file that cannot be
+    // written still ends the run there, with the files before it written and named.
+    void aPictureThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("png") << "png";
+        QTest::newRow("gif") << "gif";
+    }
+
+    void aPictureThatCannotBeWritten()
+    {
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        const QDir out(dir.filePath("o"));
+        QVERIFY(out.mkpath(QStringLiteral("OP2.") + format)); // a folder in the file's place
+        const TRun run =
+            RunCli({"graphs", Example(), "--out", out.path(), "--format", format});
+        QCOMPARE(run.Code, 1);
+        QVERIFY2(run.Err.contains("Cannot write " + out.filePath("OP2." + format) + ": Is a directory"),
+                 qPrintable(run.Err));
+        QCOMPARE(run.Out, out.filePath("OP1." + format) + "\n");
+        QCOMPARE(out.entryList(QDir::Files), QStringList{"OP1." + format});
+    }
 };
 
 QTEST_MAIN(TestCliGraphs)

@@ -749,10 +749,18 @@ private slots:
         w.AddRectangle(true, Qt::red, 1, 1, 4, 4)->Extra = named("first");
         w.AddRectangle(true, Qt::red, 2, 2, 4, 4)->Extra = named("second");
         w.AddRectangle(true, Qt::red, 0, 0, 10, 10); // no Extra: never reported
-        QTest::mouseMove(&w, QPoint(90, 90));        // 3 cm: both
-        QTest::mouseMove(&w, QPoint(45, 45));        // 1.5 cm: the first only
-        QTest::mouseMove(&w, QPoint(30, 30));        // 1 cm: on the first one's edge
-        QTest::mouseMove(&w, QPoint(210, 15));       // neither
+        // On X the pointer really moves, and its motion comes back as an event later.
+        const QList<QPoint> moves = {
+            {90, 90},  // 3 cm: both
+            {45, 45},  // 1.5 cm: the first only
+            {30, 30},  // 1 cm: on the first one's edge
+            {210, 15}, // neither
+        };
+        for (const QPoint& to : moves) {
+            const qsizetype before = seen.size();
+            QTest::mouseMove(&w, to);
+            QTRY_COMPARE(seen.size(), before + 1);
+        }
         QCOMPARE(seen, (QList<QString>{"second", "first", "first", "none"}));
     }
 

@@ -106,7 +106,7 @@ private slots:
     void barColoursAndBrushes()
     {
         struct Row {
-            int Type;
+            TGraphType Type;
             QColor Colors[4];
             int Brushes[4];
         };

@@ -10,12 +10,12 @@
 namespace orna::test
 {
 
-QImage HistogramBitmap(const TOption& Option, int GraphType)
+QImage HistogramBitmap(const TOption& Option, TGraphType GraphType)
 {
     return DrawingBitmap(*MakeEmbeddedHistogram(Option, GraphType));
 }
 
-QImage SummaryBitmap(const TEIA& Eia, int Page, int GraphType)
+QImage SummaryBitmap(const TEIA& Eia, int Page, TGraphType GraphType)
 {
     return DrawingBitmap(*MakeEmbeddedSummaries(Eia, GraphType).at(static_cast<std::size_t>(Page)));
 }
@@ -40,7 +40,7 @@ std::vector<TExtent> ObjectExtents(TDrawWindow& Drawing)
     return out;
 }
 
-std::vector<std::vector<TExtent>> SummaryWindowExtents(const TEIA& Eia, int GraphType)
+std::vector<std::vector<TExtent>> SummaryWindowExtents(const TEIA& Eia, TGraphType GraphType)
 {
     std::vector<std::vector<TExtent>> out;
     for (const auto& window : MakeSummaryWindows(Eia, GraphType)) {

@@ -1,6 +1,8 @@
 #pragma once
 // Drawings for the tests, made where the draw window's header may be included.
 
+#include "model/barcolors.h"
+
 #include <QImage>
 #include <QString>
 
@@ -20,9 +22,9 @@ namespace orna::test
 {
 
 /// The picture of an option's histogram as the export makes it.
-QImage HistogramBitmap(const TOption& Option, int GraphType);
+QImage HistogramBitmap(const TOption& Option, TGraphType GraphType);
 /// The picture of a summary page (from 0) as the export makes it.
-QImage SummaryBitmap(const TEIA& Eia, int Page, int GraphType);
+QImage SummaryBitmap(const TEIA& Eia, int Page, TGraphType GraphType);
 
 /// The caption of the graph window a drawing was made for.
 QString DrawingCaption(const TDrawWindow& Drawing);
@@ -33,7 +35,7 @@ struct TExtent {
 };
 std::vector<TExtent> ObjectExtents(TDrawWindow& Drawing);
 /// The same for every summary window, as the desktop program shows them.
-std::vector<std::vector<TExtent>> SummaryWindowExtents(const TEIA& Eia, int GraphType);
+std::vector<std::vector<TExtent>> SummaryWindowExtents(const TEIA& Eia, TGraphType GraphType);
 /// Sets the drawing's plot size, and fitting to it when Fit.
 void SetPlot(THuxDrawWindow& Object, double W, double H, bool Fit);
 /// A drawing fitted to W x H cm with a red 1 cm square at (1, 1).

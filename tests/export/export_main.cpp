@@ -7,8 +7,6 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     // Sizes follow the screen; the tests measure against a fixed 96 pixels per inch.
     orna::SetScreenPixelsPerInch(96);

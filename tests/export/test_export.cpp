@@ -14,6 +14,7 @@
 #include "tests/browse/fixtures.h"
 #include "tests/export/drawings.h"
 #include "tests/export/exportcheck.h"
+#include "tests/support/assessment.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,16 +38,7 @@ const std::string kTitle = "Dam <north> & \"south\" \xE9tude";
 const std::string kOption1 = "Weir <A> & \"B\"";
 const std::string kComponent = "Flora & fauna <x> \"y\"";
 
-TComponent* Comp(TCompType Type, const char* Code, const std::string& Title, std::array<int, 5> S)
-{
-    auto* c = new TComponent(Type);
-    c->Code = Code;
-    c->Title = Title;
-    for (int i = 1; i <= 5; ++i) {
-        c->Scores[i] = S[static_cast<std::size_t>(i - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 void Fill(TEIA& Eia)
 {
@@ -152,8 +144,10 @@ TEST_F(Export, DocumentHasEachHistogramAfterItsOptionsTables)
                 kinds.push_back("picture");
                 EXPECT_DOUBLE_EQ(p->ImageWidth, 18.5);
                 EXPECT_DOUBLE_EQ(p->ImageHeight, 25);
-                // At the screen's 96 pixels per inch the picture's pixels are its HTML size.
-                EXPECT_EQ(p->Picture.Bitmap.size(), QSize(699, 945));
+                // At the screen's 96 pixels per inch the picture's pixels are its HTML size;
+                // they are painted when the HTML is written, not held by the document.
+                EXPECT_TRUE(p->Picture.BitmapEmpty());
+                EXPECT_EQ(p->HTMLBitmap().size(), QSize(699, 945));
             }
         }
         const std::string graph = graphs == egDrawings ? "drawing" : "picture";

@@ -15,6 +15,7 @@
 #include "tests/browse/fixtures.h"
 #include "tests/export/drawings.h"
 #include "tests/export/exportcheck.h"
+#include "tests/support/files.h"
 
 #include <QFile>
 #include <QPainter>
@@ -114,11 +115,7 @@ QRect RedBox(const QImage& Image)
     return box;
 }
 
-std::string ReadFile(const fs::path& P)
-{
-    std::ifstream in(P, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using orna::test::ReadFile;
 
 /// Width and height from a GIF file's logical screen descriptor.
 std::pair<int, int> GifSize(const fs::path& P)

@@ -3,6 +3,7 @@
 
 #include "draw/gifunit.h"
 #include "tests/gif/gifcheck.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -99,13 +100,7 @@ const std::string& PythonWithPil(std::string& Why)
     return Python;
 }
 
-std::string ReadAll(const fs::path& P)
-{
-    std::ifstream In(P, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
+using orna::test::ReadFile;
 
 struct TFrame {
     int Width = 0, Height = 0;
@@ -135,7 +130,7 @@ std::optional<std::vector<TFrame>> DecodeWithPil(const fs::path& Gif)
         ADD_FAILURE() << "PIL could not decode " << Gif;
         return std::nullopt;
     }
-    const std::string Raw = ReadAll(Out);
+    const std::string Raw = ReadFile(Out);
     std::vector<TFrame> Frames;
     for (std::size_t Pos = 0; Pos + 8 <= Raw.size();) {
         TFrame F;
@@ -167,7 +162,7 @@ std::optional<std::vector<std::uint8_t>> DecodeWithGiflib(const fs::path& Gif)
         ADD_FAILURE() << "gif2rgb could not decode " << Gif;
         return std::nullopt;
     }
-    const std::string Raw = ReadAll(Out);
+    const std::string Raw = ReadFile(Out);
     return std::vector<std::uint8_t>(Raw.begin(), Raw.end());
 }
 

@@ -1,5 +1,6 @@
 #include "draw/gifunit.h"
 #include "tests/gif/gifcheck.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,7 @@ std::string Bytes(std::initializer_list<int> B)
     return S;
 }
 
-std::string ReadAll(const fs::path& P)
-{
-    std::ifstream In(P, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
+using orna::test::ReadFile;
 
 TGifColorTable BlackWhite()
 {
@@ -401,7 +396,7 @@ TEST(GifFile, FileStreamAndStringHoldTheSameBytes)
         std::ofstream(Target) << "an older, longer file that must be replaced entirely";
     }
     F.WriteToFile(Target);
-    EXPECT_EQ(ReadAll(Target), S);
+    EXPECT_EQ(ReadFile(Target), S);
     EXPECT_EQ(Dir.Names(), std::vector<std::string>{"chart.gif"});
 
     std::ofstream Closed;
@@ -427,11 +422,11 @@ TEST(GifFile, FailedWritesLeaveNoStrayOrHalfFile)
     // An image with no pixels cannot be encoded: the old file is kept as it was.
     const fs::path Old = Dir.Path / "old.gif";
     Good.WriteToFile(Old);
-    const std::string Before = ReadAll(Old);
+    const std::string Before = ReadFile(Old);
     TGifFile Empty;
     Empty.AddImage(MakeTable(2), TByteArray2D(0, 5));
     EXPECT_THROW(Empty.WriteToFile(Old), EIndexOutOfBounds);
-    EXPECT_EQ(ReadAll(Old), Before);
+    EXPECT_EQ(ReadFile(Old), Before);
     EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"old.gif", "taken.gif"}));
 }
 
@@ -443,7 +438,7 @@ TEST(GifFile, SaveBitmapAsGifWritesTheGatheredPicture)
         B.SetPixel(X, X % 4, 0xFF0000FFu);
     B.SetPixel(8, 3, 0xFF00FF00u);
     SaveBitmapAsGif(B, Dir.Path / "b.gif");
-    const TReadFile R = ReadGif(ReadAll(Dir.Path / "b.gif"));
+    const TReadFile R = ReadGif(ReadFile(Dir.Path / "b.gif"));
     EXPECT_EQ(R.Flags, 0xB3);
     ASSERT_EQ(R.Images.size(), 1u);
     // white first seen at (1,0), blue at (0,0): blue is 0, white 1, green 2

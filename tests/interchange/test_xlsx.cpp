@@ -5,6 +5,7 @@
 #include "model/cp1252.h"
 #include "model/eiadef.h"
 #include "interchange/xlsx.h"
+#include "tests/support/assessment.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,17 +65,7 @@ json Dump(const std::string& Path)
     return json::parse(out, nullptr, false);
 }
 
-TComponent* Comp(TCompType Type, const char* Code, const std::string& Title,
-                 std::array<int, 5> Scores)
-{
-    auto* c = new TComponent(Type);
-    c->Code = Code;
-    c->Title = Title;
-    for (int i = 1; i <= 5; ++i) {
-        c->Scores[i] = Scores[static_cast<std::size_t>(i - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 constexpr int N = NotFilled;
 
@@ -274,6 +265,38 @@ TEST_F(Cli, ChartFollowsTheGraphType)
     }
 }
 
+TEST_F(Cli, TextKeepsWhatFollowsANulAndIsCutAfterItsRunsAreEscaped)
+{
+    TEIA eia;
+    eia.Title = std::string("before\0after", 12);
+    std::string runs;
+    while (runs.size() + 7 <= 32767) {
+        runs += "_x0041_";
+    }
+    eia.Description = {runs};
+    auto* option = new TOption;
+    option->Code = "OP1";
+    option->Components.AddSorted(Comp(ctPC, "PC1", std::string("a\0b", 3), {1, 1, 1, 1, 1}));
+    eia.Options.Add(option);
+    const std::string orn = (dir / "cut.orn").string();
+    bool error = true;
+    eia.SaveToFile(orn, error);
+    ASSERT_FALSE(error);
+
+    const std::string out = (dir / "cut.xlsx").string();
+    const Result r = Exec({"to-xlsx", orn, "-o", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json book = Dump(out);
+    ASSERT_FALSE(book.is_discarded());
+    EXPECT_EQ(book["cells"]["Assessment"]["B2"]["v"], "beforeafter");
+    EXPECT_EQ(book["cells"]["OP1"]["B6"]["v"], "ab");
+    // Each run is escaped to 13 characters: the cell holds the start of the text, as
+    // many whole runs as fit and the "_" of the next.
+    const std::string shown = book["cells"]["Assessment"]["B3"]["v"];
+    EXPECT_EQ(shown.size(), 32767u / 13 * 7 + 1);
+    EXPECT_TRUE(shown == runs.substr(0, shown.size()));
+}
+
 TEST_F(Cli, ToXlsxRefusesBadUseAndLeavesNoFile)
 {
     const std::string orn = SaveFixture(dir);
@@ -363,4 +386,54 @@ TEST_F(Cli, LibreOfficeRecalculatesAChangedScore)
     EXPECT_NE(hostile.find("\nSC1,\"=HYPERLINK(\"\"http://example.com\"\",\"\"x\"\")\",SC,"),
               std::string::npos)
         << hostile;
+}
+
+TEST_F(Cli, ScoresAndSensitivityTablesOpenInCalcWithoutFormulas)
+{
+    std::string found;
+    if (!RunProgram("sh", {"-c", "command -v soffice"}, found)) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    }
+    const std::string orn = SaveFixture(dir);
+    fs::create_directories(dir / "tables");
+    std::ofstream(dir / "tables" / "scores.csv", std::ios::binary) << Exec({"scores", orn}).out;
+    // Sensitivity needs every score; the hostile option alone has them.
+    TEIA eia;
+    bool error = true;
+    eia.LoadFromFile(orn, error);
+    ASSERT_FALSE(error);
+    eia.Options.Remove(2);
+    eia.Options.Remove(0);
+    const std::string scored = (dir / "scored.orn").string();
+    eia.SaveToFile(scored, error);
+    ASSERT_FALSE(error);
+    const Result sensitivity = Exec({"sensitivity", scored});
+    ASSERT_EQ(sensitivity.code, 0) << sensitivity.err;
+    std::ofstream(dir / "tables" / "sensitivity.csv", std::ios::binary) << sensitivity.out;
+
+    const std::string profile = "-env:UserInstallation=file://" + (dir / "profile").string();
+    for (const std::string name : {"scores", "sensitivity"}) {
+        SCOPED_TRACE(name);
+        std::string log;
+        ASSERT_TRUE(RunProgram("soffice",
+                               {profile, "--headless", "--convert-to", "xlsx",
+                                (dir / "tables" / (name + ".csv")).string(), "--outdir",
+                                (dir / "xlsx").string()},
+                               log))
+            << log;
+        const json book = Dump((dir / "xlsx" / (name + ".xlsx")).string());
+        ASSERT_FALSE(book.is_discarded());
+        int texts = 0;
+        for (const auto& [sheet, cells] : book["cells"].items()) {
+            for (const auto& [at, cell] : cells.items()) {
+                EXPECT_NE(cell["t"], "f") << at << ": " << cell["v"];
+                texts += cell["t"] == "s";
+            }
+        }
+        EXPECT_GT(texts, 20);
+    }
+    // The apostrophes go again on the way back.
+    const std::string back = (dir / "back.orn").string();
+    ASSERT_EQ(Exec({"from-csv", (dir / "tables" / "scores.csv").string(), "-o", back}).code, 0);
+    EXPECT_EQ(Exec({"scores", back}).out, Exec({"scores", orn}).out);
 }

@@ -3,9 +3,10 @@
 
 #include "app/mainform.h"
 #include "app/ornaglob.h"
+#include "app/statbar.h"
+#include "dialogs/selbarty.h"
 #include "model/eiadef.h"
 #include "platform/prompt.h"
-#include "dialogs/selbarty.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,6 +93,8 @@ private slots:
         item->trigger();
         QCOMPARE(prompts.Asked,
                  QStringList{QStringLiteral("save: Export assessment as spreadsheet")});
+        QCOMPARE(form.StatusBar()->PanelText(1),
+                 QStringLiteral("Exported the assessment as a spreadsheet to ") + path);
         QCOMPARE(SheetsAndFill(path),
                  QStringLiteral("Assessment,OP1,OP2,OP3,Bands dkUpDiag "
                                 "=IF(COUNT(D6:H6)=5,D6*E6*(F6+G6+H6),\"\") None"));

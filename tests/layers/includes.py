@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
-"""Checks the include graph of the source tree: no unit includes itself round a circle
-(but the known ones below), and the report builders include nothing of the dialogs or the
-main window, nor a Qt dialog.
+"""Checks the include graph of the source tree against the layer table of ROOT/README.md:
+a folder includes only itself and the folders its row names, no unit includes itself round
+a circle (but the known ones below), and the report builders include no Qt dialog.
+
+The table is the one under the README's "may include" header:
+
+    | folder | may include |
+    |---|---|
+    | `model/` | |
+    | `platform/` | `model/` |
 
 A unit is a header and its source file together (draw/drawcomp.h and draw/drawcomp.cpp),
-so a circle through a .cpp file counts as well. Exits 1 and names every circle and every
-forbidden include it finds.
+so a circle through a .cpp file counts as well. A folder with sources that the table does
+not name fails too. Exits 1 and names every circle and every wrong-way include it finds.
 
     includes.py ROOT
 """
@@ -17,11 +24,10 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 QT_DIALOG = re.compile(r'^\s*#\s*include\s+<(Q\w*Dialog|QMessageBox)>', re.MULTILINE)
 SOURCES = (".h", ".hpp", ".cpp", ".cc")
-# Folders whose units may not include anything from the given folders.
-FORBIDDEN = {
-    "report": ("dialogs", "app"),
-    "sensitivity": ("dialogs", "desktop", "app"),
-}
+# Folders whose units may not include a Qt dialog: what they build is printed and exported
+# by programs that show no windows.
+NO_QT_DIALOGS = ("report", "sensitivity")
+ROW = re.compile(r"^\|\s*`([\w/]+)/`\s*\|([^|]*)\|\s*$")
 # Circles known and not yet taken apart: the browse objects write themselves through the
 # writers, which walk the objects, and the browse window and its printing call each
 # other. A circle within one of these is reported but passes; any other fails.
@@ -110,16 +116,51 @@ def circles(graph):
     return sorted(groups)
 
 
-def forbidden(graph, dialogs):
+def layers(readme):
+    """{folder: set of folders it may include} from the README's layer table."""
+    table, inside = {}, False
+    with open(readme, encoding="utf-8") as f:
+        for line in f:
+            if re.match(r"^\|\s*folder\s*\|\s*may include\s*\|", line):
+                inside = True
+                continue
+            if not inside:
+                continue
+            if re.match(r"^\|[-| ]+\|\s*$", line):
+                continue
+            row = ROW.match(line)
+            if not row:
+                break
+            table[row.group(1)] = set(re.findall(r"`([\w/]+)/`", row.group(2)))
+    return table
+
+
+def folder_of(unit, table):
+    """The longest folder of the table that holds unit (tests/support before tests)."""
+    parts = unit.split(os.sep)
+    for n in range(len(parts) - 1, 0, -1):
+        name = "/".join(parts[:n])
+        if name in table:
+            return name
+    return parts[0] if len(parts) > 1 else None
+
+
+def wrong_way(graph, dialogs, table):
     found = []
     for unit, edges in sorted(graph.items()):
-        if unit.split(os.sep)[0] not in FORBIDDEN:
+        here = folder_of(unit, table)
+        if here is None:
             continue
-        banned = FORBIDDEN[unit.split(os.sep)[0]]
+        if here not in table:
+            found.append((unit, None, f"the layer table has no row for {here}/"))
+            continue
         for other in sorted(edges):
-            if other.split(os.sep)[0] in banned:
-                found.append((unit, other))
-        found.extend((unit, "<" + header + ">") for header in sorted(dialogs.get(unit, ())))
+            there = folder_of(other, table)
+            if there is not None and there != here and there not in table[here]:
+                found.append((unit, other, f"{here}/ may not include {there}/"))
+        if here in NO_QT_DIALOGS:
+            found.extend((unit, "<" + header + ">", "the report builders and the pages built "
+                          "on them show no dialogs") for header in sorted(dialogs.get(unit, ())))
     return found
 
 
@@ -127,6 +168,11 @@ def main(argv):
     if len(argv) != 2 or not os.path.isdir(argv[1]):
         print("usage: includes.py ROOT", file=sys.stderr)
         return 2
+    readme = os.path.join(argv[1], "README.md")
+    table = layers(readme) if os.path.isfile(readme) else {}
+    if not table:
+        print(f"{readme}: no layer table (| folder | may include |)")
+        return 1
     dialogs = {}
     graph = scan(argv[1], dialogs)
     bad = False
@@ -136,11 +182,12 @@ def main(argv):
             continue
         print("include circle: " + " <-> ".join(group))
         bad = True
-    for unit, other in forbidden(graph, dialogs):
-        print(f"{unit} includes {other}: the report builders and the pages built on them need no dialogs or windows of the desktop")
+    for unit, other, why in wrong_way(graph, dialogs, table):
+        print(f"{unit} includes {other}: {why}" if other else f"{unit}: {why}")
         bad = True
     if not bad:
-        print(f"{len(graph)} units, no new include circle")
+        print(f"{len(graph)} units in {len(table)} layers, no wrong-way include, "
+              "no new include circle")
     return 1 if bad else 0
 
 

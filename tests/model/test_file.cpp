@@ -443,7 +443,8 @@ TEST(FileLoad, AFileThatOpensButCannotBeReadIsReported)
     eia.LoadFromFile(path.string(), error);
     SetShellHooks(nullptr);
     EXPECT_TRUE(error);
-    EXPECT_EQ(hooks.errors, std::vector<std::string>{"Error reading the file"});
+    EXPECT_EQ(hooks.errors, std::vector<std::string>{"Error reading the file " + path.string() +
+                                                      ": Not enough memory to read it"});
 }
 
 TEST(FileLoad, WhatCannotBeOpenedOrIsNoRegularFileIsRefusedWithTheReason)
@@ -679,23 +680,35 @@ TEST(FileLoad, ALargeFileStepsTheGaugeWhileItsOptionsAreBuiltAndComesBackWhole)
     ASSERT_GT(bytes.size(), std::size_t{3} << 20);
     const std::size_t threadsBefore = ThreadsOfThisProcess();
     SetReleaseReadFrom(0);
+    // A load watched by the gauge; false when the file gave an error.
+    const auto load = [&path](TEIA& Eia, StepWatch& Watch) {
+        SetShellHooks(&Watch);
+        bool error = true;
+        Eia.LoadFromFile(path, error);
+        SetShellHooks(nullptr);
+        return !error;
+    };
     for (const std::size_t spreadFrom : {kInTurn, kSpread, kInTurn}) {
         SetSpreadReadMinBytes(spreadFrom);
         StepWatch watch;
-        SetShellHooks(&watch);
         TEIA eia;
-        bool error = true;
-        eia.LoadFromFile(path, error);
-        SetShellHooks(nullptr);
-        ASSERT_FALSE(error);
+        ASSERT_TRUE(load(eia, watch));
         EXPECT_EQ(watch.steps, kOptions);
         EXPECT_TRUE(eia.SaveToBytes() == bytes) << spreadFrom;
-        // On several cores the gauge hears of the first options while the others are
-        // still being built, not once every thread is done.
-        if (spreadFrom == kSpread && ThreadsOfThisProcess() == threadsBefore &&
-            UsableCoresForTest() > 1) {
-            EXPECT_GT(watch.threadsAtFirstStep, threadsBefore);
+    }
+    // On several cores the gauge hears of the first options while the others are still
+    // being built, not once every thread is done. A busy machine can hold the reading
+    // thread back until the helpers are through, so one load of a few that shows it will do.
+    if (UsableCoresForTest() > 1 && ThreadsOfThisProcess() == threadsBefore) {
+        SetSpreadReadMinBytes(kSpread);
+        bool heardEarly = false;
+        for (int attempt = 0; attempt < 8 && !heardEarly; ++attempt) {
+            StepWatch watch;
+            TEIA eia;
+            ASSERT_TRUE(load(eia, watch));
+            heardEarly = watch.threadsAtFirstStep > threadsBefore;
         }
+        EXPECT_TRUE(heardEarly);
     }
     SetSpreadReadMinBytes(std::size_t{1} << 20);
     SetReleaseReadFrom(std::size_t{32} << 20);
@@ -796,7 +809,9 @@ TEST(FileLoad, RunningOutOfMemoryOnSeveralCoresFailsOnceAndCleanly)
                          [](const std::string& e) { return e.starts_with("error "); });
             // One message when it fails, none when it loads; the gauge steps once for
             // each option kept, which are the ones before the failure.
-            EXPECT_EQ(errors, load->error ? std::vector<std::string>{"error Error reading the file"}
+            const std::string message =
+                "error Error reading the file " + path + ": Not enough memory to read it";
+            EXPECT_EQ(errors, load->error ? std::vector<std::string>{message}
                                           : std::vector<std::string>{})
                 << how << headroom;
             EXPECT_EQ(count("step"), load->options) << how << headroom;

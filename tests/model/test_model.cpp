@@ -714,3 +714,46 @@ TEST(Matrix, FilledWhenEveryComponentIsScored)
     SetScores(*c, {1, 1, 1, 1, 1});
     EXPECT_TRUE(eia.MatrixFilled());
 }
+
+TEST(Matrix, NotFilledNamesTheFirstComponentWithoutAllScores)
+{
+    struct Case {
+        std::string OptionCode, OptionTitle, Code, Title;
+        std::array<int, 5> Scores;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"OP2", "South", "PC3", "Water quality", {2, NotFilled, 1, 1, NotFilled},
+         "Option OP2, component PC3 \"Water quality\" has no score for A2, B3"},
+        {"OP2", "South", "PC3", "", {NotFilled, NotFilled, NotFilled, NotFilled, NotFilled},
+         "Option OP2, component PC3 has no score for A1, A2, B1, B2, B3"},
+        {"", "South", "", "Fish", {1, 1, 1, 1, NotFilled},
+         "Option \"South\", component \"Fish\" has no score for B3"},
+        {"", "", "", "", {NotFilled, 1, 1, 1, 1}, "Option number 2, component number 2 has no score for A1"},
+    };
+    for (const Case& c : cases) {
+        TEIA eia;
+        auto* first = new TOption;
+        first->Code = "OP1";
+        eia.Options.Add(first);
+        auto* scored = MakeComp(ctPC, "PC1", "scored");
+        SetScores(*scored, {1, 1, 1, 1, 1});
+        first->Components.AddSorted(scored);
+        EXPECT_EQ(NotFilledDetail(eia), "");
+        auto* second = new TOption;
+        second->Code = c.OptionCode;
+        second->Title = c.OptionTitle;
+        eia.Options.Add(second);
+        auto* full = MakeComp(ctPC, "PC1", "full");
+        SetScores(*full, {1, 1, 1, 1, 1});
+        second->Components.AddSorted(full);
+        auto* gap = new TComponent(ctSC);
+        gap->Code = c.Code;
+        gap->Title = c.Title;
+        SetScores(*gap, c.Scores);
+        second->Components.AddSorted(gap);
+        // A later gap is not the first.
+        second->Components.AddSorted(MakeComp(ctEO, "EO1", "later"));
+        EXPECT_EQ(NotFilledDetail(eia), c.Expected);
+    }
+}

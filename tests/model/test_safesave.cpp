@@ -2,6 +2,7 @@
 
 #include "model/safesave.h"
 #include "tests/model/savecheck.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& P)
-{
-    std::ifstream in(P, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using orna::test::ReadFile;
 
 bool IsTempOf(const std::string& Name, const std::string& Target)
 {
@@ -103,7 +98,7 @@ TEST(SaveFile, TheNewFileIsPrivateWhileWrittenAndThenTakesTheModeItReplaces)
         // The new file sits beside its target under a name that ties it to it.
         ASSERT_EQ(seen.names.size(), c.existing ? 2u : 1u);
         EXPECT_TRUE(IsTempOf(seen.names[0], "plan.orn")) << seen.names[0];
-        EXPECT_EQ(Read(target), "new");
+        EXPECT_EQ(ReadFile(target), "new");
         EXPECT_EQ(ModeOf(target), c.after);
         EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"plan.orn"});
     }
@@ -157,7 +152,7 @@ TEST(SaveFile, ALinkKeepsPointingAtTheFileItNamesWhichIsReplaced)
                   1);
         EXPECT_TRUE(fs::is_symlink(dir / "links/plan.orn"));
         EXPECT_EQ(fs::read_symlink(dir / "links/plan.orn").string(), linkText);
-        EXPECT_EQ(Read(dir / "real" / c.real), "new");
+        EXPECT_EQ(ReadFile(dir / "real" / c.real), "new");
         EXPECT_EQ(ModeOf(dir / "real" / c.real), std::string(c.real) == "plan.orn" ? 0640u : 0644u);
         EXPECT_EQ(Names(dir / "links"), links);
         EXPECT_EQ(Names(dir / "real"), reals);
@@ -207,7 +202,7 @@ TEST(SaveFile, FailuresGiveTheSystemsReasonAndLeaveTheOldFileAlone)
         const std::error_code ec = SaveFileAtomically(target, c.fill);
         EXPECT_EQ(ec, std::make_error_code(c.reason)) << ec.message();
         EXPECT_FALSE(ec.message().empty());
-        EXPECT_EQ(Read(dir / "old.orn"), "old");
+        EXPECT_EQ(ReadFile(dir / "old.orn"), "old");
         EXPECT_EQ(ModeOf(dir / "old.orn"), 0640u);
         EXPECT_EQ(Names(dir.Path()), before);
     }
@@ -221,21 +216,57 @@ TEST(SaveFile, FailuresGiveTheSystemsReasonAndLeaveTheOldFileAlone)
                                         throw std::runtime_error("no more");
                                     }),
                  std::runtime_error);
-    EXPECT_EQ(Read(dir / "old.orn"), "old");
+    EXPECT_EQ(ReadFile(dir / "old.orn"), "old");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"old.orn"});
 }
 
 TEST(SaveFile, AFolderWithoutWritePermissionIsNamed)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root";
-    }
     Folder dir;
-    Put(dir / "old.orn", "old", 0640);
+    Put(dir / "old.orn", "old", 0666);
     ::chmod(dir.Path().c_str(), 0555);
-    EXPECT_EQ(SaveFileAtomically((dir / "old.orn").string(), "new"),
-              std::make_error_code(std::errc::permission_denied));
-    EXPECT_EQ(Read(dir / "old.orn"), "old");
+    // In a child that is not root, whom permissions do not stop.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(99);
+        }
+        // The file may be written, so the folder is named as the cause.
+        const std::error_code ec = SaveFileAtomically((dir / "old.orn").string(), "new");
+        ::_exit(ec == std::errc::permission_denied &&
+                        ec.message() == "the folder does not let Orna create the temporary "
+                                        "file it needs to save safely; save into another folder"
+                    ? 0
+                    : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 99) << "cannot run as nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(dir / "old.orn"), "old");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"old.orn"});
+}
+
+TEST(SaveFile, TheProcesssOwnDescriptorsAreWrittenThroughInPlace)
+{
+    Folder dir;
+    Put(dir / "log.txt", "earlier\n", 0640);
+    const int fd = ::open((dir / "log.txt").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string n = std::to_string(fd);
+    for (const std::string& name : {"/dev/fd/" + n, "/proc/self/fd/" + n,
+                                    "/proc/" + std::to_string(::getpid()) + "/fd/" + n}) {
+        EXPECT_FALSE(SaveFileAtomically(name, name + "\n")) << name;
+    }
+    EXPECT_EQ(::fcntl(fd, F_GETFD), 0) << "the descriptor stays open";
+    ::close(fd);
+    EXPECT_EQ(ReadFile(dir / "log.txt"), "earlier\n/dev/fd/" + n + "\n/proc/self/fd/" + n + "\n/proc/" +
+                                         std::to_string(::getpid()) + "/fd/" + n + "\n");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"log.txt"});
+    // Closed by now: named as such, and nothing is made in the descriptors' folder.
+    EXPECT_EQ(SaveFileAtomically("/dev/fd/" + n, "x"), std::errc::bad_file_descriptor);
 }
 
 namespace {
@@ -299,7 +330,7 @@ TEST(SaveFile, AFullDiskAndAReadOnlyFileSystemAreNamed)
                 std::cerr << "reason: " << ec.message() << "\n";
                 return 1;
             }
-            if (Read(target) != "old") {
+            if (ReadFile(target) != "old") {
                 return 2;
             }
             return Names(dir.Path()) == std::vector<std::string>{"plan.orn"} ? 0 : 3;
@@ -336,7 +367,7 @@ TEST(SaveFile, ASaveRemovesWhatAKilledSaveOfTheSameFileLeft)
         EXPECT_EQ(ModeOf(dir / names[0]), 0600u);
         last = names[0];
     }
-    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(ReadFile(target), "old");
     // Names that are not a leftover of this file's saves stay.
     const std::vector<std::string> others = {
         TempFilePrefix("other.orn") + "abcdef", // another file's
@@ -349,7 +380,7 @@ TEST(SaveFile, ASaveRemovesWhatAKilledSaveOfTheSameFileLeft)
     fs::create_directory(dir / (TempFilePrefix("plan.orn") + "folder"));
 
     EXPECT_FALSE(SaveFileAtomically(target.string(), "new"));
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(ReadFile(target), "new");
     std::vector<std::string> expected = others;
     expected.push_back("plan.orn");
     expected.push_back(TempFilePrefix("plan.orn") + "folder");
@@ -378,14 +409,14 @@ TEST(SaveFile, TheFileOfASaveStillRunningIsLeftAlone)
     char c = 0;
     ASSERT_EQ(::read(started[0], &c, 1), 1);
     EXPECT_FALSE(SaveFileAtomically(target.string(), "second"));
-    EXPECT_EQ(Read(target), "second");
+    EXPECT_EQ(ReadFile(target), "second");
     const std::vector<std::string> during = Names(dir.Path());
     EXPECT_EQ(during.size(), 2u);
     ASSERT_EQ(::write(resume[1], "r", 1), 1);
     int status = -1;
     ::waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Read(target), "first");
+    EXPECT_EQ(ReadFile(target), "first");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"plan.orn"});
     for (int fd : {started[0], started[1], resume[0], resume[1]}) {
         ::close(fd);
@@ -397,6 +428,6 @@ TEST(SaveFile, ANameAsLongAsAFolderHoldsStillSaves)
     Folder dir;
     const std::string name = std::string(NAME_MAX - 4, 'n') + ".orn";
     EXPECT_FALSE(SaveFileAtomically((dir / name).string(), "new"));
-    EXPECT_EQ(Read(dir / name), "new");
+    EXPECT_EQ(ReadFile(dir / name), "new");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{name});
 }

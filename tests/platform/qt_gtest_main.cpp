@@ -7,8 +7,6 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     // Layouts depend on the screen; tests measure against a fixed 96 pixels per inch.
     orna::SetScreenPixelsPerInch(96);

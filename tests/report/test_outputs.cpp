@@ -69,9 +69,9 @@ TEST(ReportOutputs, EachFormBuildsOnlyTheDocumentItTakes)
                                                          : std::optional((folder / name).string());
         };
         const TReportOutputs outputs{path('t', "r.txt"), path('r', "r.rtf"), path('p', "r.pdf"),
-                                     path('h', "r.html")};
+                                     path('h', "r.html"), {}};
         const TDocumentBuilds before = DocumentBuilds();
-        const TResult written = WriteReportOutputs(*eia, "/x/plan.orn", outputs, 0);
+        const TResult written = WriteReportOutputs(*eia, "/x/plan.orn", outputs, gtColor);
         ASSERT_TRUE(written.Ok()) << written.Message();
         EXPECT_EQ(Since(before), c.builds);
         // The histogram and the summary; the pictures' numbers go on from run to run.
@@ -88,7 +88,8 @@ TEST(ReportOutputs, TextAndRtfAreTheReportDocumentsClipboardForms)
     const auto eia = OneScoredOption();
     savecheck::Folder folder;
     ASSERT_TRUE(WriteReportOutputs(
-        *eia, "/x/plan.orn", {(folder / "r.txt").string(), (folder / "r.rtf").string(), {}, {}}, 0)
+        *eia, "/x/plan.orn", {(folder / "r.txt").string(), (folder / "r.rtf").string(), {}, {}, {}},
+        gtColor)
                     .Ok());
     const auto document = BuildReportDocument(*eia, "/x/plan.orn");
     std::string text, rtf;
@@ -108,8 +109,8 @@ TEST(ReportOutputs, AFormThatCannotBeWrittenStopsTheRun)
     const TDocumentBuilds before = DocumentBuilds();
     const TResult written = WriteReportOutputs(
         *eia, "/x/plan.orn",
-        {(folder / "r.txt").string(), missing, (folder / "r.pdf").string(), (folder / "r.html").string()},
-        0);
+        {(folder / "r.txt").string(), missing, (folder / "r.pdf").string(), (folder / "r.html").string(), {}},
+        gtColor);
     EXPECT_FALSE(written.Ok());
     EXPECT_EQ(written.Message().rfind("Cannot write " + missing + ": ", 0), 0u) << written.Message();
     // The text before it is written; nothing after it is built or written.

@@ -7,6 +7,7 @@
 #include "platform/metrics.h"
 #include "report/report.h"
 #include "tests/browse/fixtures.h"
+#include "tests/support/assessment.h"
 
 #include <QApplication>
 #include <QDate>
@@ -17,17 +18,7 @@ using orna::test::TMessageCapture;
 
 namespace {
 
-TComponent* Comp(TCompType type, const std::string& code, const std::string& title,
-                 std::array<int, 5> s)
-{
-    auto* c = new TComponent(type);
-    c->Code = code;
-    c->Title = title;
-    for (int i = 1; i <= 5; ++i) {
-        c->Scores[i] = s[static_cast<std::size_t>(i - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 std::vector<THuxTable*> Tables(THuxContents& doc)
 {
@@ -219,6 +210,74 @@ TEST(WrapText, LinesStayWithinTheLimit)
     EXPECT_EQ(rest, word);
     // A limit narrower than one character still ends, one character per line.
     EXPECT_EQ(WrapText("abc", font, 0.01), (TStringList{"a-", "b-", "c-"}));
+}
+
+// The rule the lines follow, each prefix measured alone: WrapText finds the same breaks
+// from one shaping of the text, where kerning, ligatures and accents move prefix ends.
+TStringList WrapByMeasuringEveryPrefix(std::string Text, const TFont& Font, double Limit)
+{
+    TStringList lines;
+    auto width = [&](std::size_t n) { return TextWidthCm(Text.substr(0, n), Font); };
+    while (width(Text.size()) > Limit) {
+        std::size_t lo = 1, hi = Text.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (width(mid) >= Limit)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        std::size_t n = lo;
+        while (n > 1 && width(n - 1) >= Limit)
+            --n;
+        const std::size_t space = n >= 2 ? Text.rfind(' ', n - 2) : std::string::npos;
+        if (space != std::string::npos) {
+            lines.push_back(Text.substr(0, space));
+            Text.erase(0, space + 1);
+        } else {
+            const std::size_t take = std::max<std::size_t>(n - 1, 1);
+            lines.push_back(Text.substr(0, take) + "-");
+            Text.erase(0, take);
+        }
+    }
+    if (!Text.empty())
+        lines.push_back(Text);
+    return lines;
+}
+
+TEST(WrapText, BreaksAsMeasuringEveryPrefixAlone)
+{
+    const std::string texts[] = {
+        "AVAVAV WAWAWA To Ty Yo LTA AWAY Vowel Tower Yacht LYVAT WAVY TAVERN AVATAR",
+        "office affluent fluffier afflict waffle difficult offfield fjord flight",
+        "Qualit\xe9 de l'eau \xe0 l'aval du barrage, caf\xe9s, \xe6thers \x96 \x93" "cit\xe9\x94",
+        "Surface water quality downstream of the reservoir during the dry season",
+        std::string(70, 'W') + " m",
+        "a\tb\tc tabs and  two  spaces   between words of this title",
+    };
+    TFont italic("Arial", 9);
+    italic.Italic = true;
+    const TFont fonts[] = {TFont("TimesNewRoman", 10), TFont("TimesNewRoman", 14, true), italic};
+    for (const double limit : {0.4, 1.5, 3.0, 7.8, 17.0}) {
+        for (const TFont& font : fonts) {
+            for (const std::string& text : texts) {
+                EXPECT_EQ(WrapText(text, font, limit), WrapByMeasuringEveryPrefix(text, font, limit))
+                    << text << " at " << limit << " cm";
+            }
+        }
+    }
+}
+
+TEST(WrapText, TheSameAfterTheWidthsHaveTurnedOver)
+{
+    // Past the cache's limit the oldest widths go; what comes back is measured again.
+    const TFont font("TimesNewRoman", 10);
+    const std::string title = "Breeding birds along the shore of the reservoir and the wetlands";
+    const TStringList first = WrapText(title, font, 3.0);
+    for (int i = 0; i < 60000; ++i)
+        TextWidthCm("w" + std::to_string(i), font);
+    EXPECT_EQ(WrapText(title, font, 3.0), first);
+    EXPECT_EQ(WrapText(title, font, 3.0), WrapByMeasuringEveryPrefix(title, font, 3.0));
 }
 
 TEST(WrapText, RowHeightFollowsTheTitleLines)

@@ -3,6 +3,8 @@
 
 #include "sensitivity/sensitivity.h"
 
+#include "tests/sensitivity/plainband.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,16 +28,9 @@ TComponent* Comp(TCompType Type, std::array<int, 5> S, const char* Code = "")
     return c;
 }
 
-/// The band index by the table of limits, written out apart from the model's rule.
 int Band(int ES)
 {
-    const int upper[11] = {-72, -36, -19, -10, -1, 0, 9, 18, 35, 71, 108};
-    for (int b = 0; b < 10; ++b) {
-        if (ES <= upper[b]) {
-            return b + 1;
-        }
-    }
-    return 11;
+    return PlainBand(ES);
 }
 
 int Es(const std::array<int, 5>& S)

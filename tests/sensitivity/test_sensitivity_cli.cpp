@@ -3,22 +3,14 @@
 #include "tests/cli/clirun.h"
 
 #include "model/eiadef.h"
+#include "tests/support/assessment.h"
 
 #include <cstdlib>
 
 namespace
 {
 
-TComponent* Comp(TCompType Type, const char* Code, const char* Title, std::array<int, 5> S)
-{
-    auto* c = new TComponent(Type);
-    c->Code = Code;
-    c->Title = Title;
-    for (int k = 1; k <= 5; ++k) {
-        c->Scores[k] = S[static_cast<std::size_t>(k - 1)];
-    }
-    return c;
-}
+using orna::test::Comp;
 
 /// Two options; titles that need quoting and a non-ASCII one; scores at the range ends.
 std::string SaveFixture(const fs::path& Dir, bool Filled = true)
@@ -43,15 +35,6 @@ std::string SaveFixture(const fs::path& Dir, bool Filled = true)
     eia.SaveToFile(path, error);
     EXPECT_FALSE(error);
     return path;
-}
-
-std::string Quote(const std::string& S)
-{
-    std::string out = "'";
-    for (char c : S) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
 }
 
 std::size_t Occurrences(const std::string& Text, const std::string& Part)

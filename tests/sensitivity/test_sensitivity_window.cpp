@@ -1,7 +1,7 @@
 // EIA -> "Sensitivity..." on the real main window: the window, its entry in the window
 // list, Copy, Print to PDF, Export, and the notice for an unscored matrix.
 
-#include "app/inifile.h"
+#include "model/inifile.h"
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "browse/bform.h"
@@ -49,20 +49,6 @@ QStringList ListEntries(const QListWidget& List)
         entries << List.item(i)->text();
     }
     return entries;
-}
-
-/// Takes the first item of the graph-type question once it is up.
-void AnswerGraphType()
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-        if (auto* dialog = qobject_cast<TSelectGraphTypeDlg*>(QApplication::activeModalWidget())) {
-            dialog->accept();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
 }
 
 } // namespace
@@ -117,6 +103,7 @@ private slots:
         const QString pdf = m_dir->filePath(QStringLiteral("printed.pdf"));
         SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
         SystemPrinter().setOutputFileName(pdf);
+        m_prompts->FileNames = {pdf};
         form.FilePrint();
         const QString printed = PdfLayoutText(pdf);
         QVERIFY(printed.contains(QStringLiteral("ORNA - Orna Scoring Method")));
@@ -159,7 +146,8 @@ private slots:
         browse->CopyDocument();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to "
-                                "edit the EIA\r\n"));
+                                "edit the EIA\r\n"
+                                "Option OP1, component BE1 has no score for A1, A2, B1, B2, B3\r\n"));
         QVERIFY(m_prompts->Asked.isEmpty());
     }
 };

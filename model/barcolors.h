@@ -9,8 +9,9 @@
 namespace orna
 {
 
-/// The colourings of the graphs, as the graph-type dialog numbers them.
-enum TGraphType { gtColor = 0, gtGreyscale = 1, gtPatch = 2, gtAllBlack = 3 };
+/// The colourings of the graphs, as the graph-type dialog numbers them. Its values are
+/// ints, so a number from the dialog converts without a check.
+enum TGraphType : int { gtColor = 0, gtGreyscale = 1, gtPatch = 2, gtAllBlack = 3 };
 
 struct TRgb {
     std::uint8_t R, G, B;
@@ -22,7 +23,7 @@ struct TRgb {
 
 /// The fill of type row 1..4 (PC, BE, SC, EO) under a graph type; black for any other
 /// row, and for the patch and all-black types, which draw black.
-constexpr TRgb BarRgb(int GraphType, int TypeRow)
+constexpr TRgb BarRgb(TGraphType GraphType, int TypeRow)
 {
     constexpr std::array<TRgb, 5> colors = {
         {{0, 0, 0}, {0, 255, 0}, {255, 0, 0}, {192, 192, 192}, {0, 0, 255}}};

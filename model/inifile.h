@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace orna {
@@ -47,5 +48,13 @@ private:
 
     std::vector<std::string> m_lines;
 };
+
+/**
+ * The settings file at Path as every writer of it reads it first, to keep what it does
+ * not change: Ini is empty when there is no file yet. False, with the reason, when a
+ * file is there and cannot be read: it is then not to be replaced, which would lose
+ * what it holds.
+ */
+bool ReadIniFileToUpdate(const std::string& Path, TIniFile& Ini, std::error_code& Reason);
 
 } // namespace orna

@@ -1,4 +1,4 @@
-#include "app/wizard.h"
+#include "dialogs/wizard.h"
 
 #include "dialogs/compdlg.h"
 #include "dialogs/eiadesc.h"
@@ -8,6 +8,8 @@
 #include "platform/prompt.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace orna
 {
@@ -55,6 +57,8 @@ int RunWizard(QWidget* Parent, std::unique_ptr<TEIA>& CurrentEIA, bool& WizardRu
             CurrentEIA = std::make_unique<TEIA>();
         }
         const std::unique_ptr<TEIA> backup = CopyOf(*CurrentEIA);
+        // The assessment as Open last left it; until then, the backup.
+        std::optional<std::string> clean;
         int page = 1;
         bool done = false;
         int selectedOption = -1;
@@ -99,12 +103,19 @@ int RunWizard(QWidget* Parent, std::unique_ptr<TEIA>& CurrentEIA, bool& WizardRu
                 page = std::max(page - 1, 1);
                 break;
             case resOpen:
+                // The saved flag knows nothing of what the pages changed: Open is told,
+                // so that it asks about unsaved work as it does outside the wizard.
+                if (Shell.MarkUnsaved &&
+                    eia.SaveToBytes() != (clean ? *clean : backup->SaveToBytes())) {
+                    Shell.MarkUnsaved();
+                }
                 if (Shell.Open) {
                     Shell.Open();
                 }
                 if (!CurrentEIA) {
                     CurrentEIA = std::make_unique<TEIA>();
                 }
+                clean = CurrentEIA->SaveToBytes();
                 break;
             default:
                 break;
@@ -117,10 +128,7 @@ int RunWizard(QWidget* Parent, std::unique_ptr<TEIA>& CurrentEIA, bool& WizardRu
                 }
             }
             if (last == resCancel) {
-                if (!Prompts().Confirm(Parent,
-                                       QStringLiteral("Pressing cancel will discard you "
-                                                      "work. Do you want to continue ?"),
-                                       true)) {
+                if (!Prompts().Confirm(Parent, DiscardWorkQuestion(), true)) {
                     done = false;
                 }
             }

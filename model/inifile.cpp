@@ -1,8 +1,12 @@
-#include "app/inifile.h"
+#include "model/inifile.h"
 
 #include "model/names.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace orna {
@@ -220,6 +224,30 @@ void TIniFile::WriteInteger(std::string_view Section, std::string_view Key, int 
 void TIniFile::WriteBool(std::string_view Section, std::string_view Key, bool Value)
 {
     WriteString(Section, Key, Value ? "1" : "0");
+}
+
+bool ReadIniFileToUpdate(const std::string& Path, TIniFile& Ini, std::error_code& Reason)
+{
+    Ini = TIniFile();
+    errno = 0;
+    std::ifstream in(Path, std::ios::binary);
+    if (!in) {
+        const int why = errno;
+        std::error_code ignored;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(Path, ignored))) {
+            return true;
+        }
+        Reason = std::error_code(why ? why : EIO, std::generic_category());
+        return false;
+    }
+    errno = 0;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Reason = std::error_code(errno ? errno : EIO, std::generic_category());
+        return false;
+    }
+    Ini.LoadFromBytes(bytes);
+    return true;
 }
 
 } // namespace orna

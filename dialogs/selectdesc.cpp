@@ -1,4 +1,4 @@
-#include "app/selectdesc.h"
+#include "dialogs/selectdesc.h"
 
 #include "browse/browser.h"
 #include "browse/contents.h"
