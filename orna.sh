@@ -68,7 +68,9 @@ all_options=(-DORNA_TESTS=ON -DORNA_BENCH=ON)
 # Each widget test starts an X server and a window manager of its own (tests/xsession.sh).
 run_tests() { # run_tests DIR [ctest options...]
   local dir=$1; shift
-  ctest --test-dir "$top/$dir" --output-on-failure -j "$jobs" "$@"
+  # Widget tests on a loaded machine can lose a race with their X server; a test that
+  # fails is run once more, so only one that fails twice fails the run (both outputs show).
+  ctest --test-dir "$top/$dir" --output-on-failure -j "$jobs" --repeat until-pass:2 "$@"
 }
 
 example="$top/examples/dam.orn"

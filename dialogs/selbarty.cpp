@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -41,6 +42,7 @@ TSelectGraphTypeDlg::TSelectGraphTypeDlg(QWidget* Parent) : QDialog(Parent)
         auto* button = new QRadioButton(QString::fromLatin1(names[i]), rgGraphType);
         Items->addButton(button, i);
         column->addWidget(button);
+        button->installEventFilter(this);
     }
     SetItemIndex(0);
 
@@ -60,6 +62,20 @@ TSelectGraphTypeDlg::TSelectGraphTypeDlg(QWidget* Parent) : QDialog(Parent)
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool TSelectGraphTypeDlg::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // GTK desktops let a focused button take Return as a press; on a choice of the graph
+    // type Return is the dialog's OK, as it is elsewhere.
+    if (Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Watched, Event);
 }
 
 int TSelectGraphTypeDlg::ItemIndex() const { return Items->checkedId(); }

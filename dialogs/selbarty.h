@@ -25,6 +25,9 @@ public:
     QGroupBox* rgGraphType = nullptr;
     QButtonGroup* Items = nullptr;
     QPushButton* OKBtn = nullptr;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 };
 
 } // namespace orna

@@ -1626,7 +1626,8 @@ private slots:
         OnDialog<TEIADescDlg>([&](TEIADescDlg& Dialog) {
             QTest::keyClick(&Dialog, Qt::Key_F1);
             help = form.HelpWindow();
-            if (help && QTest::qWaitForWindowExposed(help)) {
+            // A loaded X server may take a while to show it again over the list.
+            if (help && QTest::qWaitForWindowExposed(help, 30000)) {
                 context = help->CurrentContext();
                 front = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == help->windowHandle(); });
                 onScreen = screen.contains(help->frameGeometry());
@@ -1663,7 +1664,8 @@ private slots:
         OnDialog<TMatrixDlg>([&](TMatrixDlg& Matrix) {
             form.HelpContents();
             help = form.HelpWindow();
-            if (help && QTest::qWaitForWindowExposed(help)) {
+            // A loaded X server may take a while to show it again over the list.
+            if (help && QTest::qWaitForWindowExposed(help, 30000)) {
                 QTest::keyClicks(help->SearchEdit, QStringLiteral("range"));
                 ClickTopic(*help, QStringLiteral("Undertaking an EIA"));
                 picked = help->CurrentContext();
@@ -1704,7 +1706,8 @@ private slots:
             });
             QTest::mouseClick(List.findChild<QPushButton*>(QStringLiteral("btnEdit")), Qt::LeftButton);
             // The editor has closed; the list dialog is modal again.
-            if (help && QTest::qWaitForWindowExposed(help)) {
+            // A loaded X server may take a while to show it again over the list.
+            if (help && QTest::qWaitForWindowExposed(help, 30000)) {
                 ownerAfterEditor = help->parentWidget()->metaObject()->className();
                 ClickTopic(*help, QStringLiteral("The scoring matrix"));
                 clicked = help->CurrentContext();

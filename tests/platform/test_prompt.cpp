@@ -1,12 +1,15 @@
 // The save dialog as users meet it: names typed through the X server into Qt's own
 // dialog, or into the native GTK one when the test runs with the GTK platform theme.
 
+#include "dialogs/selbarty.h"
 #include "platform/prompt.h"
 #include "tests/guitest.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -118,6 +121,22 @@ private slots:
         }
         // Nothing was written by the dialog itself.
         QCOMPARE(ReadAll(existing), QByteArray("OrnaFile_001"));
+    }
+
+    void returnOnAGraphTypeAcceptsTheChoice()
+    {
+        // GTK desktops let a focused button take Return: on the graph type, Return is
+        // still the dialog's OK.
+        TSelectGraphTypeDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* patch = qobject_cast<QRadioButton*>(dialog.Items->button(2));
+        QTest::mouseClick(patch, Qt::LeftButton, {}, QPoint(8, patch->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), patch);
+        QTest::keyClick(patch, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.ItemIndex(), 2);
     }
 };
 

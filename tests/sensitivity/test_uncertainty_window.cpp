@@ -153,6 +153,7 @@ private slots:
         const QString pdf = m_dir->filePath(QStringLiteral("printed.pdf"));
         SystemPrinter().setOutputFormat(QPrinter::PdfFormat);
         SystemPrinter().setOutputFileName(pdf);
+        m_prompts->FileNames.push_back(pdf);
         form.FilePrint();
         const QString printed = PdfText(pdf);
         QVERIFY(printed.contains(QStringLiteral("Uncertainty of the scores")));
