@@ -7,9 +7,13 @@
 #include <new>
 #include <stdexcept>
 
-namespace orna {
+namespace orna
+{
 
-TLines::TLines(const std::vector<std::string>& Lines) { Assign(Lines); }
+TLines::TLines(const std::vector<std::string>& Lines)
+{
+    Assign(Lines);
+}
 
 TLines& TLines::operator=(const TLines& Other)
 {
@@ -83,7 +87,10 @@ void TLines::push_back(std::string_view Line)
     Append(Line);
 }
 
-void TLines::clear() { Release(); }
+void TLines::clear()
+{
+    Release();
+}
 
 bool operator==(const TLines& A, const TLines& B)
 {

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 /**
  * A component's description lines, all in one heap block (a count, the lines' ends, their
@@ -19,9 +20,11 @@ namespace orna {
  * Reads like a vector of strings whose items are views; appending grows the block by
  * doubling, so building a long description line by line stays linear.
  */
-class TLines {
+class TLines
+{
 public:
-    class const_iterator {
+    class const_iterator
+    {
     public:
         using iterator_category = std::random_access_iterator_tag;
         using value_type = std::string_view;
@@ -53,10 +56,17 @@ public:
         friend const_iterator operator-(const_iterator I, difference_type N) { return I -= N; }
         friend difference_type operator-(const_iterator A, const_iterator B)
         {
-            return static_cast<difference_type>(A.m_index) - static_cast<difference_type>(B.m_index);
+            return static_cast<difference_type>(A.m_index) -
+                   static_cast<difference_type>(B.m_index);
         }
-        friend bool operator==(const_iterator A, const_iterator B) { return A.m_index == B.m_index; }
-        friend auto operator<=>(const_iterator A, const_iterator B) { return A.m_index <=> B.m_index; }
+        friend bool operator==(const_iterator A, const_iterator B)
+        {
+            return A.m_index == B.m_index;
+        }
+        friend auto operator<=>(const_iterator A, const_iterator B)
+        {
+            return A.m_index <=> B.m_index;
+        }
 
     private:
         const TLines* m_lines = nullptr;
