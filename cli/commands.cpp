@@ -1,5 +1,6 @@
 // The commands of orna-cli: the one table a new command joins. This source is built into
-// orna-cli and, with ORNA_CLI_DRAWING, into orna-cli-draw.
+// orna-cli, with ORNA_CLI_DRAWING into orna-cli-draw (which runs every command) and with
+// ORNA_CLI_WORKBOOK into orna-cli-sheets.
 
 #include "cli/commands.h"
 
@@ -9,35 +10,40 @@ namespace orna::cli {
 
 namespace {
 
+// A program that links none of a command's library hands it over (RunCommand).
 #ifdef ORNA_CLI_DRAWING
 #define ORNA_DRAWN(Run) Run
 #else
-// orna-cli links none of the drawing; RunCommand hands these over.
 #define ORNA_DRAWN(Run) nullptr
+#endif
+#if defined(ORNA_CLI_DRAWING) || defined(ORNA_CLI_WORKBOOK)
+#define ORNA_SHEETS(Run) Run
+#else
+#define ORNA_SHEETS(Run) nullptr
 #endif
 
 const TCommand kCommands[] = {
-    {"info", "info FILE.orn", false, CmdInfo},
-    {"scores", "scores FILE.orn                      CSV on stdout", false, CmdScores},
-    {"to-json", "to-json FILE.orn [-o OUT.json]", false, CmdToJson},
-    {"from-json", "from-json FILE.json -o OUT.orn", false, CmdFromJson},
-    {"from-csv", "from-csv FILE.csv -o OUT.orn", false, CmdFromCsv},
+    {"info", "info FILE.orn", progCli, CmdInfo},
+    {"scores", "scores FILE.orn                      CSV on stdout", progCli, CmdScores},
+    {"to-json", "to-json FILE.orn [-o OUT.json]", progCli, CmdToJson},
+    {"from-json", "from-json FILE.json -o OUT.orn", progCli, CmdFromJson},
+    {"from-csv", "from-csv FILE.csv -o OUT.orn", progCli, CmdFromCsv},
     {"report",
      "report FILE.orn [--pdf P] [--rtf R] [--text T] [--html H] [--sensitivity]\n"
      "           [--uncertainty [--panel B.orn ...] [--spread K] [--runs N] [--seed S]]",
-     true, ORNA_DRAWN(CmdReport)},
+     progDraw, ORNA_DRAWN(CmdReport)},
     {"graphs",
      "graphs FILE.orn --out DIR [--format png|svg|pdf|gif] [--type color|greyscale|patch|black]",
-     true, ORNA_DRAWN(CmdGraphs)},
-    {"sensitivity", "sensitivity FILE.orn                 CSV on stdout", false, CmdSensitivity},
+     progDraw, ORNA_DRAWN(CmdGraphs)},
+    {"sensitivity", "sensitivity FILE.orn                 CSV on stdout", progCli, CmdSensitivity},
     {"uncertainty",
      "uncertainty FILE.orn [PANEL.orn ...] [--spread K] [--runs N] [--seed S]\n"
      "           [--table components|bands|ranks|agreement]    CSV on stdout",
-     false, CmdUncertainty},
-    {"panel", "panel A.orn B.orn ... -o CONSENSUS.orn", false, CmdPanel},
+     progCli, CmdUncertainty},
+    {"panel", "panel A.orn B.orn ... -o CONSENSUS.orn", progCli, CmdPanel},
     // The workbook writer's library pulls in a crypto library; only to-xlsx pays for it.
-    {"to-xlsx", "to-xlsx FILE.orn -o OUT.xlsx [--type color|greyscale|patch|black]", true,
-     ORNA_DRAWN(CmdToXlsx)},
+    {"to-xlsx", "to-xlsx FILE.orn -o OUT.xlsx [--type color|greyscale|patch|black]", progSheets,
+     ORNA_SHEETS(CmdToXlsx)},
 };
 
 } // namespace
@@ -49,7 +55,7 @@ int RunCommand(const TCommand& Command, const Args& A)
 #ifdef ORNA_CLI_DRAWING
     return Command.Run(A);
 #else
-    return Command.Draws ? HandOver(Command.Name, A) : Command.Run(A);
+    return Command.Run ? Command.Run(A) : HandOver(Command, A);
 #endif
 }
 

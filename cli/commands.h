@@ -13,27 +13,36 @@ using Args = std::vector<std::string>;
 /// Each command gets the arguments after its own name.
 using TCommandFn = int (*)(const Args&);
 
+/// The program a command runs in.
+enum TProgram {
+    /// orna-cli itself: the model and the formats without a library of their own.
+    progCli,
+    /// orna-cli-draw, which links Qt and the drawing layers (sources in cli/draw/).
+    progDraw,
+    /// orna-cli-sheets, which links the workbook writer's library but no Qt (cli/sheets/).
+    progSheets,
+};
+
 /**
- * One command of orna-cli, a row of the table in commands.cpp. A command that draws (or
- * links a library under Qt's weight, as the workbook writer) runs in orna-cli-draw, whose
- * sources are in cli/draw/; orna-cli hands it over there with the same arguments, so that
- * the other commands load none of Qt.
+ * One command of orna-cli, a row of the table in commands.cpp. A command whose library
+ * would cost every other command's start runs in a program of its own; orna-cli hands
+ * it over there with the same arguments.
  */
 struct TCommand {
     const char* Name;
     /// The usage line after "orna-cli ".
     const char* Usage;
-    bool Draws;
-    /// Null in orna-cli for a command that draws.
+    TProgram Program;
+    /// Null in a program that hands the command over.
     TCommandFn Run;
 };
 
 /// Every command, in the order the usage lists them.
 std::span<const TCommand> Commands();
-/// Runs Command in this program, or hands it over to orna-cli-draw.
+/// Runs Command in this program, or hands it over to the program it runs in.
 int RunCommand(const TCommand& Command, const Args& A);
-/// Runs the drawing program in place of this one with the same command and arguments.
-int HandOver(const std::string& Command, const Args& A);
+/// Runs Command's program in place of this one with the same command and arguments.
+int HandOver(const TCommand& Command, const Args& A);
 
 /// The usage text, from the table.
 std::string UsageText();

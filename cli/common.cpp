@@ -4,6 +4,7 @@
 
 #include "model/assessmentfile.h"
 #include "model/cp1252.h"
+#include "model/filebuffer.h"
 #include "model/filer.h"
 #include "model/safesave.h"
 #include "model/barcolors.h"
@@ -152,13 +153,27 @@ int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage
     }
     const std::string& in = p.Positional[0];
     Input() = in;
-    std::string bytes;
-    std::string fault;
-    if (!ReadWholeFile(in, bytes, &fault)) {
-        std::cerr << (fault.empty() ? "Cannot read " + in : fault) << "\n";
+    // Read as an assessment file is, into memory the kernel may back with huge pages.
+    TInputFile file;
+    if (!file.Open(in)) {
+        std::cerr << file.Fault() << "\n";
         return exitBadInput;
     }
-    TEIA eia;
+    TFileBuffer buffer(file.Size());
+    std::size_t have = 0;
+    for (std::size_t got = 1; buffer.Data() && have < file.Size() && got > 0; have += got) {
+        got = file.Read(buffer.Data() + have, file.Size() - have);
+    }
+    if (!buffer.Data()) {
+        std::cerr << "Not enough memory to read " << in << "\n";
+        return exitBadInput;
+    }
+    if (have < file.Size()) {
+        std::cerr << "Cannot read " << in << "\n";
+        return exitBadInput;
+    }
+    const std::string_view bytes(buffer.Data(), file.Size());
+    TEIA& eia = CommandAssessment();
     if (const TResult read = Read(bytes, eia, in); !read) {
         std::cerr << read.Message() << "\n";
         return exitBadInput;

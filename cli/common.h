@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orna::cli {
@@ -67,7 +68,7 @@ int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::st
  * input by its path. A failure's message goes to stderr, and no output file is left when
  * anything fails.
  */
-using TImportReader = std::function<TResult(const std::string& Bytes, TEIA& Eia,
+using TImportReader = std::function<TResult(std::string_view Bytes, TEIA& Eia,
                                             const std::string& Name)>;
 int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage,
                   const TImportReader& Read);

@@ -11,7 +11,7 @@ namespace orna::cli {
 int CmdFromCsv(const Args& A)
 {
     return ImportCommand(A, "from-csv takes one CSV file and -o OUT.orn",
-                         [](const std::string& Bytes, TEIA& Eia, const std::string& Name) {
+                         [](std::string_view Bytes, TEIA& Eia, const std::string& Name) {
                              return ReadScoresCsv(Bytes, Eia, Name);
                          });
 }

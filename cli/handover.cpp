@@ -1,6 +1,7 @@
 // In orna-cli the commands that draw hand over to orna-cli-draw, which links Qt and the
-// drawing layers, so that the commands over the model alone load none of Qt's libraries
-// (see the table in commands.cpp).
+// drawing layers, and to-xlsx to orna-cli-sheets, which links the workbook writer, so that
+// the commands over the model alone load none of their libraries (see the table in
+// commands.cpp).
 
 #include "cli/commands.h"
 #include "cli/draw/guiapp.h"
@@ -21,19 +22,20 @@ namespace fs = std::filesystem;
  * from where this program really is; never on PATH or from the environment, so what
  * runs is ours.
  */
-int HandOver(const std::string& Command, const Args& A)
+int HandOver(const TCommand& Command, const Args& A)
 {
+    const std::string program = Command.Program == progSheets ? ORNA_CLI_SHEETS : ORNA_CLI_DRAW;
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) {
-        std::cerr << "orna-cli: cannot run " << Command
+        std::cerr << "orna-cli: cannot run " << Command.Name
                   << ": cannot tell where orna-cli is (/proc/self/exe: " << ec.message() << ")\n";
         return exitBadInput;
     }
     const fs::path dir = self.parent_path();
-    const fs::path places[] = {dir / ORNA_CLI_DRAW,
-                               (dir / ORNA_CLI_DRAW_FROM_BIN / ORNA_CLI_DRAW).lexically_normal()};
-    std::vector<std::string> args{"", Command};
+    const fs::path places[] = {dir / program,
+                               (dir / ORNA_CLI_DRAW_FROM_BIN / program).lexically_normal()};
+    std::vector<std::string> args{"", Command.Name};
     args.insert(args.end(), A.begin(), A.end());
     std::vector<char*> argv;
     for (std::string& a : args) {
@@ -51,7 +53,7 @@ int HandOver(const std::string& Command, const Args& A)
             return exitBadInput;
         }
     }
-    std::cerr << "orna-cli: " << Command << " needs " << ORNA_CLI_DRAW
+    std::cerr << "orna-cli: " << Command.Name << " needs " << program
               << ", which is missing (looked for " << places[0].string() << " and "
               << places[1].string() << ")\n";
     return exitBadInput;

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,37 +59,44 @@ public:
      * The next record; false at the end. Row counts records, the first being row 1.
      * Fields past the first Max are read but not kept, so that a hostile record costs
      * no memory for them: Beyond tells how many there were and whether any held text.
+     * Fields are views into the bytes, or for a quoted field with doubled quotes into
+     * the splitter, valid until the next call.
      */
-    bool Next(std::vector<std::string>& Fields, std::size_t Max)
+    bool Next(std::vector<std::string_view>& Fields, std::size_t Max)
     {
-        Fields.clear();
         Beyond = 0;
         BeyondText = false;
         if (m_at >= m_bytes.size()) {
+            Fields.clear();
             return false;
         }
         ++Row;
-        std::string spare;
+        // The vector's room is kept from record to record.
+        std::size_t count = 0;
+        std::string_view spare;
         while (true) {
-            const bool kept = Fields.size() < Max;
-            if (kept) {
+            const bool kept = count < Max;
+            if (kept && count == Fields.size()) {
                 Fields.emplace_back();
-            } else {
-                ++Beyond;
-                spare.clear();
             }
-            std::string& field = kept ? Fields.back() : spare;
-            const int column = static_cast<int>(Fields.size() + Beyond);
+            if (!kept) {
+                ++Beyond;
+            }
+            std::string_view& field = kept ? Fields[count++] : spare;
+            const std::size_t column = count + Beyond;
             if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
-                ReadQuoted(field, column);
+                // Fields not kept share one place for their unquoted text.
+                field = ReadQuoted(kept ? count - 1 : Max, column);
             } else {
-                while (m_at < m_bytes.size() && !IsEnd(m_bytes[m_at])) {
-                    field += m_bytes[m_at++];
-                }
+                const char* begin = m_bytes.data() + m_at;
+                const char* end = m_bytes.data() + m_bytes.size();
+                const char* p = SkipPlain(begin, end);
+                field = std::string_view(begin, static_cast<std::size_t>(p - begin));
+                m_at += static_cast<std::size_t>(p - begin);
             }
             BeyondText = BeyondText || (!kept && !field.empty());
             if (m_at >= m_bytes.size()) {
-                return true;
+                break;
             }
             const char c = m_bytes[m_at++];
             if (c == m_separator) {
@@ -96,8 +106,10 @@ public:
             if (c == '\r' && m_at < m_bytes.size() && m_bytes[m_at] == '\n') {
                 ++m_at;
             }
-            return true;
+            break;
         }
+        Fields.resize(count);
+        return true;
     }
 
     int Row = 0;
@@ -107,29 +119,73 @@ public:
 private:
     bool IsEnd(char C) const { return C == m_separator || C == '\n' || C == '\r'; }
 
-    void ReadQuoted(std::string& Field, int Column)
+    /// The first separator or line end from P on, or End; eight bytes a step.
+    const char* SkipPlain(const char* P, const char* End) const
     {
-        ++m_at;
-        while (true) {
-            if (m_at >= m_bytes.size()) {
-                Refuse(Row, std::to_string(Column), "the quoted field has no closing quote");
-            }
-            const char c = m_bytes[m_at++];
-            if (c != '"') {
-                Field += c;
-            } else if (m_at < m_bytes.size() && m_bytes[m_at] == '"') {
-                Field += '"';
-                ++m_at;
-            } else {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        const std::uint64_t separator = ones * static_cast<unsigned char>(m_separator);
+        auto has = [](std::uint64_t Word) { return (Word - ones) & ~Word & highs; };
+        for (; End - P >= 8; P += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, P, 8);
+            if (has(word ^ separator) | has(word ^ (ones * '\n')) | has(word ^ (ones * '\r'))) {
                 break;
             }
         }
-        if (m_at < m_bytes.size() && !IsEnd(m_bytes[m_at])) {
-            Refuse(Row, std::to_string(Column), "text after the closing quote");
+        while (P < End && !IsEnd(*P)) {
+            ++P;
         }
+        return P;
+    }
+
+    /// A quoted field; its text is copied, when it must be, into the place Slot.
+    std::string_view ReadQuoted(std::size_t Slot, std::size_t Column)
+    {
+        const int column = static_cast<int>(Column);
+        ++m_at;
+        const std::size_t begin = m_at;
+        std::string* unquoted = nullptr;
+        std::string_view field;
+        while (true) {
+            // The text up to the next quote is taken in one run.
+            const void* quote = std::memchr(m_bytes.data() + m_at, '"', m_bytes.size() - m_at);
+            if (!quote) {
+                Refuse(Row, std::to_string(column), "the quoted field has no closing quote");
+            }
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(quote) - m_bytes.data());
+            const bool doubled = at + 1 < m_bytes.size() && m_bytes[at + 1] == '"';
+            if (!unquoted && !doubled) {
+                field = m_bytes.substr(begin, at - begin);
+                m_at = at + 1;
+                break;
+            }
+            if (!unquoted) {
+                while (m_unquoted.size() <= Slot) {
+                    m_unquoted.emplace_back();
+                }
+                unquoted = &m_unquoted[Slot];
+                unquoted->clear();
+            }
+            unquoted->append(m_bytes.data() + m_at, at - m_at);
+            m_at = at + 1;
+            if (!doubled) {
+                field = *unquoted;
+                break;
+            }
+            *unquoted += '"';
+            ++m_at;
+        }
+        if (m_at < m_bytes.size() && !IsEnd(m_bytes[m_at])) {
+            Refuse(Row, std::to_string(column), "text after the closing quote");
+        }
+        return field;
     }
 
     std::string_view m_bytes;
+    // The quoted fields with doubled quotes of this record, by column; a deque keeps
+    // them in place as it grows.
+    std::deque<std::string> m_unquoted;
     char m_separator;
     std::size_t m_at = 0;
 };
@@ -160,7 +216,7 @@ struct THeader {
     std::size_t fields = 0;
 };
 
-THeader ReadHeader(const std::vector<std::string>& Fields, bool Utf8)
+THeader ReadHeader(const std::vector<std::string_view>& Fields, bool Utf8)
 {
     THeader header;
     std::array<bool, colUnknown> seen{};
@@ -239,7 +295,7 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
         utf8 = IsUtf8(Bytes);
     }
     TCsvSplitter splitter(Bytes, DetectSeparator(Bytes));
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     // A header of more fields than there are columns names one twice or one unknown,
     // which the fields kept already show.
     if (!splitter.Next(fields, colUnknown + 1)) {
@@ -250,10 +306,14 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
     std::vector<std::unique_ptr<TOption>> options;
     std::vector<std::vector<std::unique_ptr<TComponent>>> components;
     std::map<std::pair<std::string, std::string>, std::size_t> optionIndex;
+    std::size_t last = 0;
+    std::array<std::string_view, colCount> text;
+    std::array<std::string, colCount> converted;
+    std::string why;
     while (splitter.Next(fields, header.fields)) {
         const int row = splitter.Row;
         bool blank = !splitter.BeyondText;
-        for (const std::string& f : fields) {
+        for (const std::string_view f : fields) {
             blank = blank && f.empty();
         }
         // Spreadsheets save the empty rows below a table as separators alone.
@@ -263,7 +323,6 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
         if (splitter.Beyond > 0) {
             Refuse(row, std::to_string(header.fields + 1), "more fields than the header has");
         }
-        std::array<std::string, colCount> text;
         for (std::size_t column = 0; column < colCount; ++column) {
             const std::size_t at = header.at[column];
             if (at >= fields.size()) {
@@ -274,10 +333,13 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
             if (field.starts_with('\'') && LooksLikeFormula(field.substr(1))) {
                 field.remove_prefix(1);
             }
-            std::string why;
-            if (!utf8) {
+            // ASCII is the same text in both encodings, and a column only checked is
+            // not kept.
+            if (!utf8 || AsciiPrefix(field) == field.size()) {
                 text[column] = field;
-            } else if (!Utf8ToModelText(field, text[column], why)) {
+            } else if (Utf8ToModelText(field, converted[column], why)) {
+                text[column] = converted[column];
+            } else {
                 Refuse(row, kColumnNames[column], why);
             }
         }
@@ -296,15 +358,20 @@ void ParseScoresCsv(std::string_view Bytes, TEIA& Eia)
         // Options are told apart by what they keep of their code and title.
         const TCode code(text[colOptionCode]);
         const TTitle title(text[colOptionTitle]);
-        const auto [it, added] =
-            optionIndex.try_emplace({code.str(), title.str()}, options.size());
-        if (added) {
-            options.push_back(std::make_unique<TOption>());
-            options.back()->Code = code;
-            options.back()->Title = title;
-            components.emplace_back();
+        // A table lists an option's rows together: the last row's option is tried first.
+        if (last >= options.size() || options[last]->Code.view() != code.view() ||
+            options[last]->Title.view() != title.view()) {
+            const auto [it, added] =
+                optionIndex.try_emplace({code.str(), title.str()}, options.size());
+            if (added) {
+                options.push_back(std::make_unique<TOption>());
+                options.back()->Code = code;
+                options.back()->Title = title;
+                components.emplace_back();
+            }
+            last = it->second;
         }
-        components[it->second].push_back(std::move(component));
+        components[last].push_back(std::move(component));
     }
     for (std::size_t i = 0; i < options.size(); ++i) {
         options[i]->Components.AddSortedAll(components[i]);

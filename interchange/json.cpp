@@ -86,7 +86,8 @@ private:
         Escaped(type);
         Close('}');
     }
-    void Lines(const TStrings& Lines)
+    /// A description's lines, of an option (strings) or of a component (one block).
+    template <typename TText> void Lines(const TText& Lines)
     {
         List(static_cast<int>(Lines.size()),
              [&](int i) { String(Lines[static_cast<std::size_t>(i)]); });
@@ -215,7 +216,7 @@ struct TEarlyComponents {
  */
 class TJsonReader final : public nlohmann::json_sax<TInputJson> {
 public:
-    explicit TJsonReader(const std::string& Text) : m_text(Text) {}
+    explicit TJsonReader(std::string_view Text) : m_text(Text) {}
 
     TInputJson Root;
     TEarlyComponents Components;
@@ -334,7 +335,7 @@ private:
         return true;
     }
 
-    const std::string& m_text;
+    std::string_view m_text;
     std::vector<TInputJson*> m_open;
     std::string m_key;
     // Whether the open containers at depth 1 and 3 are the options and an option's
@@ -511,7 +512,7 @@ std::string WriteJson(const TEIA& Eia)
     return std::move(writer.Text);
 }
 
-TResult ReadJson(const std::string& Text, TEIA& Eia, const std::string& Name)
+TResult ReadJson(std::string_view Text, TEIA& Eia, const std::string& Name)
 {
     return ReadInput(Name, [&] {
         TJsonReader reader(Text);

@@ -5,6 +5,7 @@
 #include "model/result.h"
 
 #include <string>
+#include <string_view>
 
 namespace orna {
 
@@ -17,6 +18,6 @@ std::string WriteJson(const TEIA& Eia);
  * as "Name: place: cause" (the place a line and column, or the member, as
  * "options[0].components[2].scores[1]"); Eia then holds what came before the fault.
  */
-TResult ReadJson(const std::string& Text, TEIA& Eia, const std::string& Name);
+TResult ReadJson(std::string_view Text, TEIA& Eia, const std::string& Name);
 
 } // namespace orna

@@ -1,5 +1,8 @@
 #include "model/cp1252.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace orna {
 
 namespace {
@@ -52,13 +55,40 @@ int UnicodeToCp1252(char32_t CodePoint)
     return -1;
 }
 
+std::size_t AsciiPrefix(std::string_view Text)
+{
+    // Eight bytes at a time: model text is almost all ASCII, which both directions copy.
+    std::size_t i = 0;
+    for (; i + 8 <= Text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, Text.data() + i, 8);
+        if (word & 0x8080808080808080u) {
+            break;
+        }
+    }
+    while (i < Text.size() && static_cast<unsigned char>(Text[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
+void AppendCp1252AsUtf8(std::string& Out, std::string_view Text)
+{
+    while (!Text.empty()) {
+        const std::size_t ascii = AsciiPrefix(Text);
+        Out.append(Text.data(), ascii);
+        Text.remove_prefix(ascii);
+        for (; !Text.empty() && static_cast<unsigned char>(Text[0]) >= 0x80; Text.remove_prefix(1)) {
+            AppendUtf8(Out, Cp1252ToUnicode(static_cast<unsigned char>(Text[0])));
+        }
+    }
+}
+
 std::string Cp1252ToUtf8(std::string_view Text)
 {
     std::string out;
     out.reserve(Text.size() + Text.size() / 4);
-    for (char c : Text) {
-        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
-    }
+    AppendCp1252AsUtf8(out, Text);
     return out;
 }
 
@@ -101,6 +131,12 @@ bool Utf8ToCp1252(std::string_view Utf8, std::string& Out, std::size_t* BadOffse
     Out.reserve(Utf8.size());
     std::size_t i = 0;
     while (i < Utf8.size()) {
+        const std::size_t ascii = AsciiPrefix(Utf8.substr(i));
+        Out.append(Utf8.data() + i, ascii);
+        i += ascii;
+        if (i == Utf8.size()) {
+            break;
+        }
         const std::size_t start = i;
         char32_t cp = 0;
         const int byte = NextCodePoint(Utf8, i, cp) ? UnicodeToCp1252(cp) : -1;
@@ -120,7 +156,8 @@ bool IsUtf8(std::string_view Bytes)
     std::size_t i = 0;
     char32_t cp = 0;
     while (i < Bytes.size()) {
-        if (!NextCodePoint(Bytes, i, cp)) {
+        i += AsciiPrefix(Bytes.substr(i));
+        if (i < Bytes.size() && !NextCodePoint(Bytes, i, cp)) {
             return false;
         }
     }

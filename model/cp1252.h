@@ -17,6 +17,10 @@ char32_t Cp1252ToUnicode(unsigned char Byte);
 int UnicodeToCp1252(char32_t CodePoint);
 
 std::string Cp1252ToUtf8(std::string_view Text);
+/// Appends Text converted to UTF-8 to Out.
+void AppendCp1252AsUtf8(std::string& Out, std::string_view Text);
+/// The length of the run of ASCII bytes Text starts with.
+std::size_t AsciiPrefix(std::string_view Text);
 
 /**
  * Converts UTF-8 to Windows-1252. Returns false on malformed UTF-8 or a character

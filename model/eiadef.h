@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/lines.h"
 #include "model/slabpool.h"
 #include "model/sortlist.h"
 
@@ -180,7 +181,7 @@ public:
     TCode Code;
     TCompType CompType;
     TScores Scores;
-    TStrings Description;
+    TLines Description;
 };
 
 /// Whether Item stays before NewItem in a component list.

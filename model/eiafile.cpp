@@ -169,9 +169,39 @@ void TOptionList::ReadFrom(TReader& Reader)
     ProgressEnd();
 }
 
+namespace {
+/// At least the bytes of the file, within a few per value: a large file's bytes are then
+/// written into memory taken once, not copied each time the text outgrows its room.
+std::size_t SizeBound(const TEIA& Eia)
+{
+    // A value takes at most five bytes besides a text's characters.
+    constexpr std::size_t value = 5;
+    auto lines = [](const auto& Lines) {
+        std::size_t bytes = value;
+        for (std::string_view line : Lines) {
+            bytes += value + line.size();
+        }
+        return bytes;
+    };
+    std::size_t bytes = 6 * value + kOrnaMagic.size() + Eia.Code.size() + Eia.Title.size() +
+                        lines(Eia.Description);
+    for (int i = 0; i < Eia.Options.Count(); ++i) {
+        const TOption& option = *Eia.Options.Items(i);
+        bytes += 3 * value + option.Code.size() + option.Title.size() + lines(option.Description);
+        for (int j = 0; j < option.Components.Count(); ++j) {
+            const TComponent& c = *option.Components.Items(j);
+            bytes += (3 + TScores::Count) * value + c.Code.size() + c.Title.size() +
+                     lines(c.Description);
+        }
+    }
+    return bytes;
+}
+} // namespace
+
 std::string TEIA::SaveToBytes() const
 {
     TWriter writer;
+    writer.Reserve(SizeBound(*this));
     writer.WriteListBegin();
     writer.WriteString(kOrnaMagic);
     writer.WriteString(Code);

@@ -5,11 +5,14 @@
 #include "model/filebuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,6 +61,14 @@ void TWriter::WriteStrings(const TStrings& Lines)
 {
     WriteInteger(static_cast<std::int32_t>(Lines.size()));
     for (const std::string& line : Lines) {
+        WriteString(line);
+    }
+}
+
+void TWriter::WriteStrings(const TLines& Lines)
+{
+    WriteInteger(static_cast<std::int32_t>(Lines.size()));
+    for (std::string_view line : Lines) {
         WriteString(line);
     }
 }
@@ -196,6 +207,30 @@ void TReader::ReadStrings(TStrings& Lines)
     for (std::int32_t i = 0; i < n; ++i) {
         Lines.emplace_back(ReadStringView());
     }
+}
+
+void TReader::ReadStrings(TLines& Lines)
+{
+    // The lines' bytes stay where they are until the component is read, so their views
+    // are gathered first and the block is made once, of its exact size.
+    const std::int32_t n = ReadCount(kMinLineBytes);
+    std::array<std::string_view, 8> few;
+    std::vector<std::string_view> many;
+    std::span<std::string_view> views;
+    if (n <= static_cast<std::int32_t>(few.size())) {
+        views = std::span(few).first(static_cast<std::size_t>(std::max(n, 0)));
+    } else {
+        many.reserve(ReadableItems(n, kMinLineBytes));
+        for (std::int32_t i = 0; i < n; ++i) {
+            many.push_back(ReadStringView());
+        }
+        Lines.Assign(many);
+        return;
+    }
+    for (std::string_view& view : views) {
+        view = ReadStringView();
+    }
+    Lines.Assign(views);
 }
 
 void TReader::SkipLines()

@@ -37,7 +37,9 @@ public:
     /// The short form up to 255 characters, the long form beyond.
     void WriteString(std::string_view Text);
     void WriteStrings(const TStrings& Lines);
+    void WriteStrings(const TLines& Lines);
 
+    void Reserve(std::size_t Bytes) { m_bytes.reserve(Bytes); }
     const std::string& Bytes() const { return m_bytes; }
     std::string TakeBytes() { return std::move(m_bytes); }
 
@@ -80,6 +82,7 @@ public:
         Field = ReadStringView();
     }
     void ReadStrings(TStrings& Lines);
+    void ReadStrings(TLines& Lines);
     /// Passing over values checks them as reading them would, without storing them.
     void SkipString() { (void)ReadStringView(); }
     void SkipStrings()

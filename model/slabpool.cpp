@@ -36,7 +36,6 @@ namespace orna {
 namespace {
 
 constexpr std::size_t kSlabBytes = std::size_t{2} << 20;
-constexpr std::size_t kSlots = kSlabBytes / kSlabSlotBytes;
 
 // Under AddressSanitizer a slot is poisoned until it is carved and again once it is
 // freed, so that an object used after it is freed, or freed twice, is reported as one
@@ -50,12 +49,12 @@ void PoisonNewSlab(void* Slab)
     __lsan_register_root_region(Slab, kSlabBytes);
 }
 void UnpoisonSlot(void* Slot, std::size_t Size) { ASAN_UNPOISON_MEMORY_REGION(Slot, Size); }
-void PoisonFreedSlot(void* Slot, std::size_t Size)
+void PoisonFreedSlot(void* Slot, std::size_t Size, std::size_t Region)
 {
     // Freeing a slot twice, or one never carved, touches poisoned memory here.
     (void)*static_cast<volatile char*>(Slot);
     std::memset(Slot, 0, Size);
-    ASAN_POISON_MEMORY_REGION(Slot, kSlabSlotBytes);
+    ASAN_POISON_MEMORY_REGION(Slot, Region);
 }
 void UnpoisonUnmappedSlab(void* Slab)
 {
@@ -65,7 +64,7 @@ void UnpoisonUnmappedSlab(void* Slab)
 #else
 void PoisonNewSlab(void*) {}
 void UnpoisonSlot(void*, std::size_t) {}
-void PoisonFreedSlot(void*, std::size_t) {}
+void PoisonFreedSlot(void*, std::size_t, std::size_t) {}
 void UnpoisonUnmappedSlab(void*) {}
 #endif
 
@@ -75,7 +74,7 @@ struct TSlab {
     std::atomic<std::size_t> Uses{1};
 };
 
-TSlab* MapSlab()
+TSlab* MapSlab(bool Huge)
 {
     // Aligned to its size, so an object finds its slab from its own address.
     void* raw = ::mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE,
@@ -94,7 +93,9 @@ TSlab* MapSlab()
     }
     auto* slab = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
-    ::madvise(slab, kSlabBytes, MADV_HUGEPAGE);
+    if (Huge) {
+        ::madvise(slab, kSlabBytes, MADV_HUGEPAGE);
+    }
 #endif
     PoisonNewSlab(slab);
     return new (slab) TSlab;
@@ -134,19 +135,60 @@ void Unuse(TSlab* Slab) noexcept
     ::munmap(Slab, kSlabBytes);
 }
 
-// The slab this thread carves from, given up when the thread ends.
+// A slab this thread carves from, given up when the thread ends; Next counts bytes.
 struct TCarving {
+    // Whether the next slab mapped asks for huge pages.
+    bool Huge = true;
     TSlab* Slab = nullptr;
-    std::size_t Next = kSlots;
+    std::size_t Next = kSlabBytes;
     ~TCarving()
     {
         if (Slab) {
             Unuse(Slab);
         }
     }
+    void* Carve(std::size_t Bytes)
+    {
+        if (kSlabBytes - Next < Bytes) {
+            TSlab* fresh = SpareSlab();
+            if (!fresh) {
+                fresh = MapSlab(Huge);
+                Huge = true;
+            }
+            if (Slab) {
+                Unuse(Slab);
+            }
+            Slab = fresh;
+            Next = kSlabSlotBytes;
+        }
+        Slab->Uses.fetch_add(1, std::memory_order_relaxed);
+        void* at = reinterpret_cast<char*>(Slab) + Next;
+        Next += Bytes;
+        return at;
+    }
 };
 
 thread_local TCarving tCarving;
+// A thread's first text slab is in small pages, so that a file with little text does
+// not make a whole huge page resident for each thread that builds options.
+thread_local TCarving tTextCarving{false};
+
+constexpr std::size_t TextStep(std::size_t Size) { return (Size + 15) & ~std::size_t{15}; }
+
+/// Frees an object of Size bytes, from the heap when it is larger than Largest, else
+/// from the Region bytes carved for it.
+void FreeCarved(void* Pointer, std::size_t Size, std::size_t Largest, std::size_t Region) noexcept
+{
+    if (!Pointer) {
+        return;
+    }
+    if (Size > Largest) {
+        ::operator delete(Pointer);
+        return;
+    }
+    PoisonFreedSlot(Pointer, Size, Region);
+    Unuse(reinterpret_cast<TSlab*>(reinterpret_cast<std::uintptr_t>(Pointer) & ~(kSlabBytes - 1)));
+}
 
 } // namespace
 
@@ -155,41 +197,37 @@ void* SlabAllocate(std::size_t Size)
     if (Size > kSlabSlotBytes) {
         return ::operator new(Size);
     }
-    TCarving& carving = tCarving;
-    if (carving.Next == kSlots) {
-        TSlab* fresh = SpareSlab();
-        if (!fresh) {
-            fresh = MapSlab();
-        }
-        if (carving.Slab) {
-            Unuse(carving.Slab);
-        }
-        carving.Slab = fresh;
-        carving.Next = 1;
-    }
-    carving.Slab->Uses.fetch_add(1, std::memory_order_relaxed);
-    void* slot = reinterpret_cast<char*>(carving.Slab) + kSlabSlotBytes * carving.Next++;
+    void* slot = tCarving.Carve(kSlabSlotBytes);
     UnpoisonSlot(slot, Size);
     return slot;
 }
 
 void SlabFree(void* Pointer, std::size_t Size) noexcept
 {
-    if (!Pointer) {
-        return;
+    FreeCarved(Pointer, Size, kSlabSlotBytes, kSlabSlotBytes);
+}
+
+void* SlabAllocateText(std::size_t Size)
+{
+    if (Size > kSlabTextBytes) {
+        return ::operator new(Size);
     }
-    if (Size > kSlabSlotBytes) {
-        ::operator delete(Pointer);
-        return;
-    }
-    PoisonFreedSlot(Pointer, Size);
-    Unuse(reinterpret_cast<TSlab*>(reinterpret_cast<std::uintptr_t>(Pointer) & ~(kSlabBytes - 1)));
+    void* block = tTextCarving.Carve(TextStep(Size));
+    UnpoisonSlot(block, Size);
+    return block;
+}
+
+void SlabFreeText(void* Pointer, std::size_t Size) noexcept
+{
+    FreeCarved(Pointer, Size, kSlabTextBytes, TextStep(Size));
 }
 
 #else
 
 void* SlabAllocate(std::size_t Size) { return ::operator new(Size); }
 void SlabFree(void* Pointer, std::size_t) noexcept { ::operator delete(Pointer); }
+void* SlabAllocateText(std::size_t Size) { return ::operator new(Size); }
+void SlabFreeText(void* Pointer, std::size_t) noexcept { ::operator delete(Pointer); }
 
 #endif
 

@@ -17,6 +17,16 @@ void* SlabAllocate(std::size_t Size);
 /// Frees what SlabAllocate gave for the same Size.
 void SlabFree(void* Pointer, std::size_t Size) noexcept;
 
+/**
+ * The same for blocks of text (a component's description lines): carved at 16-byte steps
+ * out of slabs apart from the components', so the components stay one to a cache line.
+ * Blocks larger than kSlabTextBytes come from the ordinary heap.
+ */
+void* SlabAllocateText(std::size_t Size);
+/// Frees what SlabAllocateText gave for the same Size.
+void SlabFreeText(void* Pointer, std::size_t Size) noexcept;
+inline constexpr std::size_t kSlabTextBytes = 1024;
+
 /// The bytes of one slot.
 inline constexpr std::size_t kSlabSlotBytes = 128;
 

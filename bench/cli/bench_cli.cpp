@@ -48,6 +48,8 @@ void StartAndWait(benchmark::State& State, const char* Program, std::vector<std:
     for (std::string& a : Args) {
         if (a == "TINY") {
             a = TinyFile().string();
+        } else if (a == "TINY.xlsx") {
+            a = (TinyFile().parent_path() / "tiny.xlsx").string();
         }
     }
     Args.insert(Args.begin(), Program);
@@ -74,6 +76,22 @@ void BM_DrawProgramReportText(benchmark::State& S)
     StartAndWait(S, ORNA_CLI_DRAW, {"report", "TINY", "--text", "/dev/null"});
 }
 
+// to-xlsx runs in orna-cli-sheets, without Qt; orna-cli-draw is where it used to run.
+void BM_CliToXlsx(benchmark::State& S)
+{
+    StartAndWait(S, ORNA_CLI, {"to-xlsx", "TINY", "-o", "TINY.xlsx"});
+}
+void BM_DrawProgramToXlsx(benchmark::State& S)
+{
+    StartAndWait(S, ORNA_CLI_DRAW, {"to-xlsx", "TINY", "-o", "TINY.xlsx"});
+}
+void BM_CliHelpWithWorkbookLibrary(benchmark::State& S)
+{
+    ::setenv("LD_PRELOAD", XLSXWRITER_LIBRARY, 1);
+    StartAndWait(S, ORNA_CLI, {"--help"});
+    ::unsetenv("LD_PRELOAD");
+}
+
 BENCHMARK(BM_BaselineUsage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BaselineLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -81,6 +99,9 @@ BENCHMARK(BM_CliInfo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawProgramHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliReportText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawProgramReportText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliToXlsx)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawProgramToXlsx)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliHelpWithWorkbookLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -91,6 +112,7 @@ int main(int argc, char** argv)
     const bool ok = reporter.CheckAll({
         {"orna-cli --help / baseline", "BM_CliHelp/", "BM_BaselineUsage/", 2},
         {"orna-cli info, tiny file / baseline loading it", "BM_CliInfo/", "BM_BaselineLoad/", 2},
+        {"orna-cli to-xlsx / the same in orna-cli-draw", "BM_CliToXlsx/", "BM_DrawProgramToXlsx/", 1},
     });
     fs::remove_all(TinyFile().parent_path());
     return ok ? 0 : 1;

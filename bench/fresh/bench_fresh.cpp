@@ -126,7 +126,7 @@ void DamagedFile(const std::string& Path, int Components, bool ManyOptions, bool
     TWriter option;
     option.WriteString("OP1");
     option.WriteString("Option 1");
-    option.WriteStrings({});
+    option.WriteStrings(TStrings{});
     const std::size_t canHold = components.size() / kMinComponentBytes;
     option.WriteInteger(ManyComponents ? static_cast<std::int32_t>(canHold) : Components);
     TWriter head;
@@ -134,7 +134,7 @@ void DamagedFile(const std::string& Path, int Components, bool ManyOptions, bool
     head.WriteString(kOrnaMagic);
     head.WriteString("DMG");
     head.WriteString("A damaged assessment");
-    head.WriteStrings({});
+    head.WriteStrings(TStrings{});
     const std::size_t rest = option.Bytes().size() + components.size();
     head.WriteInteger(ManyOptions ? static_cast<std::int32_t>(rest / kMinOptionBytes) : 1);
     std::ofstream file(Path, std::ios::binary | std::ios::trunc);

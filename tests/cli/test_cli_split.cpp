@@ -1,6 +1,6 @@
 // orna-cli runs the commands over the model without Qt and hands the drawing commands
-// over to orna-cli-draw: from the build tree, from an installed copy, and with the
-// drawing program missing.
+// over to orna-cli-draw and to-xlsx to orna-cli-sheets: from the build tree, from an
+// installed copy, and with the drawing program missing.
 
 #include "tests/cli/clirun.h"
 
@@ -50,6 +50,9 @@ TEST_F(CliSplit, OnlyTheDrawingProgramLoadsQt)
 {
     EXPECT_EQ(Libraries(ORNA_CLI).find("libQt6"), std::string::npos);
     EXPECT_NE(Libraries(ORNA_CLI_DRAW).find("libQt6Gui"), std::string::npos);
+    const std::string sheets = Libraries(ORNA_CLI_SHEETS);
+    EXPECT_EQ(sheets.find("libQt6"), std::string::npos);
+    EXPECT_NE(sheets.find("libxlsxwriter"), std::string::npos);
 }
 
 TEST_F(CliSplit, OrnaCliLoadsTheRuntimeAlone)
@@ -95,6 +98,7 @@ TEST_F(CliSplit, DrawingCommandsWorkFromAnInstalledCopy)
         fs::copy_file(ORNA_CLI, cli);
     }
     ASSERT_FALSE(fs::exists(prefix / "bin" / "orna-cli-draw"));
+    ASSERT_FALSE(fs::exists(prefix / "bin" / "orna-cli-sheets"));
 
     const fs::path pdf = dir / "dam.pdf";
     const fs::path text = dir / "dam.txt";
@@ -104,6 +108,11 @@ TEST_F(CliSplit, DrawingCommandsWorkFromAnInstalledCopy)
     const Result here = Exec({"report", kExample});
     ASSERT_EQ(here.code, 0);
     EXPECT_EQ(Slurp(text), here.out);
+
+    const fs::path book = dir / "dam.xlsx";
+    const Result sheet = Run(cli, {"to-xlsx", kExample, "-o", book.string()});
+    ASSERT_EQ(sheet.code, 0) << sheet.err;
+    EXPECT_EQ(Slurp(book).substr(0, 2), "PK");
 
     const Result unscored = Run(cli, {"graphs", Unscored(), "--out", dir.string()});
     EXPECT_EQ(unscored.code, 3);

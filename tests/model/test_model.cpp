@@ -139,6 +139,40 @@ TEST(Component, TitlesOfEveryLengthSurviveCopyMoveAndReassignment)
     }
 }
 
+TEST(Component, DescriptionLinesReadBackThroughGrowthCopyAndMove)
+{
+    // The lines share one block that push_back regrows; a line appended from the block
+    // itself, empty lines and a long description must all survive it.
+    TLines lines;
+    TStrings want;
+    for (int i = 0; i < 300; ++i) {
+        std::string line = i % 7 == 3 ? std::string() : std::string(static_cast<std::size_t>(i % 90), char('a' + i % 26));
+        if (i % 11 == 5) {
+            line = std::string(lines[static_cast<std::size_t>(i / 2)]);
+            lines.push_back(lines[static_cast<std::size_t>(i / 2)]);
+        } else {
+            lines.push_back(line);
+        }
+        want.push_back(line);
+    }
+    EXPECT_EQ(lines.Strings(), want);
+    EXPECT_TRUE(lines == want);
+    TLines copy = lines;
+    EXPECT_TRUE(copy == lines);
+    TLines moved = std::move(copy);
+    EXPECT_EQ(moved.Strings(), want);
+    copy = moved;
+    const TLines& same = copy;
+    copy = same;
+    EXPECT_EQ(copy.Strings(), want);
+    copy.clear();
+    EXPECT_TRUE(copy.empty());
+    EXPECT_FALSE(copy == lines);
+    copy.push_back("");
+    EXPECT_EQ(copy.size(), 1u);
+    EXPECT_EQ(TLines({"a", "b"}).Strings(), (TStrings{"a", "b"}));
+}
+
 TEST(ComponentMemory, AFreedComponentIsPoisonedUnderAddressSanitizer)
 {
     if (!ORNA_TEST_ADDRESS_SANITIZED) {
@@ -161,12 +195,29 @@ TEST(ComponentMemory, AFreedComponentIsPoisonedUnderAddressSanitizer)
             delete c;
         },
         "use-after-poison");
+    // So do description blocks, carved at 16-byte steps beside each other: a freed one
+    // is poisoned, and no more than it.
+    {
+        TLines freed{"freed"};
+        TLines kept{"kept"};
+        freed.clear();
+        EXPECT_EQ(kept[0], "kept");
+    }
+    EXPECT_DEATH(
+        {
+            TLines freed{"freed"};
+            const char* volatile text = freed[0].data();
+            freed.clear();
+            std::exit(*text);
+        },
+        "use-after-poison");
     // Many slabs freed and carved again.
     for (int round = 0; round < 2; ++round) {
         std::vector<std::unique_ptr<TComponent>> many;
         for (int i = 0; i < 40000; ++i) {
             many.push_back(std::make_unique<TComponent>(ctEO));
             many.back()->Title = std::string(static_cast<std::size_t>(i % 151), 't');
+            many.back()->Description = {std::string(static_cast<std::size_t>(i % 300), 'd')};
         }
         EXPECT_EQ(many[39999]->Title.size(), 39999u % 151);
     }
