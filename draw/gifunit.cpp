@@ -596,6 +596,19 @@ void GatherRowColors(const std::uint32_t* Rows, std::size_t Stride, int Width, i
     for (int Y = 0; Y < Height; ++Y) {
         const std::uint32_t* Row = Rows + std::size_t(Y) * Stride;
         for (int X = 0; X < Width; ++X) {
+            // Flat areas eight pixels at a time (Last is a colour once the table has one).
+            while (Table.Count != 0 && X + 8 <= Width) {
+                std::uint32_t Diff = 0;
+                for (int J = 0; J < 8; ++J)
+                    Diff |= Row[X + J] ^ Last;
+                if ((Diff & 0xFFFFFFu) != 0)
+                    break;
+                std::memset(Out, LastIndex, 8);
+                Out += 8;
+                X += 8;
+            }
+            if (X == Width)
+                break;
             const std::uint32_t Rgb = Row[X] & 0xFFFFFFu;
             if (Rgb != Last) {
                 const std::uint32_t Key = Rgb | 0x1000000u;
