@@ -4,7 +4,6 @@
 #include "browse/huxprint.h"
 #include "browse/picture.h"
 #include "browse/writers.h"
-#include "draw/encodequeue.h"
 #include "model/cp1252.h"
 #include "model/eiadef.h"
 #include "model/safesave.h"
@@ -13,10 +12,7 @@
 
 #include <QFile>
 
-#include <cstring>
 #include <filesystem>
-#include <future>
-#include <stdexcept>
 #include <vector>
 
 namespace orna
@@ -77,41 +73,18 @@ TResult WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath)
                        .find_first_not_of("0123456789") == std::string_view::npos;
     });
     std::vector<TStagedFile> pictures;
-    // A picture is encoded on another core while the next is painted, each from its own
-    // copy of the one bitmap the painting reuses; the files are staged in order.
-    std::vector<QImage> copies;
-    TEncodeQueue queue([&pictures](const std::string& Path, std::future<std::string>& Bytes) {
-        const std::string bytes = Bytes.get();
+    THTMLWriter html(target.string());
+    html.GifWriter = [&pictures](const QImage& Bitmap, const std::string& Path) {
+        const std::string bytes = GifPictureBytes(Bitmap);
         TStagedFile staged;
         if (const std::error_code ec = StageFile(
                 Path, [&bytes](int Fd) { return WriteAll(Fd, bytes); }, staged)) {
             throw std::runtime_error("Cannot write " + Path + ": " + ec.message());
         }
         pictures.push_back(std::move(staged));
-        return true;
-    });
-    copies.resize(queue.SlotCount());
-    THTMLWriter html(target.string());
-    html.GifWriter = [&queue, &copies](const QImage& Bitmap, const std::string& Path) {
-        const std::size_t slot = queue.NextSlot();
-        if (queue.Workers() == 0) {
-            queue.Add(Path, [&Bitmap] { return GifPictureBytes(Bitmap); });
-            queue.Finish();
-            return;
-        }
-        QImage& copy = copies[slot];
-        if (copy.size() == Bitmap.size() && copy.format() == Bitmap.format() &&
-            copy.bytesPerLine() == Bitmap.bytesPerLine() &&
-            Bitmap.format() == QImage::Format_RGB32) {
-            std::memcpy(copy.bits(), Bitmap.constBits(), static_cast<std::size_t>(Bitmap.sizeInBytes()));
-        } else {
-            copy = Bitmap.copy();
-        }
-        queue.Add(Path, [&copy] { return GifPictureBytes(copy); });
     };
     try {
         DocumentHTML(Document, html);
-        queue.Finish();
     } catch (const std::exception& e) {
         return TResult::Failure(e.what());
     }

@@ -4,10 +4,10 @@
 #include "cli/common.h"
 #include "cli/draw/guiapp.h"
 
-#include "draw/encodequeue.h"
 #include "draw/gifunit.h"
 #include "draw/grafcomp.h"
 #include "draw/pngunit.h"
+#include "model/parallelload.h"
 #include "platform/devicesave.h"
 #include "report/graphs.h"
 
@@ -19,6 +19,8 @@
 #include <QPdfWriter>
 
 #include <cstdlib>
+#include <sys/resource.h>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -92,38 +94,81 @@ void RenderImage(TDrawWindow& Window, bool Antialiased, QImage& Image)
     Window.PrintDrawing(Image, &painter);
 }
 
+/// The bytes of a picture file, or why there are none.
+struct TEncoded {
+    std::string Bytes;
+    std::string Error;
+};
+
+/// Up to three encoders beside the drawing; on one core, or under an address-space limit
+/// (every thread's heap and stack take their share of it), the encoding runs in turn.
+int EncoderThreads()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return 0;
+    return static_cast<int>(std::min<std::size_t>(UsableCores() - 1, 3));
+}
+
 /**
- * The PNG and GIF pictures of a run, through a TEncodeQueue: a graph is drawn here and
- * encoded on another core while the next is drawn, its file written here in turn.
- * Each slot's buffers serve graph after graph.
+ * The PNG and GIF pictures of a run. A graph is drawn on this thread (the drawing is a
+ * widget's) and encoded on another core while the next is drawn; the files are written
+ * here in turn, so the names printed, the files left after a failure and the messages
+ * are those of one graph after the other. Each slot's buffers serve graph after graph.
  */
 class TPictureQueue
 {
 public:
     explicit TPictureQueue(TFormat Format)
         : m_format(Format),
-          m_queue([](const std::string& Path, std::future<std::string>& Bytes) {
-              return WritePicture(Path, Bytes);
-          })
+          m_workers(EncoderThreads()),
+          m_slots(static_cast<std::size_t>(m_workers + 1))
     {
-        m_slots.resize(m_queue.SlotCount());
+    }
+    TPictureQueue(const TPictureQueue&) = delete;
+    TPictureQueue& operator=(const TPictureQueue&) = delete;
+    ~TPictureQueue()
+    {
+        for (TPending& p : m_pending)
+            if (p.Result.valid())
+                p.Result.wait();
     }
 
     /// Draws Window and hands it to an encoder; false when a file before it failed.
     bool Add(TDrawWindow& Window, const std::string& Path)
     {
-        const std::size_t index = m_queue.NextSlot();
-        if (index == m_slots.size())
+        if (m_pending.size() == m_slots.size() && !WriteOldest())
             return false;
-        TSlot& slot = m_slots[index];
+        TSlot& slot = m_slots[m_next];
+        m_next = (m_next + 1) % m_slots.size();
         // Without smoothed text a GIF keeps the few colours of the graph.
         RenderImage(Window, m_format == fmPng, slot.Image);
-        m_queue.Add(Path, [this, &slot] { return Encode(slot); });
+        auto job = [this, &slot] { return Encode(slot); };
+        std::future<TEncoded> result;
+        if (m_workers != 0) {
+            try {
+                result = std::async(std::launch::async, job);
+            } catch (const std::system_error&) {
+                // No thread to be had (memory or a limit): encoded here instead.
+            }
+        }
+        if (!result.valid()) {
+            std::promise<TEncoded> done;
+            done.set_value(job());
+            result = done.get_future();
+        }
+        m_pending.push_back({Path, std::move(result)});
         return true;
     }
 
     /// Writes what is still being encoded; false when a file failed.
-    bool Finish() { return m_queue.Finish(); }
+    bool Finish()
+    {
+        while (!m_pending.empty())
+            if (!WriteOldest())
+                return false;
+        return true;
+    }
 
 private:
     struct TSlot {
@@ -131,45 +176,55 @@ private:
         TPngEncoder Png;
         TByteArray2D Indexes;
     };
+    struct TPending {
+        std::string Path;
+        std::future<TEncoded> Result;
+    };
 
-    std::string Encode(TSlot& Slot) const
+    TEncoded Encode(TSlot& Slot) const
     {
         const QImage& image = Slot.Image;
         const auto* rows = reinterpret_cast<const std::uint32_t*>(image.constBits());
         const auto stride = static_cast<std::size_t>(image.bytesPerLine()) / 4;
-        if (m_format == fmPng)
-            return Slot.Png.Encode(rows, stride, image.width(), image.height(),
-                                   image.dotsPerMeterX());
-        TGifColorTable table;
-        GatherRowColors(rows, stride, image.width(), image.height(), table, Slot.Indexes);
-        PadGifColorCount(table);
-        TGifFile file;
-        file.AddImage(table, Slot.Indexes);
-        return file.WriteToString();
+        try {
+            if (m_format == fmPng)
+                return {Slot.Png.Encode(rows, stride, image.width(), image.height(),
+                                        image.dotsPerMeterX()),
+                        {}};
+            TGifColorTable table;
+            GatherRowColors(rows, stride, image.width(), image.height(), table, Slot.Indexes);
+            PadGifColorCount(table);
+            TGifFile file;
+            file.AddImage(table, Slot.Indexes);
+            return {file.WriteToString(), {}};
+        } catch (const std::bad_alloc&) {
+            return {{}, "Not enough memory to encode it"};
+        } catch (const std::exception& e) {
+            return {{}, e.what()};
+        }
     }
 
-    static bool WritePicture(const std::string& Path, std::future<std::string>& Bytes)
+    bool WriteOldest()
     {
-        std::string bytes;
-        try {
-            bytes = Bytes.get();
-        } catch (const std::bad_alloc&) {
-            std::cerr << "Cannot write " << Path << ": Not enough memory to encode it\n";
-            return false;
-        } catch (const std::exception& e) {
-            std::cerr << "Cannot write " << Path << ": " << e.what() << "\n";
+        TPending pending = std::move(m_pending.front());
+        m_pending.pop_front();
+        const TEncoded encoded = pending.Result.get();
+        if (!encoded.Error.empty()) {
+            std::cerr << "Cannot write " << pending.Path << ": " << encoded.Error << "\n";
             return false;
         }
-        if (!WriteOutput(Path, bytes))
+        if (!WriteOutput(pending.Path, encoded.Bytes))
             return false;
-        std::cout << Path << "\n";
+        std::cout << pending.Path << "\n";
         return true;
     }
 
     TFormat m_format;
+    int m_workers;
     std::vector<TSlot> m_slots;
+    std::size_t m_next = 0;
     // After the slots: destroyed first, so no encoder outlives its slot.
-    TEncodeQueue m_queue;
+    std::deque<TPending> m_pending;
 };
 
 bool SaveFile(const std::string& Path, const std::function<bool(QIODevice&)>& Write)
