@@ -295,8 +295,10 @@ void EncodeLzw(const std::uint8_t* P, std::size_t N, int MinCodeSize, TCodeTable
 
     // The plain search goes pixel by pixel: it is what the hashed encoder is checked against.
     TRunCodes Runs;
-    // The code last written, when it is a run: of how many pixels (0: not a run).
+    // The code last written, when it is a run: of how many pixels (0: not a run) of
+    // which colour.
     std::size_t RunPixels = 1;
+    unsigned RunColor = P[0];
 
     Table.Reset(MinCodeSize);
     Out.Write(Clear, Table.CodeSize);
@@ -306,15 +308,17 @@ void EncodeLzw(const std::uint8_t* P, std::size_t N, int MinCodeSize, TCodeTable
     while (I < N) {
         const unsigned B = P[I++];
         // Only the longest run of B followed by B is new: a shorter one has its longer.
-        if (Hashed && RunPixels != 0) {
+        if (Hashed && RunPixels != 0 && RunColor == B) {
             std::vector<std::uint16_t>& Codes = Runs.Of(B);
-            if (RunPixels == Codes.size() && C == Codes.back())
+            if (RunPixels == Codes.size())
                 Codes.push_back(std::uint16_t(Table.NextCode));
         }
         Table.Add(C, B);
         unsigned K = B;
-        RunPixels = 0;
-        if (Hashed) {
+        RunPixels = 1;
+        RunColor = B;
+        // Only counted where the pixel repeats: noise seldom does.
+        if (Hashed && I < N && P[I] == B) {
             const std::vector<std::uint16_t>& Codes = Runs.Of(B);
             const std::size_t More = RunLength(P + I, std::min(N - I, Codes.size() - 1),
                                                std::uint8_t(B));
@@ -339,6 +343,7 @@ void EncodeLzw(const std::uint8_t* P, std::size_t N, int MinCodeSize, TCodeTable
             Out.Write(P[I], Table.CodeSize);
             C = P[I++];
             RunPixels = 1;
+            RunColor = C;
         }
     }
     Out.Write(End, Table.CodeSize);
