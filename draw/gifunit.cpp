@@ -3,11 +3,14 @@
 #include "model/safesave.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <ostream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace orna
 {
@@ -238,6 +241,49 @@ int TCodeTable::Find(unsigned Prefix, unsigned Suffix) const
 namespace
 {
 
+/// How many of P[0..Limit) equal Value, eight at a time.
+std::size_t RunLength(const std::uint8_t* P, std::size_t Limit, std::uint8_t Value)
+{
+    const std::uint64_t Wide = 0x0101010101010101ull * Value;
+    std::size_t N = 0;
+    for (; N + 8 <= Limit; N += 8) {
+        std::uint64_t Word;
+        std::memcpy(&Word, P + N, 8);
+        if (const std::uint64_t Diff = Word ^ Wide; Diff != 0)
+            return N + std::size_t(std::countr_zero(Diff) / 8);
+    }
+    while (N < Limit && P[N] == Value)
+        ++N;
+    return N;
+}
+
+/**
+ * The codes of the strings of one colour repeated, kept beside the code table: they are
+ * only ever added one longer than the longest (a string is added as a known string and
+ * one pixel), so a run of that colour matches the longest one within the run, found by
+ * counting the pixels instead of looking each one up. A flat area is most of a graph.
+ */
+class TRunCodes
+{
+public:
+    void Reset()
+    {
+        for (std::vector<std::uint16_t>& Codes : m_codes)
+            Codes.clear();
+    }
+    /// The codes of 1, 2, ... pixels of Color (the first is the colour itself).
+    std::vector<std::uint16_t>& Of(unsigned Color)
+    {
+        std::vector<std::uint16_t>& Codes = m_codes[Color];
+        if (Codes.empty())
+            Codes.push_back(std::uint16_t(Color));
+        return Codes;
+    }
+
+private:
+    std::array<std::vector<std::uint16_t>, 256> m_codes;
+};
+
 template <bool Hashed>
 void EncodeLzw(const std::uint8_t* P, std::size_t N, int MinCodeSize, TCodeTable& Table,
                TEncodedBytes& Out)
@@ -247,6 +293,13 @@ void EncodeLzw(const std::uint8_t* P, std::size_t N, int MinCodeSize, TCodeTable
     const unsigned Clear = 1u << MinCodeSize;
     const unsigned End = Clear + 1;
 
+    // The plain search goes pixel by pixel: it is what the hashed encoder is checked against.
+    TRunCodes Runs;
+    // The code last written, when it is a run: of how many pixels (0: not a run) of
+    // which colour.
+    std::size_t RunPixels = 1;
+    unsigned RunColor = P[0];
+
     Table.Reset(MinCodeSize);
     Out.Write(Clear, Table.CodeSize);
     Out.Write(P[0], Table.CodeSize);
@@ -254,22 +307,43 @@ void EncodeLzw(const std::uint8_t* P, std::size_t N, int MinCodeSize, TCodeTable
     std::size_t I = 1; // next pixel, 0-based
     while (I < N) {
         const unsigned B = P[I++];
+        // Only the longest run of B followed by B is new: a shorter one has its longer.
+        if (Hashed && RunPixels != 0 && RunColor == B) {
+            std::vector<std::uint16_t>& Codes = Runs.Of(B);
+            if (RunPixels == Codes.size())
+                Codes.push_back(std::uint16_t(Table.NextCode));
+        }
         Table.Add(C, B);
         unsigned K = B;
+        RunPixels = 1;
+        RunColor = B;
+        // Only counted where the pixel repeats: noise seldom does.
+        if (Hashed && I < N && P[I] == B) {
+            const std::vector<std::uint16_t>& Codes = Runs.Of(B);
+            const std::size_t More = RunLength(P + I, std::min(N - I, Codes.size() - 1),
+                                               std::uint8_t(B));
+            K = Codes[More];
+            I += More;
+            RunPixels = More + 1;
+        }
         while (I < N) {
             const int Found = Hashed ? Table.FindHashed(K, P[I]) : Table.FindLinear(K, P[I]);
             if (Found < 0)
                 break;
             K = unsigned(Found);
             ++I;
+            RunPixels = 0;
         }
         Out.Write(K, Table.CodeSize);
         C = K;
         if (Table.Full && I < N) {
             Out.Write(Clear, Table.CodeSize);
             Table.Reset(MinCodeSize);
+            Runs.Reset();
             Out.Write(P[I], Table.CodeSize);
             C = P[I++];
+            RunPixels = 1;
+            RunColor = C;
         }
     }
     Out.Write(End, Table.CodeSize);
@@ -527,6 +601,19 @@ void GatherRowColors(const std::uint32_t* Rows, std::size_t Stride, int Width, i
     for (int Y = 0; Y < Height; ++Y) {
         const std::uint32_t* Row = Rows + std::size_t(Y) * Stride;
         for (int X = 0; X < Width; ++X) {
+            // Flat areas eight pixels at a time (Last is a colour once the table has one).
+            while (Table.Count != 0 && X + 8 <= Width) {
+                std::uint32_t Diff = 0;
+                for (int J = 0; J < 8; ++J)
+                    Diff |= Row[X + J] ^ Last;
+                if ((Diff & 0xFFFFFFu) != 0)
+                    break;
+                std::memset(Out, LastIndex, 8);
+                Out += 8;
+                X += 8;
+            }
+            if (X == Width)
+                break;
             const std::uint32_t Rgb = Row[X] & 0xFFFFFFu;
             if (Rgb != Last) {
                 const std::uint32_t Key = Rgb | 0x1000000u;

@@ -14,6 +14,9 @@ to disk varies with the disk's load), memory the peak resident size.
         Target: half the earlier program's time.
   html  `report --html` on 100, 400 and 800 options x 10 components: peak memory.
         Target: at most 100 MB and independent of the option count.
+  pictures  `report --html` on 200 options x 1 component: the run is its 200 pictures
+        and their saves; processor time, every file of the folder compared.
+        Target: 1.7 x faster than the earlier program.
   pdf   `report --pdf` on 1 x 10,000 beside LibreOffice converting its RTF to PDF
         (soffice --headless --convert-to pdf). Target: 100 x faster than LibreOffice.
 Run it under taskset to pin the cores.
@@ -48,6 +51,13 @@ def run(argv, cpu=False):
     return (usage.ru_utime + usage.ru_stime if cpu else elapsed), usage.ru_maxrss / 1024
 
 
+def same_folders(a, b):
+    """The same file names with the same bytes."""
+    names = sorted(os.listdir(a))
+    return names == sorted(os.listdir(b)) and all(
+        same_files(os.path.join(a, n), os.path.join(b, n)) for n in names)
+
+
 def same_files(a, b, pdf=False):
     if pdf:
         # Qt's PDF engine writes its fonts in an order of its own from run to run, so the
@@ -58,8 +68,8 @@ def same_files(a, b, pdf=False):
     return open(a, "rb").read() == open(b, "rb").read()
 
 
-def turns(name, make_argv, outputs, pdf=False, cpu=False):
-    """Both programs in turn; medians of time and memory; outputs compared."""
+def turns(name, make_argv, outputs, pdf=False, cpu=False, folders=False):
+    """Both programs in turn; medians of time and memory; outputs (or folders) compared."""
     figures = {"before": ([], []), "after": ([], [])}
     for r in range(rounds):
         order = [("before", baseline), ("after", cli)]
@@ -69,7 +79,8 @@ def turns(name, make_argv, outputs, pdf=False, cpu=False):
             t, m = run(make_argv(program, who), cpu)
             figures[who][0].append(t)
             figures[who][1].append(m)
-    same = all(same_files(o("before"), o("after"), pdf) for o in outputs)
+    compare = same_folders if folders else lambda a, b: same_files(a, b, pdf)
+    same = all(compare(o("before"), o("after")) for o in outputs)
     (tb, mb), (ta, ma) = ((statistics.median(figures[w][0]), statistics.median(figures[w][1]))
                           for w in ("before", "after"))
     print("%s: before %.0f ms %.0f MB, after %.0f ms %.0f MB: %.2f of the %s time; outputs %s"
@@ -110,6 +121,17 @@ if "html" in parts:
         verdicts.append(("--html %d x 10 within 100 MB" % options, ma <= 100 and same))
     verdicts.append(("--html peak independent of the options (800 / 100 <= 1.25)",
                      peaks[-1] / peaks[0] <= 1.25))
+if "pictures" in parts:
+    orn = generate(200, 1)
+    folder = lambda who: os.path.join(work, "pictures-%s" % who)
+    def argv(p, who):
+        shutil.rmtree(folder(who), ignore_errors=True)
+        os.makedirs(folder(who))
+        return [p, "report", orn, "--html", os.path.join(folder(who), "r.html")]
+    turns("report --html, 200 x 1", argv, [folder], folders=True)
+    tb, ta, _, _, same = turns("report --html, 200 x 1", argv, [folder], cpu=True, folders=True)
+    print("pictures: %.2f x faster in processor time" % (tb / ta))
+    verdicts.append(("--html pictures 1.7 x faster", tb / ta >= 1.7 and same))
 if "pdf" in parts:
     orn = generate(1, 10000)
     out = lambda who: os.path.join(work, "%s.pdf" % who)

@@ -49,6 +49,7 @@ TEST_F(Cli, EveryCommandRunsOutOfMemoryWithAMessage)
         {"to-xlsx", orn, "-o", file},
         {"report", orn, "--text", file},
         {"report", orn, "--pdf", file},
+        {"report", orn, "--html", (out / "r.html").string()},
         {"graphs", orn, "--out", out.string()},
     };
     for (const std::vector<std::string>& command : commands) {

@@ -42,6 +42,19 @@ inline TByteArray2D FlatPixels(int W, int H, std::uint8_t Value)
     return P;
 }
 
+/// Runs of one colour, of 1 to MaxRun pixels, in random colours: many resets of the table.
+inline TByteArray2D RunPixels(int W, int H, int Colors, int MaxRun, unsigned Seed)
+{
+    TByteArray2D P(W, H);
+    std::mt19937 Rng(Seed);
+    for (std::size_t I = 0; I < P.Size();) {
+        const auto Color = std::uint8_t(Rng() % unsigned(Colors));
+        for (std::size_t N = 1 + Rng() % unsigned(MaxRun); N > 0 && I < P.Size(); --N)
+            P.Data()[I++] = Color;
+    }
+    return P;
+}
+
 /// Large flat areas with bars, grid lines and a sloping line, like a drawn histogram.
 inline TByteArray2D ChartPixels(int W, int H, int Colors)
 {

@@ -302,6 +302,9 @@ TEST(GifFile, HashedSearchWritesTheSameBytesAsThePlainSearch)
         {"flat 256 1000x1000", 256, FlatPixels(1000, 1000, 255)},
         {"chart 16 640x480", 16, ChartPixels(640, 480, 16)},
         {"chart 256 333x222", 256, ChartPixels(333, 222, 256)},
+        {"runs 2 of up to 40 500x400", 2, RunPixels(500, 400, 2, 40, 9)},
+        {"runs 4 of 16, up to 3000 997x701", 16, RunPixels(997, 701, 4, 3000, 10)},
+        {"runs 256 of up to 9 400x300", 256, RunPixels(400, 300, 256, 9, 11)},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
