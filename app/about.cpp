@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace orna {
+namespace orna
+{
 
 TAboutBox::TAboutBox(QWidget* Parent) : QDialog(Parent)
 {
@@ -27,7 +28,8 @@ TAboutBox::TAboutBox(QWidget* Parent) : QDialog(Parent)
     big.setPointSizeF(big.pointSizeF() * 1.8);
     ProductName->setFont(big);
     Version = new QLabel(frame);
-    Comments = new QLabel(QStringLiteral("Environmental impact assessment with a scoring matrix"), frame);
+    Comments =
+        new QLabel(QStringLiteral("Environmental impact assessment with a scoring matrix"), frame);
     Comments->setWordWrap(true);
     Maker = new QLabel(QStringLiteral("The Orna project"), frame);
     Logo = new QLabel(frame);

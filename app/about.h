@@ -4,10 +4,12 @@
 
 class QLabel;
 
-namespace orna {
+namespace orna
+{
 
 /// Product name, version, what the program does and who made it.
-class TAboutBox : public QDialog {
+class TAboutBox : public QDialog
+{
     Q_OBJECT
 
 public:

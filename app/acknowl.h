@@ -2,10 +2,12 @@
 
 #include <QDialog>
 
-namespace orna {
+namespace orna
+{
 
 /// What users are asked to acknowledge and cite.
-class TAcknowForm : public QDialog {
+class TAcknowForm : public QDialog
+{
     Q_OBJECT
 
 public:

@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace orna {
+namespace orna
+{
 
 void BuildTextDialog(QDialog& Dialog, const QString& Heading, const QString& Html)
 {
@@ -43,14 +44,15 @@ TCreditsForm::TCreditsForm(QWidget* Parent) : QDialog(Parent)
 {
     setWindowTitle(QStringLiteral("Credits"));
     setWindowIcon(AppIcon());
-    BuildTextDialog(*this, QStringLiteral("ORNA Basic"),
-                    QStringLiteral("<p><b>The assessment method</b><br>"
-                                   "The Orna scoring method: every environmental component an option "
-                                   "affects is scored on five criteria, and its environmental score "
-                                   "places it in one of eleven range bands.</p>"
-                                   "<p><b>Software</b><br>The Orna developers</p>"
-                                   "<p><b>Made by</b><br>The Orna project<br>"
-                                   "Free software for environmental impact assessment</p>"));
+    BuildTextDialog(
+        *this, QStringLiteral("ORNA Basic"),
+        QStringLiteral("<p><b>The assessment method</b><br>"
+                       "The Orna scoring method: every environmental component an option "
+                       "affects is scored on five criteria, and its environmental score "
+                       "places it in one of eleven range bands.</p>"
+                       "<p><b>Software</b><br>The Orna developers</p>"
+                       "<p><b>Made by</b><br>The Orna project<br>"
+                       "Free software for environmental impact assessment</p>"));
 }
 
 } // namespace orna

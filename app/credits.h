@@ -2,10 +2,12 @@
 
 #include <QDialog>
 
-namespace orna {
+namespace orna
+{
 
 /// Who made the method and the program.
-class TCreditsForm : public QDialog {
+class TCreditsForm : public QDialog
+{
     Q_OBJECT
 
 public:

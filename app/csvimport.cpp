@@ -4,24 +4,28 @@
 #include "app/ornaglob.h"
 #include "app/statbar.h"
 
+#include "interchange/csv.h"
 #include "model/filer.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
-#include "interchange/csv.h"
 
 #include <QFileInfo>
 
-namespace orna {
+namespace orna
+{
 
 void TMainForm::FileImportCsv()
 {
     if (CurrentEIA && !EIASaved &&
-        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Do you want to import a new EIA?"), true)) {
+        !Prompts().Confirm(
+            this, QStringLiteral("EIA is not saved. Do you want to import a new EIA?"), true)) {
         return;
     }
-    const QString folder = CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absolutePath();
-    const QString path = Prompts().OpenFileName(this, QStringLiteral("Import EIA from CSV"),
-                                                QStringLiteral("CSV (*.csv);;All files (*)"), folder);
+    const QString folder =
+        CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absolutePath();
+    const QString path =
+        Prompts().OpenFileName(this, QStringLiteral("Import EIA from CSV"),
+                               QStringLiteral("CSV (*.csv);;All files (*)"), folder);
     if (path.isEmpty()) {
         return;
     }
@@ -30,7 +34,8 @@ void TMainForm::FileImportCsv()
     std::string bytes;
     std::string fault;
     if (!ReadWholeFile(ToFileName(path), bytes, &fault)) {
-        Prompts().Error(this, fault.empty() ? QStringLiteral("Cannot read ") + name : QString::fromStdString(fault));
+        Prompts().Error(this, fault.empty() ? QStringLiteral("Cannot read ") + name
+                                            : QString::fromStdString(fault));
         return;
     }
     auto eia = std::make_unique<TEIA>();

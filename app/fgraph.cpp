@@ -17,9 +17,11 @@
 
 #include <algorithm>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 QMdiArea* ClientAreaFor(QObject* Owner)
 {
@@ -48,7 +50,8 @@ TGraphForm::TGraphForm(QWidget* Parent) : QScrollArea(Parent)
     GraphWnd = new TGraphWindow;
     GraphWnd->setObjectName(QStringLiteral("GraphWnd"));
     const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    GraphWnd->setGeometry(0, 0, std::max(width() - 6 * border, 1), std::max(height() - 6 * border, 1));
+    GraphWnd->setGeometry(0, 0, std::max(width() - 6 * border, 1),
+                          std::max(height() - 6 * border, 1));
     GraphWnd->SetXinCm(26);
     GraphWnd->SetYinCm(25);
     setWidget(GraphWnd);
@@ -62,11 +65,12 @@ void TGraphForm::ShowChild(QObject* Owner)
     if (QMdiArea* area = ClientAreaFor(Owner)) {
         QMdiSubWindow* sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates Old, Qt::WindowStates New) {
-            if ((New & Qt::WindowActive) && !(Old & Qt::WindowActive)) {
-                FormActivate();
-            }
-        });
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates Old, Qt::WindowStates New) {
+                    if ((New & Qt::WindowActive) && !(Old & Qt::WindowActive)) {
+                        FormActivate();
+                    }
+                });
         PlaceNewChild(*sub);
         window = sub;
     } else {
@@ -131,7 +135,10 @@ bool TGraphForm::event(QEvent* Event)
     return QScrollArea::event(Event);
 }
 
-void TGraphForm::FormActivate() { SelectWindow(this); }
+void TGraphForm::FormActivate()
+{
+    SelectWindow(this);
+}
 
 void TGraphForm::closeEvent(QCloseEvent* Event)
 {
@@ -150,7 +157,8 @@ TGraphForm* ShowHistogram(TOptionReport& Report, TGraphType GraphType, QObject* 
     return form;
 }
 
-std::vector<TGraphForm*> ShowOptionSummaries(const TEIA& EIA, std::vector<std::unique_ptr<TOptionReport>>& Reports,
+std::vector<TGraphForm*> ShowOptionSummaries(const TEIA& EIA,
+                                             std::vector<std::unique_ptr<TOptionReport>>& Reports,
                                              QObject* Owner)
 {
     std::vector<TGraphForm*> forms;

@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 class TEIA;
 class TGraphWindow;
@@ -19,7 +20,8 @@ class TOptionReport;
  * Whether it scrolls follows from the window's size alone, so the layout settles in one
  * pass at every size.
  */
-class TGraphForm : public QScrollArea {
+class TGraphForm : public QScrollArea
+{
     Q_OBJECT
 
 public:
@@ -55,7 +57,8 @@ TGraphForm* ShowHistogram(TOptionReport& Report, TGraphType GraphType, QObject* 
  * Opens the option summary windows of EIA (six options each) and draws them in the
  * graph type the reports carry; the reports are destroyed after drawing.
  */
-std::vector<TGraphForm*> ShowOptionSummaries(const TEIA& EIA, std::vector<std::unique_ptr<TOptionReport>>& Reports,
+std::vector<TGraphForm*> ShowOptionSummaries(const TEIA& EIA,
+                                             std::vector<std::unique_ptr<TOptionReport>>& Reports,
                                              QObject* Owner = nullptr);
 
 } // namespace orna

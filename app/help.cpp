@@ -18,20 +18,23 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 THelpTopic HelpOnHelpTopic()
 {
     return {QStringLiteral("How to use help"),
-            QStringLiteral("The help window shows one topic at a time. The list on the left names every "
-                           "topic; click one to read it.\n\n"
-                           "To find a topic, type a word or the start of a word in the search field above "
-                           "the list: the list keeps the topics whose title or text contains it. Clear the "
-                           "field to see all topics again.\n\n"
-                           "Underlined words lead to other topics. The Help button of a dialog opens the "
-                           "topic about that dialog.\n\n[[100|Contents]]")};
+            QStringLiteral(
+                "The help window shows one topic at a time. The list on the left names every "
+                "topic; click one to read it.\n\n"
+                "To find a topic, type a word or the start of a word in the search field above "
+                "the list: the list keeps the topics whose title or text contains it. Clear the "
+                "field to see all topics again.\n\n"
+                "Underlined words lead to other topics. The Help button of a dialog opens the "
+                "topic about that dialog.\n\n[[100|Contents]]")};
 }
 
 /// The window manager's frame around Window's client area; none until it is framed.
@@ -191,7 +194,8 @@ void THelpWindow::Filter(const QString& Key)
     const QSignalBlocker block(TopicList);
     TopicList->clear();
     for (const auto& [context, topic] : m_topics) {
-        if (context == HelpOnHelpContext && !Key.isEmpty() && !topic.Title.contains(Key, Qt::CaseInsensitive)) {
+        if (context == HelpOnHelpContext && !Key.isEmpty() &&
+            !topic.Title.contains(Key, Qt::CaseInsensitive)) {
             continue;
         }
         if (Key.isEmpty() || topic.Title.contains(Key, Qt::CaseInsensitive) ||
@@ -209,10 +213,12 @@ bool THelpWindow::ShowTopic(int Context)
 {
     const auto it = m_topics.find(Context);
     if (it == m_topics.end()) {
-        Browser->setHtml(m_fileRead ? QStringLiteral("<h2>Topic not found</h2><p>The help file has no topic %1.</p>")
-                                          .arg(Context)
-                                    : QStringLiteral("<h2>No help file</h2><p>The help file %1 cannot be read.</p>")
-                                          .arg(m_file.toHtmlEscaped()));
+        Browser->setHtml(
+            m_fileRead
+                ? QStringLiteral("<h2>Topic not found</h2><p>The help file has no topic %1.</p>")
+                      .arg(Context)
+                : QStringLiteral("<h2>No help file</h2><p>The help file %1 cannot be read.</p>")
+                      .arg(m_file.toHtmlEscaped()));
         m_current = -1;
         Present();
         return false;
@@ -248,7 +254,10 @@ void THelpWindow::ShowSearch(const QString& Key)
     SearchEdit->setFocus();
 }
 
-void THelpWindow::ShowHelpOnHelp() { ShowTopic(HelpOnHelpContext); }
+void THelpWindow::ShowHelpOnHelp()
+{
+    ShowTopic(HelpOnHelpContext);
+}
 
 void THelpWindow::ShowFirstFound()
 {

@@ -10,7 +10,8 @@ class QLineEdit;
 class QListWidget;
 class QTextBrowser;
 
-namespace orna {
+namespace orna
+{
 
 /// One topic of the help file.
 struct THelpTopic {
@@ -43,7 +44,8 @@ QString HelpTopicHtml(const THelpTopic& Topic);
  * a modal dialog is up, it belongs to that dialog until the dialog closes, so that the dialog does
  * not block it.
  */
-class THelpWindow : public QWidget {
+class THelpWindow : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -9,9 +9,11 @@
 
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 // Small pictures of our own, drawn as SVG so they stay sharp at any scale.
 struct TToolSvg {
@@ -59,7 +61,8 @@ const TToolSvg ToolSvgs[] = {
 <circle cx="21" cy="13" r="1" fill="#f0b400"/><circle cx="9" cy="4" r="0.9" fill="#f0b400"/></svg>)svg"},
 };
 
-const char* const SplashSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1200 700" preserveAspectRatio="xMidYMid slice">
+const char* const SplashSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1200 700" preserveAspectRatio="xMidYMid slice">
 <defs>
 <linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d4e7a"/><stop offset="0.7" stop-color="#7fb3d5"/><stop offset="1" stop-color="#d9ecf2"/></linearGradient>
 <linearGradient id="water" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#4a90b8"/><stop offset="1" stop-color="#1f5f86"/></linearGradient>

@@ -7,7 +7,8 @@
 class QPainter;
 class QRectF;
 
-namespace orna {
+namespace orna
+{
 
 /// The program's icon (window icons of the main window and of its report windows).
 QIcon AppIcon();

@@ -6,11 +6,9 @@
 #include "app/icons.h"
 #include "app/makereport.h"
 #include "app/ornaglob.h"
-#include "dialogs/selectdesc.h"
 #include "app/setdlg.h"
 #include "app/splash.h"
 #include "app/statbar.h"
-#include "dialogs/wizard.h"
 #include "browse/bform.h"
 #include "desktop/cmdline.h"
 #include "desktop/drop.h"
@@ -18,7 +16,10 @@
 #include "desktop/recentfiles.h"
 #include "dialogs/pagedlg.h"
 #include "dialogs/selbarty.h"
+#include "dialogs/selectdesc.h"
+#include "dialogs/wizard.h"
 #include "draw/grafcomp.h"
+#include "interchange/xlsx.h"
 #include "model/eiadef.h"
 #include "platform/prompt.h"
 #include "platform/report.h"
@@ -27,7 +28,6 @@
 #include "report/report.h"
 #include "sensitivity/sensitivityreport.h"
 #include "sensitivity/uncertaintywindow.h"
-#include "interchange/xlsx.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,26 +54,35 @@
 #include <new>
 #include <utility>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 TMainForm* gMainForm = nullptr;
 constexpr int HelpContentsContext = 100;
 /// The window list is never narrower than this.
 constexpr int MinListWidth = 125;
 } // namespace
 
-TMainForm* MainForm() { return gMainForm; }
+TMainForm* MainForm()
+{
+    return gMainForm;
+}
 
 /// The model's progress and messages, shown on this window.
-class TMainForm::TShell : public TShellHooks {
+class TMainForm::TShell : public TShellHooks
+{
 public:
     explicit TShell(TMainForm& Form) : m_form(Form) {}
     void ProgressStart(int Max) override { m_form.m_statusBar->StartProgress(0, Max); }
     void ProgressStep() override { m_form.m_statusBar->StepProgress(1); }
     void ProgressEnd() override { m_form.m_statusBar->EndProgress(); }
     void ShowError(const std::string& Text) override { Prompts().Error(&m_form, ToQString(Text)); }
-    void ShowInfo(const std::string& Text) override { Prompts().Information(&m_form, ToQString(Text)); }
+    void ShowInfo(const std::string& Text) override
+    {
+        Prompts().Information(&m_form, ToQString(Text));
+    }
 
 private:
     TMainForm& m_form;
@@ -153,9 +162,11 @@ TMainForm::~TMainForm()
     }
 }
 
-namespace {
+namespace
+{
 
-QAction* AddItem(QWidget* Owner, QMenu* Menu, const char* Name, const QString& Text, const QString& Hint)
+QAction* AddItem(QWidget* Owner, QMenu* Menu, const char* Name, const QString& Text,
+                 const QString& Hint)
 {
     auto* action = new QAction(Text, Owner);
     action->setObjectName(QString::fromLatin1(Name));
@@ -169,33 +180,38 @@ QAction* AddItem(QWidget* Owner, QMenu* Menu, const char* Name, const QString& T
 void TMainForm::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    connect(AddItem(this, file, "FileNewItem", "&New", "New EIA"), &QAction::triggered, this, &TMainForm::FileNew);
-    connect(AddItem(this, file, "FileOpenItem", "&Open", "Open EIA"), &QAction::triggered, this, &TMainForm::FileOpen);
-    connect(AddItem(this, file, "FileSaveItem", "&Save", "Save EIA"), &QAction::triggered, this, &TMainForm::FileSave);
-    connect(AddItem(this, file, "FileImportCsvItem", "&Import from CSV...", "Make an EIA from a table of scores in CSV"),
+    connect(AddItem(this, file, "FileNewItem", "&New", "New EIA"), &QAction::triggered, this,
+            &TMainForm::FileNew);
+    connect(AddItem(this, file, "FileOpenItem", "&Open", "Open EIA"), &QAction::triggered, this,
+            &TMainForm::FileOpen);
+    connect(AddItem(this, file, "FileSaveItem", "&Save", "Save EIA"), &QAction::triggered, this,
+            &TMainForm::FileSave);
+    connect(AddItem(this, file, "FileImportCsvItem", "&Import from CSV...",
+                    "Make an EIA from a table of scores in CSV"),
             &QAction::triggered, this, &TMainForm::FileImportCsv);
     file->addSeparator();
-    connect(AddItem(this, file, "FileCopyItem", "&Copy", "Copy til clipboeard"), &QAction::triggered, this,
-            &TMainForm::FileCopy);
+    connect(AddItem(this, file, "FileCopyItem", "&Copy", "Copy til clipboeard"),
+            &QAction::triggered, this, &TMainForm::FileCopy);
     file->addSeparator();
-    connect(AddItem(this, file, "FilePrintItem", "&Print", "Print active window"), &QAction::triggered, this,
-            &TMainForm::FilePrint);
+    connect(AddItem(this, file, "FilePrintItem", "&Print", "Print active window"),
+            &QAction::triggered, this, &TMainForm::FilePrint);
     connect(AddItem(this, file, "FilePrintPreviewItem", "Print pre&view...",
                     "Preview the printed pages"),
             &QAction::triggered, this, &TMainForm::FilePrintPreview);
-    connect(AddItem(this, file, "FilePrintSetupItem", "P&rint setup", "Setup printer"), &QAction::triggered, this,
-            &TMainForm::FilePrintSetup);
+    connect(AddItem(this, file, "FilePrintSetupItem", "P&rint setup", "Setup printer"),
+            &QAction::triggered, this, &TMainForm::FilePrintSetup);
     connect(AddItem(this, file, "FileExportHTMLItem", "Export as &HTML...",
                     "Export the report as HTML with its graphs as GIF pictures"),
             &QAction::triggered, this, [this] { FileExport(true); });
-    connect(AddItem(this, file, "FileExportPDFItem", "Export as P&DF...", "Export the report as PDF"),
-            &QAction::triggered, this, [this] { FileExport(false); });
+    connect(
+        AddItem(this, file, "FileExportPDFItem", "Export as P&DF...", "Export the report as PDF"),
+        &QAction::triggered, this, [this] { FileExport(false); });
     connect(AddItem(this, file, "FileExportXLSXItem", "Export &as spreadsheet...",
                     "Export the assessment as an XLSX workbook that recalculates"),
             &QAction::triggered, this, &TMainForm::FileExportSpreadsheet);
     file->addSeparator();
-    connect(AddItem(this, file, "FileExitItem", "&Exit", "Exit the program"), &QAction::triggered, this,
-            &TMainForm::FileExit);
+    connect(AddItem(this, file, "FileExitItem", "&Exit", "Exit the program"), &QAction::triggered,
+            this, &TMainForm::FileExit);
     Action(QStringLiteral("FileNewItem"))->setShortcut(QKeySequence::New);
     Action(QStringLiteral("FileOpenItem"))->setShortcut(QKeySequence::Open);
     Action(QStringLiteral("FileSaveItem"))->setShortcut(QKeySequence::Save);
@@ -225,30 +241,32 @@ void TMainForm::CreateMenus()
 
     EIAMenu = menuBar()->addMenu(QStringLiteral("&EIA"));
     EIAMenu->menuAction()->setObjectName(QStringLiteral("EIAMenu"));
-    connect(AddItem(this, EIAMenu, "EIAWizardItem", "&Wizard", "EIA wizard"), &QAction::triggered, this,
-            &TMainForm::EIAWizard);
+    connect(AddItem(this, EIAMenu, "EIAWizardItem", "&Wizard", "EIA wizard"), &QAction::triggered,
+            this, &TMainForm::EIAWizard);
     EIAMenu->addSeparator();
-    connect(AddItem(this, EIAMenu, "EIADescriptionItem", "&Description", "Description of EIA"), &QAction::triggered,
-            this, &TMainForm::EIADescription);
-    connect(AddItem(this, EIAMenu, "EIAOptionsItem", "&Options", "EIA options"), &QAction::triggered, this,
-            &TMainForm::EIAOptions);
-    connect(AddItem(this, EIAMenu, "EIAComponentsItem", "&Components", "EIA components"), &QAction::triggered, this,
-            &TMainForm::EIAComponents);
-    connect(AddItem(this, EIAMenu, "EIAMatrixItem", "&Matrix", "Insert values"), &QAction::triggered, this,
-            &TMainForm::EIAMatrix);
+    connect(AddItem(this, EIAMenu, "EIADescriptionItem", "&Description", "Description of EIA"),
+            &QAction::triggered, this, &TMainForm::EIADescription);
+    connect(AddItem(this, EIAMenu, "EIAOptionsItem", "&Options", "EIA options"),
+            &QAction::triggered, this, &TMainForm::EIAOptions);
+    connect(AddItem(this, EIAMenu, "EIAComponentsItem", "&Components", "EIA components"),
+            &QAction::triggered, this, &TMainForm::EIAComponents);
+    connect(AddItem(this, EIAMenu, "EIAMatrixItem", "&Matrix", "Insert values"),
+            &QAction::triggered, this, &TMainForm::EIAMatrix);
     EIAMenu->addSeparator();
     connect(AddItem(this, EIAMenu, "EIAReportItem", "Make &report and graphs", "Make EIA report"),
             &QAction::triggered, this, &TMainForm::EIAMakeReport);
     connect(AddItem(this, EIAMenu, "EIASensitivityItem", "Sensiti&vity...",
                     "Which range bands one step of one score changes"),
             &QAction::triggered, this, &TMainForm::EIASensitivity);
-    connect(AddItem(this, EIAMenu, "EIAUncertaintyItem", "&Uncertainty...",
-                    "Band odds and option ranks when the scores are uncertain or a panel scored them"),
-            &QAction::triggered, this, &TMainForm::EIAUncertainty);
+    connect(
+        AddItem(this, EIAMenu, "EIAUncertaintyItem", "&Uncertainty...",
+                "Band odds and option ranks when the scores are uncertain or a panel scored them"),
+        &QAction::triggered, this, &TMainForm::EIAUncertainty);
     connect(AddItem(this, EIAMenu, "EIAPanelConsensusItem", "&Panel consensus...",
                     "A new assessment with the panel's median scores"),
             &QAction::triggered, this, &TMainForm::EIAPanelConsensus);
-    connect(AddItem(this, EIAMenu, "EIAShowListItem", "&Show list", "Show options and component descriptions"),
+    connect(AddItem(this, EIAMenu, "EIAShowListItem", "&Show list",
+                    "Show options and component descriptions"),
             &QAction::triggered, this, &TMainForm::EIAShowList);
 
     auto* settings = new QAction(QStringLiteral("&Settings"), this);
@@ -258,16 +276,17 @@ void TMainForm::CreateMenus()
     connect(settings, &QAction::triggered, this, &TMainForm::SettingsDialog);
 
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-    connect(AddItem(this, window, "WindowTileItem", "&Tile", "Tile all windows"), &QAction::triggered, this,
-            &TMainForm::WindowTile);
-    connect(AddItem(this, window, "WindowCascadeItem", "&Cascade", "Cascade all windows"), &QAction::triggered, this,
-            &TMainForm::WindowCascade);
-    connect(AddItem(this, window, "WindowArrangeItem", "&Arrange all", "Arrange all minimized windows"),
-            &QAction::triggered, this, &TMainForm::WindowArrange);
+    connect(AddItem(this, window, "WindowTileItem", "&Tile", "Tile all windows"),
+            &QAction::triggered, this, &TMainForm::WindowTile);
+    connect(AddItem(this, window, "WindowCascadeItem", "&Cascade", "Cascade all windows"),
+            &QAction::triggered, this, &TMainForm::WindowCascade);
+    connect(
+        AddItem(this, window, "WindowArrangeItem", "&Arrange all", "Arrange all minimized windows"),
+        &QAction::triggered, this, &TMainForm::WindowArrange);
     connect(AddItem(this, window, "WindowCloseAllItem", "C&lose all", "Close all windows"),
             &QAction::triggered, this, &TMainForm::WindowCloseAll);
-    connect(AddItem(this, window, "WindowPrintAllItem", "&Print all", "Print all windows"), &QAction::triggered, this,
-            &TMainForm::WindowPrintAll);
+    connect(AddItem(this, window, "WindowPrintAllItem", "&Print all", "Print all windows"),
+            &QAction::triggered, this, &TMainForm::WindowPrintAll);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* contents = AddItem(this, help, "HelpContentsItem", "&Contents", "See help contents");
@@ -280,8 +299,8 @@ void TMainForm::CreateMenus()
     connect(contents, &QAction::triggered, this, &TMainForm::HelpContents);
     connect(search, &QAction::triggered, this, &TMainForm::HelpSearch);
     connect(howTo, &QAction::triggered, this, &TMainForm::HelpHowToUse);
-    connect(AddItem(this, help, "HelpAboutItem", "&About ORNA", "About ORNA"), &QAction::triggered, this,
-            &TMainForm::HelpAbout);
+    connect(AddItem(this, help, "HelpAboutItem", "&About ORNA", "About ORNA"), &QAction::triggered,
+            this, &TMainForm::HelpAbout);
     const struct {
         const char* Name;
         const char* Text;
@@ -318,7 +337,8 @@ void TMainForm::CreateToolBar()
         {"OpenButton", "open", "Open", "Open EIA", &TMainForm::FileOpen},
         {"SaveButton", "save", "Save", "Save EIA", &TMainForm::FileSave},
         {"PrintButton", "print", "Print", "Print active window", &TMainForm::FilePrint},
-        {"PrintSetupButton", "printsetup", "Print Setup", "Print setup", &TMainForm::FilePrintSetup},
+        {"PrintSetupButton", "printsetup", "Print Setup", "Print setup",
+         &TMainForm::FilePrintSetup},
         {"CopyButton", "copy", "Copy", "Copy active window to clipboard", &TMainForm::FileCopy},
         {"HelpContentsButton", "help", "Help Contents", "Help contents", &TMainForm::HelpContents},
         {"ExitButton", "exit", "Exit", "Exit program", &TMainForm::FileExit},
@@ -332,7 +352,8 @@ void TMainForm::CreateToolBar()
             m_toolBar->addWidget(gap);
             m_toolBar->addSeparator();
         }
-        auto* action = new QAction(ToolIcon(QString::fromLatin1(button.Icon)), QString::fromLatin1(button.Tip), this);
+        auto* action = new QAction(ToolIcon(QString::fromLatin1(button.Icon)),
+                                   QString::fromLatin1(button.Tip), this);
         action->setObjectName(QString::fromLatin1(button.Name));
         action->setToolTip(QString::fromLatin1(button.Tip));
         action->setStatusTip(QString::fromLatin1(button.Hint));
@@ -347,9 +368,15 @@ void TMainForm::CreateToolBar()
     }
 }
 
-THelpWindow* TMainForm::HelpWindow() const { return m_help; }
+THelpWindow* TMainForm::HelpWindow() const
+{
+    return m_help;
+}
 
-QAction* TMainForm::Action(const QString& Name) const { return findChild<QAction*>(Name); }
+QAction* TMainForm::Action(const QString& Name) const
+{
+    return findChild<QAction*>(Name);
+}
 
 template <typename F> bool TMainForm::Guarded(F&& Command)
 {
@@ -453,8 +480,9 @@ void TMainForm::HandleFirstActivation()
 void TMainForm::FileNew()
 {
     if (CurrentEIA && !EIASaved &&
-        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Do you want to continue making af new EIA ?"),
-                           true)) {
+        !Prompts().Confirm(
+            this, QStringLiteral("EIA is not saved. Do you want to continue making af new EIA ?"),
+            true)) {
         return;
     }
     CloseChildWindows();
@@ -502,9 +530,10 @@ void TMainForm::FileOpen()
     if (!MayOpenAnother()) {
         return;
     }
-    const QString folder = CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absolutePath();
-    const QString path =
-        Prompts().OpenFileName(this, QStringLiteral("Get EIA from disk"), QStringLiteral("Orna (*.orn)"), folder);
+    const QString folder =
+        CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absolutePath();
+    const QString path = Prompts().OpenFileName(this, QStringLiteral("Get EIA from disk"),
+                                                QStringLiteral("Orna (*.orn)"), folder);
     if (!path.isEmpty()) {
         ReadFile(path);
     }
@@ -532,9 +561,11 @@ void TMainForm::FileSave()
     if (!CurrentEIA) {
         return;
     }
-    const QString preset = CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absoluteFilePath();
-    const QString path = Prompts().SaveFileName(this, QStringLiteral("Save EIA on disk"), QStringLiteral("Orna (*.orn)"),
-                                                preset, QStringLiteral("orn"));
+    const QString preset =
+        CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).absoluteFilePath();
+    const QString path =
+        Prompts().SaveFileName(this, QStringLiteral("Save EIA on disk"),
+                               QStringLiteral("Orna (*.orn)"), preset, QStringLiteral("orn"));
     if (path.isEmpty()) {
         return;
     }
@@ -737,7 +768,8 @@ QString TMainForm::ExportPreset(const QString& Suffix) const
         return {};
     }
     const QFileInfo info(CurrentFileName);
-    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.') + Suffix;
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.') +
+           Suffix;
 }
 
 void TMainForm::FileExport(bool Html)
@@ -753,8 +785,10 @@ void TMainForm::FileExport(bool Html)
     const QString suffix = Html ? QStringLiteral("html") : QStringLiteral("pdf");
     const QString preset = ExportPreset(suffix);
     const QString path = Prompts().SaveFileName(
-        this, Html ? QStringLiteral("Export report as HTML") : QStringLiteral("Export report as PDF"),
-        Html ? QStringLiteral("HTML (*.html *.htm)") : QStringLiteral("PDF (*.pdf)"), preset, suffix);
+        this,
+        Html ? QStringLiteral("Export report as HTML") : QStringLiteral("Export report as PDF"),
+        Html ? QStringLiteral("HTML (*.html *.htm)") : QStringLiteral("PDF (*.pdf)"), preset,
+        suffix);
     if (path.isEmpty()) {
         return;
     }
@@ -774,8 +808,9 @@ void TMainForm::FileExport(bool Html)
             return;
         }
         if (active && active->widget() == m_uncertainty.data()) {
-            exported = ExportReport(*CurrentEIA, footer, file, graphType,
-                                    Html ? egPictures : egDrawings, m_uncertainty->PagesAfterReport());
+            exported =
+                ExportReport(*CurrentEIA, footer, file, graphType, Html ? egPictures : egDrawings,
+                             m_uncertainty->PagesAfterReport());
             return;
         }
         exported = Html ? ExportReportHTML(*CurrentEIA, footer, file, graphType)
@@ -801,9 +836,10 @@ void TMainForm::FileExportSpreadsheet()
         return;
     }
     // Scores not entered yet are empty cells, to be filled in the spreadsheet.
-    const QString path = Prompts().SaveFileName(this, QStringLiteral("Export assessment as spreadsheet"),
-                                                QStringLiteral("Excel workbook (*.xlsx)"),
-                                                ExportPreset(QStringLiteral("xlsx")), QStringLiteral("xlsx"));
+    const QString path =
+        Prompts().SaveFileName(this, QStringLiteral("Export assessment as spreadsheet"),
+                               QStringLiteral("Excel workbook (*.xlsx)"),
+                               ExportPreset(QStringLiteral("xlsx")), QStringLiteral("xlsx"));
     if (path.isEmpty()) {
         return;
     }
@@ -825,7 +861,10 @@ void TMainForm::FileExportSpreadsheet()
                           QDir::toNativeSeparators(path));
 }
 
-void TMainForm::FileExit() { close(); }
+void TMainForm::FileExit()
+{
+    close();
+}
 
 void TMainForm::WindowCloseAll()
 {
@@ -862,9 +901,15 @@ void TMainForm::CloseStaleWindows()
     }
 }
 
-void TMainForm::WindowTile() { m_clientArea->tileSubWindows(); }
+void TMainForm::WindowTile()
+{
+    m_clientArea->tileSubWindows();
+}
 
-void TMainForm::WindowCascade() { m_clientArea->cascadeSubWindows(); }
+void TMainForm::WindowCascade()
+{
+    m_clientArea->cascadeSubWindows();
+}
 
 void TMainForm::WindowArrange()
 {
@@ -975,13 +1020,25 @@ void TMainForm::EditDialog(int Which)
     UpdateMenus();
 }
 
-void TMainForm::EIADescription() { EditDialog(edDescription); }
+void TMainForm::EIADescription()
+{
+    EditDialog(edDescription);
+}
 
-void TMainForm::EIAOptions() { EditDialog(edOptions); }
+void TMainForm::EIAOptions()
+{
+    EditDialog(edOptions);
+}
 
-void TMainForm::EIAComponents() { EditDialog(edComponents); }
+void TMainForm::EIAComponents()
+{
+    EditDialog(edComponents);
+}
 
-void TMainForm::EIAMatrix() { EditDialog(edMatrix); }
+void TMainForm::EIAMatrix()
+{
+    EditDialog(edMatrix);
+}
 
 void TMainForm::SettingsDialog()
 {
@@ -1003,7 +1060,10 @@ void TMainForm::HelpTopic(int Context)
     m_help->ShowTopic(Context);
 }
 
-void TMainForm::HelpContents() { HelpTopic(HelpContentsContext); }
+void TMainForm::HelpContents()
+{
+    HelpTopic(HelpContentsContext);
+}
 
 void TMainForm::HelpSearch()
 {
@@ -1013,18 +1073,24 @@ void TMainForm::HelpSearch()
     m_help->ShowSearch(QString());
 }
 
-void TMainForm::HelpHowToUse() { HelpTopic(THelpWindow::HelpOnHelpContext); }
+void TMainForm::HelpHowToUse()
+{
+    HelpTopic(THelpWindow::HelpOnHelpContext);
+}
 
 void TMainForm::FitWindowList()
 {
     // At least the list's own width, wider when an entry needs it, within a third of the frame.
     int widest = 0;
     for (int i = 0; i < lbWindows->count(); ++i) {
-        widest = std::max(widest, lbWindows->fontMetrics().horizontalAdvance(lbWindows->item(i)->text()));
+        widest = std::max(widest,
+                          lbWindows->fontMetrics().horizontalAdvance(lbWindows->item(i)->text()));
     }
-    const int chrome = 2 * lbWindows->frameWidth() + 4 * lbWindows->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
+    const int chrome = 2 * lbWindows->frameWidth() +
+                       4 * lbWindows->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
                        lbWindows->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int width = std::clamp(widest + chrome, MinListWidth, std::max(MinListWidth, this->width() / 3));
+    const int width =
+        std::clamp(widest + chrome, MinListWidth, std::max(MinListWidth, this->width() / 3));
     lbWindows->setFixedWidth(width);
 }
 
@@ -1077,18 +1143,23 @@ void TMainForm::RegisterActiveChild(const QString& Caption)
         return;
     }
     QWidget* window = sub->widget();
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, window](Qt::WindowStates Old, Qt::WindowStates New) {
-        if ((New & Qt::WindowActive) && !(Old & Qt::WindowActive)) {
-            ActivateChild(window);
-        }
-    });
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this, window](Qt::WindowStates Old, Qt::WindowStates New) {
+                if ((New & Qt::WindowActive) && !(Old & Qt::WindowActive)) {
+                    ActivateChild(window);
+                }
+            });
     if (auto* form = qobject_cast<THuxBrowseForm*>(window)) {
-        connect(form, &THuxBrowseForm::Closed, this, [this](THuxBrowseForm* Form) { UnregisterWindow(Form); });
+        connect(form, &THuxBrowseForm::Closed, this,
+                [this](THuxBrowseForm* Form) { UnregisterWindow(Form); });
     }
     RegisterWindow(Caption, window);
 }
 
-void TMainForm::ActivateChild(QWidget* Window) { SelectWindow(Window); }
+void TMainForm::ActivateChild(QWidget* Window)
+{
+    SelectWindow(Window);
+}
 
 void TMainForm::WindowListClick()
 {
@@ -1116,7 +1187,8 @@ void TMainForm::BringToFront(QWidget* Window)
 void TMainForm::closeEvent(QCloseEvent* Event)
 {
     if (CurrentEIA && !EIASaved &&
-        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Are you sure you want to exit?"), true)) {
+        !Prompts().Confirm(this, QStringLiteral("EIA is not saved. Are you sure you want to exit?"),
+                           true)) {
         Event->ignore();
         return;
     }

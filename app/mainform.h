@@ -18,7 +18,8 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
-namespace orna {
+namespace orna
+{
 
 class THelpWindow;
 class TUncertaintyForm;
@@ -31,13 +32,15 @@ class TRecentFilesMenu;
  * owns the open assessment (CurrentEIA and its state in app/ornaglob.h) and carries
  * the progress gauge and the message boxes of the layers below.
  */
-class TMainForm : public QMainWindow, private TWindowListHooks {
+class TMainForm : public QMainWindow, private TWindowListHooks
+{
     Q_OBJECT
 
 public:
     /// Arguments: the command line without the program's name. Without Startup the
     /// splash, credits and acknowledgements are not shown (tests).
-    explicit TMainForm(const QStringList& Arguments = {}, bool Startup = true, QWidget* Parent = nullptr);
+    explicit TMainForm(const QStringList& Arguments = {}, bool Startup = true,
+                       QWidget* Parent = nullptr);
     ~TMainForm() override;
 
     // File.

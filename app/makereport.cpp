@@ -11,9 +11,11 @@
 #include <memory>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 /// Shows Document in an "ORNA report" child window of Owner.
 void ShowReportWindow(std::unique_ptr<THuxContents> Document, QWidget* Owner, const QIcon& Icon)

@@ -6,7 +6,8 @@
 
 class QWidget;
 
-namespace orna {
+namespace orna
+{
 
 class TEIA;
 
@@ -16,7 +17,8 @@ class TEIA;
  * option, and the option summary windows, with the progress gauge running. The
  * footer of the report names FileName. Owner is the main window.
  */
-void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner, const QIcon& Icon = {});
+void MakeReport(const TEIA& EIA, const std::string& FileName, QWidget* Owner,
+                const QIcon& Icon = {});
 
 /// The "ORNA report" window that says the matrix of EIA is not filled yet, and where.
 void ShowNotFilledNotice(const TEIA& EIA, QWidget* Owner, const QIcon& Icon = {});

@@ -1,8 +1,8 @@
 #include "app/ornaglob.h"
 
 #include "model/assessmentfile.h"
-#include "model/inifile.h"
 #include "model/eiadef.h"
+#include "model/inifile.h"
 #include "model/safesave.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
@@ -18,7 +18,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 std::unique_ptr<TEIA> CurrentEIA;
 bool EIASaved = true;
@@ -26,7 +27,8 @@ QString CurrentFileName;
 QString ProgramDir;
 bool UseWizard = true;
 
-namespace {
+namespace
+{
 
 QString gSettingsPath;
 
@@ -40,7 +42,7 @@ struct TSettingDef {
     TSettingDefault Default;
 };
 constexpr TSettingDef Settings[] = {
-    {"MainLeft", sdZero},         {"MainTop", sdZero},   {"MainWidth", sdScreenWidth},
+    {"MainLeft", sdZero},           {"MainTop", sdZero},   {"MainWidth", sdScreenWidth},
     {"MainHeight", sdScreenHeight}, {"Maximized", sdTrue}, {"UseWizard", sdTrue},
 };
 
@@ -131,17 +133,24 @@ std::unique_ptr<TEIA> ReadAssessment(QWidget* Parent, const QString& Path)
     return eia;
 }
 
-QString FileNamePart(const QString& Path) { return Path.isEmpty() ? QString() : QFileInfo(Path).fileName(); }
+QString FileNamePart(const QString& Path)
+{
+    return Path.isEmpty() ? QString() : QFileInfo(Path).fileName();
+}
 
 QString SettingsFilePath()
 {
     if (!gSettingsPath.isEmpty()) {
         return gSettingsPath;
     }
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/ORNA.INI");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/ORNA.INI");
 }
 
-void SetSettingsFilePath(const QString& Path) { gSettingsPath = Path; }
+void SetSettingsFilePath(const QString& Path)
+{
+    gSettingsPath = Path;
+}
 
 QRect FitWithin(const QRect& Place, const QRect& Area)
 {
@@ -219,11 +228,11 @@ bool SaveSettings(const QMainWindow& Window)
         static bool told = false;
         if (!told) {
             told = true;
-            Prompts().Error(nullptr,
-                            QStringLiteral("Unable to write to %1: it cannot be read (%2), so the "
-                                           "settings are not saved and the file is kept as it is")
-                                .arg(QDir::toNativeSeparators(path),
-                                     QString::fromStdString(unread.message())));
+            Prompts().Error(
+                nullptr,
+                QStringLiteral("Unable to write to %1: it cannot be read (%2), so the "
+                               "settings are not saved and the file is kept as it is")
+                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(unread.message())));
         }
         return false;
     }
@@ -240,8 +249,7 @@ bool SaveSettings(const QMainWindow& Window)
     WriteSetting(ini, skUseWizard, UseWizard ? 1 : 0);
 
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (const std::error_code ec =
-            SaveFileAtomically(ToFileName(path), ini.ToBytes())) {
+    if (const std::error_code ec = SaveFileAtomically(ToFileName(path), ini.ToBytes())) {
         Prompts().Error(nullptr, QStringLiteral("Unable to write to %1: %2")
                                      .arg(QDir::toNativeSeparators(path),
                                           QString::fromStdString(ec.message())));

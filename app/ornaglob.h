@@ -19,7 +19,8 @@
 class QMainWindow;
 class QWidget;
 
-namespace orna {
+namespace orna
+{
 
 class TEIA;
 

@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace orna {
+namespace orna
+{
 
 TSettingsDlg::TSettingsDlg(QWidget* Parent) : QDialog(Parent)
 {

@@ -5,10 +5,12 @@
 class QCheckBox;
 class QPushButton;
 
-namespace orna {
+namespace orna
+{
 
 /// The program's settings; OK sets UseWizard, which is written to the settings file at exit.
-class TSettingsDlg : public QDialog {
+class TSettingsDlg : public QDialog
+{
     Q_OBJECT
 
 public:

@@ -6,15 +6,18 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
-class TSplashPicture : public QWidget {
+class TSplashPicture : public QWidget
+{
 public:
     using QWidget::QWidget;
 

@@ -5,13 +5,15 @@
 class QLabel;
 class QTimer;
 
-namespace orna {
+namespace orna
+{
 
 /**
  * The full-screen start picture. When its timer fires it shows the credits and the
  * acknowledgements, one after the other, and closes.
  */
-class TSplashForm : public QDialog {
+class TSplashForm : public QDialog
+{
     Q_OBJECT
 
 public:

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-namespace orna {
+namespace orna
+{
 
 THuxStatusBar::THuxStatusBar(QWidget* Parent) : QStatusBar(Parent)
 {
@@ -73,7 +74,8 @@ void THuxStatusBar::StartProgress(int Min, int Max)
 {
     EndProgress();
     if (Max < Min) {
-        Prompts().Error(window(), QStringLiteral("Value must be between %1 and %2").arg(Min).arg(Max));
+        Prompts().Error(window(),
+                        QStringLiteral("Value must be between %1 and %2").arg(Min).arg(Max));
         return;
     }
     m_gauge = new QProgressBar(m_panels[0]);
@@ -124,7 +126,10 @@ void THuxStatusBar::EndProgress()
     m_gauge = nullptr;
 }
 
-void THuxStatusBar::ShowHint(const QString& Hint) { SetPanelText(1, Hint); }
+void THuxStatusBar::ShowHint(const QString& Hint)
+{
+    SetPanelText(1, Hint);
+}
 
 void THuxStatusBar::PlaceGauge()
 {

@@ -6,13 +6,15 @@
 class QLabel;
 class QProgressBar;
 
-namespace orna {
+namespace orna
+{
 
 /**
  * The three-panel status bar: hints, printing messages and the progress gauge on the
  * left, an unused middle panel, and the file name of the open assessment on the right.
  */
-class THuxStatusBar : public QStatusBar {
+class THuxStatusBar : public QStatusBar
+{
     Q_OBJECT
 
 public:

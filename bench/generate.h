@@ -16,14 +16,14 @@
 #include <string_view>
 #include <vector>
 
-namespace orna::bench {
+namespace orna::bench
+{
 
 inline std::unique_ptr<TEIA> GenerateAssessment(int Options, int Components)
 {
-    static const char* const kinds[] = {"water quality at the northern intake of the canal",
-                                        "breeding birds along the shore",
-                                        "access to grazing land for the villages of the valley",
-                                        "construction cost"};
+    static const char* const kinds[] = {
+        "water quality at the northern intake of the canal", "breeding birds along the shore",
+        "access to grazing land for the villages of the valley", "construction cost"};
     auto eia = std::make_unique<TEIA>();
     for (int o = 0; o < Options; ++o) {
         auto* option = new TOption;
@@ -54,22 +54,30 @@ inline std::unique_ptr<TEIA> GenerateAssessment(int Options, int Components)
 inline std::unique_ptr<TEIA> GenerateRealistic(int Options, int Components, std::uint32_t Seed = 1)
 {
     static constexpr std::string_view words[] = {
-        "surface", "water", "quality", "sediment", "transport", "downstream", "groundwater",
-        "level", "valley", "microclimate", "reservoir", "fish", "migration", "salmon", "trout",
-        "riverine", "forest", "flooded", "wetland", "birds", "shore", "resettlement", "villages",
-        "cultural", "heritage", "sites", "rock", "carvings", "recreation", "tourism",
-        "electricity", "generation", "irrigated", "agriculture", "construction", "cost", "debt",
-        "noise", "dust", "traffic", "access", "road", "soil", "erosion", "landscape", "visual",
-        "impact", "habitat", "loss", "fragmentation", "amphibians", "bats", "invertebrates",
-        "pollinators", "air", "emissions", "odour", "employment", "local", "income", "housing",
-        "public", "health", "safety", "flood", "risk", "drainage", "nitrogen", "phosphorus",
-        "runoff", "turbidity", "oxygen", "temperature", "spawning", "grounds", "protected",
-        "area", "buffer", "zone", "hedgerows", "grazing", "land", "archaeology", "church",
-        "footpaths", "cycle", "routes", "property", "values", "maintenance", "operating",
-        "costs", "revenue"};
+        "surface",     "water",        "quality",       "sediment",    "transport",
+        "downstream",  "groundwater",  "level",         "valley",      "microclimate",
+        "reservoir",   "fish",         "migration",     "salmon",      "trout",
+        "riverine",    "forest",       "flooded",       "wetland",     "birds",
+        "shore",       "resettlement", "villages",      "cultural",    "heritage",
+        "sites",       "rock",         "carvings",      "recreation",  "tourism",
+        "electricity", "generation",   "irrigated",     "agriculture", "construction",
+        "cost",        "debt",         "noise",         "dust",        "traffic",
+        "access",      "road",         "soil",          "erosion",     "landscape",
+        "visual",      "impact",       "habitat",       "loss",        "fragmentation",
+        "amphibians",  "bats",         "invertebrates", "pollinators", "air",
+        "emissions",   "odour",        "employment",    "local",       "income",
+        "housing",     "public",       "health",        "safety",      "flood",
+        "risk",        "drainage",     "nitrogen",      "phosphorus",  "runoff",
+        "turbidity",   "oxygen",       "temperature",   "spawning",    "grounds",
+        "protected",   "area",         "buffer",        "zone",        "hedgerows",
+        "grazing",     "land",         "archaeology",   "church",      "footpaths",
+        "cycle",       "routes",       "property",      "values",      "maintenance",
+        "operating",   "costs",        "revenue"};
     std::mt19937 rng(Seed);
     // rng() % n rather than a distribution: the same numbers with every standard library.
-    auto between = [&](int Lo, int Hi) { return Lo + static_cast<int>(rng() % unsigned(Hi - Lo + 1)); };
+    auto between = [&](int Lo, int Hi) {
+        return Lo + static_cast<int>(rng() % unsigned(Hi - Lo + 1));
+    };
     auto text = [&](int Lo, int Hi) {
         const auto n = static_cast<std::size_t>(between(Lo, Hi));
         std::string s;
@@ -92,8 +100,10 @@ inline std::unique_ptr<TEIA> GenerateRealistic(int Options, int Components, std:
     int counters[4] = {};
     auto draft = [&](int I) {
         const auto type = static_cast<TCompType>(I % 4);
-        TDraft d{type, std::string(CompTypeCodes[type]) + std::to_string(++counters[type]),
-                 text(20, 60), {}};
+        TDraft d{type,
+                 std::string(CompTypeCodes[type]) + std::to_string(++counters[type]),
+                 text(20, 60),
+                 {}};
         for (int n = between(1, 4); n > 0; --n)
             d.description.push_back(text(40, 90) + ".");
         return d;

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace orna::bench {
+namespace orna::bench
+{
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchmark::ConsoleReporter
+{
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {

@@ -12,7 +12,8 @@
 
 extern char** environ;
 
-namespace orna::bench {
+namespace orna::bench
+{
 
 /// What one run took: wall time, and processor time (user and system), in seconds.
 struct TRunCost {
@@ -41,7 +42,8 @@ inline bool RunQuietly(const std::vector<std::string>& Argv, TRunCost* Cost = nu
     rusage usage{};
     const bool ended = spawned == 0 && ::wait4(pid, &status, 0, &usage) == pid;
     if (Cost) {
-        Cost->Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Cost->Wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
         Cost->Processor = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }

@@ -1,7 +1,7 @@
 #include "browse/bform.h"
 
-#include "browse/browser.h"
 #include "browse/browseobj.h"
+#include "browse/browser.h"
 #include "browse/contents.h"
 #include "browse/huxprint.h"
 #include "browse/writers.h"
@@ -30,13 +30,15 @@
 
 #include <algorithm>
 
+namespace orna
+{
 
-namespace orna {
-
-namespace {
+namespace
+{
 
 /// The document area: paints through its form, lets the background picture show through.
-class TPaintBox : public QWidget {
+class TPaintBox : public QWidget
+{
 public:
     explicit TPaintBox(THuxBrowseForm* Form) : QWidget(Form), m_form(Form)
     {
@@ -186,7 +188,8 @@ void THuxBrowseForm::MeasureDocument()
     m_heights.clear();
     m_heights.reserve(m_document->Count());
     int position = 1;
-    for (THuxBrowseObject* object = m_document->First(); object; object = m_document->Next(), ++position) {
+    for (THuxBrowseObject* object = m_document->First(); object;
+         object = m_document->Next(), ++position) {
         DocWidth = std::max(DocWidth, object->GetWidth(canvas) + extraWidth);
         m_heights.push_back(object->GetHeight(canvas));
         DocHeight += m_heights.back();
@@ -403,7 +406,8 @@ void THuxBrowseForm::PlaceBackground()
     } else if (m_document->BackGroundCenter) {
         const QSize size = m_document->BackGround.size();
         Image1->setGeometry(box.x() + (box.width() - size.width()) / 2,
-                            box.y() + (box.height() - size.height()) / 2, size.width(), size.height());
+                            box.y() + (box.height() - size.height()) / 2, size.width(),
+                            size.height());
     } else {
         Image1->setGeometry(QRect(box.topLeft(), m_document->BackGround.size()));
     }
@@ -459,7 +463,10 @@ void THuxBrowseForm::OkButtonClick()
     }
 }
 
-void THuxBrowseForm::SaveCursor() { SavedCursor = m_document ? m_document->Current() : nullptr; }
+void THuxBrowseForm::SaveCursor()
+{
+    SavedCursor = m_document ? m_document->Current() : nullptr;
+}
 
 void THuxBrowseForm::RestoreCursor()
 {

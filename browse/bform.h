@@ -11,7 +11,8 @@ class QPainter;
 class QPushButton;
 class QScrollBar;
 
-namespace orna {
+namespace orna
+{
 
 class THuxBrowseObject;
 class THuxContents;
@@ -23,7 +24,8 @@ class TCanvas;
  * shown; painting starts from the first visible object, which is kept between paints
  * so scrolling never walks the document from its start.
  */
-class THuxBrowseForm : public QWidget {
+class THuxBrowseForm : public QWidget
+{
     Q_OBJECT
 
 public:

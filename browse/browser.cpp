@@ -14,9 +14,11 @@
 
 #include <algorithm>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 TWindowListHooks gDefaultHooks;
 TWindowListHooks* gHooks = &gDefaultHooks;
 } // namespace
@@ -28,12 +30,27 @@ TWindowListHooks* SetWindowListHooks(TWindowListHooks* Hooks)
     return previous;
 }
 
-TWindowListHooks& WindowListHooks() { return *gHooks; }
+TWindowListHooks& WindowListHooks()
+{
+    return *gHooks;
+}
 
-void RegisterWindow(const QString& Caption, QWidget* Window) { gHooks->RegisterWindow(Caption, Window); }
-void UnregisterWindow(QWidget* Window) { gHooks->UnregisterWindow(Window); }
-void SelectWindow(QWidget* Window) { gHooks->SelectWindow(Window); }
-void RegisterActiveChild(const QString& Caption) { gHooks->RegisterActiveChild(Caption); }
+void RegisterWindow(const QString& Caption, QWidget* Window)
+{
+    gHooks->RegisterWindow(Caption, Window);
+}
+void UnregisterWindow(QWidget* Window)
+{
+    gHooks->UnregisterWindow(Window);
+}
+void SelectWindow(QWidget* Window)
+{
+    gHooks->SelectWindow(Window);
+}
+void RegisterActiveChild(const QString& Caption)
+{
+    gHooks->RegisterActiveChild(Caption);
+}
 
 QPrinter& SystemPrinter()
 {
@@ -68,7 +85,8 @@ bool PrinterDialog(QWidget* Parent, bool Setup)
 
 bool ChoosePrinter(QWidget* Parent)
 {
-    return PrinterReady(SystemPrinter()) || (PrinterDialog(Parent, false) && PrinterReady(SystemPrinter()));
+    return PrinterReady(SystemPrinter()) ||
+           (PrinterDialog(Parent, false) && PrinterReady(SystemPrinter()));
 }
 
 QMdiSubWindow* SubWindowOf(const QWidget* Window)
@@ -96,7 +114,8 @@ void PlaceNewChild(QMdiSubWindow& Window)
     const QSize wanted = (content->sizeHint() + frame).expandedTo(Window.minimumSizeHint());
     const QMdiSubWindow* before = nullptr;
     for (const QMdiSubWindow* other : area->subWindowList(QMdiArea::CreationOrder)) {
-        if (other != &Window && other->isVisible() && !other->isMinimized() && !other->isMaximized()) {
+        if (other != &Window && other->isVisible() && !other->isMinimized() &&
+            !other->isMaximized()) {
             before = other;
         }
     }
@@ -114,7 +133,8 @@ void PlaceNewChild(QMdiSubWindow& Window)
         }
         place.setX(std::max(std::min(place.x(), room.width() - wanted.width()), 0));
     }
-    const QSize size = wanted.boundedTo(room - QSize(place.x(), place.y())).expandedTo(Window.minimumSizeHint());
+    const QSize size =
+        wanted.boundedTo(room - QSize(place.x(), place.y())).expandedTo(Window.minimumSizeHint());
     Window.setGeometry(QRect(place, size));
 }
 

@@ -14,7 +14,8 @@ class QMdiSubWindow;
 class QPrinter;
 class QWidget;
 
-namespace orna {
+namespace orna
+{
 
 class THuxContents;
 class THuxBrowseForm;
@@ -25,7 +26,8 @@ class THuxBrowseForm;
  * (windows open on their own) and the list and help calls do nothing, so builders and
  * tests can open windows without a main window.
  */
-class TWindowListHooks {
+class TWindowListHooks
+{
 public:
     virtual ~TWindowListHooks() = default;
     /// The area child windows open in, or none.
@@ -81,7 +83,8 @@ enum TFormStyle { fsNormal, fsMDIChild };
  * Opens report documents in browse windows. Builders set its properties and hand it a
  * document; they create it with the main window as owner and never free it themselves.
  */
-class THuxBrowser : public QObject {
+class THuxBrowser : public QObject
+{
     Q_OBJECT
 
 public:

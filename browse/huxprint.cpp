@@ -234,16 +234,15 @@ bool THuxPrinter::WritePdf(const QString& FileName, const QString& Title)
 {
     // Printing that fails has said why in ErrorString; the file system's reasons come back.
     bool printFailed = false;
-    const std::error_code error =
-        SaveThroughDevice(ToFileName(FileName), [&](QIODevice& Out) {
-            QPdfWriter pdf(&Out);
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            pdf.setResolution(600);
-            pdf.setCreator(QStringLiteral("Orna"));
-            pdf.setTitle(Title);
-            printFailed = !PrintOn(pdf);
-            return !printFailed;
-        });
+    const std::error_code error = SaveThroughDevice(ToFileName(FileName), [&](QIODevice& Out) {
+        QPdfWriter pdf(&Out);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(600);
+        pdf.setCreator(QStringLiteral("Orna"));
+        pdf.setTitle(Title);
+        printFailed = !PrintOn(pdf);
+        return !printFailed;
+    });
     if (error && !printFailed) {
         ErrorString = QString::fromStdString(error.message());
     }

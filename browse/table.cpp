@@ -921,8 +921,8 @@ void THuxTable::ShowInfo()
 
 int THuxTable::GetHeight(TCanvas& Canvas)
 {
-    Height = LinesHeight(Canvas, CaptionLines) + m_heading.GetHeight(Canvas) +
-             RowsHeight(Canvas) + LinesHeight(Canvas, Notes) + 4;
+    Height = LinesHeight(Canvas, CaptionLines) + m_heading.GetHeight(Canvas) + RowsHeight(Canvas) +
+             LinesHeight(Canvas, Notes) + 4;
     return Height;
 }
 

@@ -6,9 +6,11 @@
 
 #include <iostream>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
-namespace {
+namespace
+{
 
 // A program that links none of a command's library hands it over (RunCommand).
 #ifdef ORNA_CLI_DRAWING
@@ -48,7 +50,10 @@ const TCommand kCommands[] = {
 
 } // namespace
 
-std::span<const TCommand> Commands() { return kCommands; }
+std::span<const TCommand> Commands()
+{
+    return kCommands;
+}
 
 int RunCommand(const TCommand& Command, const Args& A)
 {

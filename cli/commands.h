@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
 /// exitReported: the command ran to its end but showed an error on the way.
 enum ExitCode { exitOk = 0, exitBadInput = 1, exitUsage = 2, exitNotFilled = 3, exitReported = 4 };

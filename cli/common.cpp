@@ -3,18 +3,20 @@
 #include "cli/commands.h"
 
 #include "model/assessmentfile.h"
+#include "model/barcolors.h"
 #include "model/cp1252.h"
 #include "model/filebuffer.h"
 #include "model/filer.h"
 #include "model/safesave.h"
-#include "model/barcolors.h"
 
 #include <iostream>
 #include <map>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
-namespace {
+namespace
+{
 
 std::string& Input()
 {
@@ -24,7 +26,10 @@ std::string& Input()
 
 } // namespace
 
-const std::string& CommandInput() { return Input(); }
+const std::string& CommandInput()
+{
+    return Input();
+}
 
 bool LoadAssessment(const std::string& Path, TEIA& Eia)
 {
@@ -39,7 +44,7 @@ bool LoadAssessment(const std::string& Path, TEIA& Eia)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ORNA_FREE_AT_EXIT 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
     __has_feature(memory_sanitizer)
 #define ORNA_FREE_AT_EXIT 1
 #endif
@@ -56,7 +61,10 @@ TEIA& CommandAssessment()
 #endif
 }
 
-std::string Utf8(std::string_view Text) { return Cp1252ToUtf8(Text); }
+std::string Utf8(std::string_view Text)
+{
+    return Cp1252ToUtf8(Text);
+}
 
 int RefuseNotFilled(const TEIA& Eia)
 {

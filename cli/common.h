@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
 /// Loads an assessment; on failure the reader's message (or one of ours) is on stderr.
 bool LoadAssessment(const std::string& Path, TEIA& Eia);
@@ -68,8 +69,8 @@ int ParseAndLoad(const std::vector<std::string>& Args, const std::vector<std::st
  * input by its path. A failure's message goes to stderr, and no output file is left when
  * anything fails.
  */
-using TImportReader = std::function<TResult(std::string_view Bytes, TEIA& Eia,
-                                            const std::string& Name)>;
+using TImportReader =
+    std::function<TResult(std::string_view Bytes, TEIA& Eia, const std::string& Name)>;
 int ImportCommand(const std::vector<std::string>& Args, const std::string& Usage,
                   const TImportReader& Read);
 

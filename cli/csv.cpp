@@ -6,7 +6,8 @@
 
 #include "interchange/csv.h"
 
-namespace orna::cli {
+namespace orna::cli
+{
 
 int CmdFromCsv(const Args& A)
 {

@@ -12,7 +12,8 @@
 #include <iostream>
 #include <unistd.h>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
 namespace fs = std::filesystem;
 

@@ -11,9 +11,11 @@
 #include <thread>
 #include <vector>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
-namespace {
+namespace
+{
 
 struct TOptionCounts {
     std::array<int, 4> PerType{};

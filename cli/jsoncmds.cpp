@@ -7,7 +7,8 @@
 
 #include <iostream>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
 int CmdToJson(const Args& A)
 {

@@ -12,13 +12,16 @@
 #include <new>
 #include <string>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
-namespace {
+namespace
+{
 
 /// The model's message boxes become lines on stderr; an error box also marks the run
 /// as failed, so that no error a script could miss ends in success.
-class TConsoleHooks : public TShellHooks {
+class TConsoleHooks : public TShellHooks
+{
 public:
     void ShowError(const std::string& Text) override
     {

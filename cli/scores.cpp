@@ -5,7 +5,8 @@
 
 #include <iostream>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
 int CmdScores(const Args& A)
 {

@@ -5,19 +5,19 @@
 #include "platform/prompt.h"
 #include "platform/text.h"
 
-#include <QSpacerItem>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QLabel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -158,7 +158,8 @@ QString KeepEncodable(const QString& Text, QString* Refused = nullptr)
             continue;
         }
         // A character beyond the 16-bit range is refused whole, both its halves.
-        const bool pair = c.isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate();
+        const bool pair =
+            c.isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate();
         const QString one = pair ? Text.mid(i, 2) : QString(c);
         if (Refused && !Refused->contains(one)) {
             *Refused += one;
@@ -256,8 +257,9 @@ QString SingleByteRefusal(const QString& Characters)
             .arg(named.first());
     }
     QString list = named.mid(0, named.size() - 1).join(QStringLiteral(", "));
-    list += codes.size() > shown ? QStringLiteral(", %1 and %2 more").arg(named.last()).arg(codes.size() - shown)
-                                 : QStringLiteral(" and %1").arg(named.last());
+    list += codes.size() > shown
+                ? QStringLiteral(", %1 and %2 more").arg(named.last()).arg(codes.size() - shown)
+                : QStringLiteral(" and %1").arg(named.last());
     return QStringLiteral("The characters %1 cannot be stored in an ORNA file and were not "
                           "entered.")
         .arg(list);

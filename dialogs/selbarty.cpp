@@ -10,9 +10,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 /// The width a window must have for the frame to show its whole caption.
 int CaptionWidth(const QWidget& Window)
@@ -78,7 +80,10 @@ bool TSelectGraphTypeDlg::eventFilter(QObject* Watched, QEvent* Event)
     return QDialog::eventFilter(Watched, Event);
 }
 
-int TSelectGraphTypeDlg::ItemIndex() const { return Items->checkedId(); }
+int TSelectGraphTypeDlg::ItemIndex() const
+{
+    return Items->checkedId();
+}
 
 void TSelectGraphTypeDlg::SetItemIndex(int Index)
 {

@@ -6,14 +6,16 @@ class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 
-namespace orna {
+namespace orna
+{
 
 /**
  * Asks for the colouring of the graphs. The index of the chosen item is the graph type
  * (0 Color, 1 Greyscale, 2 Patch, 3 All black); however the dialog is left, the
  * selection counts.
  */
-class TSelectGraphTypeDlg : public QDialog {
+class TSelectGraphTypeDlg : public QDialog
+{
     Q_OBJECT
 
 public:

@@ -320,8 +320,8 @@ void EncodeLzw(const std::uint8_t* P, std::size_t N, int MinCodeSize, TCodeTable
         // Only counted where the pixel repeats: noise seldom does.
         if (Hashed && I < N && P[I] == B) {
             const std::vector<std::uint16_t>& Codes = Runs.Of(B);
-            const std::size_t More = RunLength(P + I, std::min(N - I, Codes.size() - 1),
-                                               std::uint8_t(B));
+            const std::size_t More =
+                RunLength(P + I, std::min(N - I, Codes.size() - 1), std::uint8_t(B));
             K = Codes[More];
             I += More;
             RunPixels = More + 1;

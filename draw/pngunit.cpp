@@ -83,9 +83,9 @@ std::string TPngEncoder::Encode(const std::uint32_t* Rows, std::size_t Stride, i
     std::size_t Chunk = BeginChunk(Out, "IHDR");
     PutBigEndian(Out, std::uint32_t(Width));
     PutBigEndian(Out, std::uint32_t(Height));
-    Out += char(8);                  // bits per sample or index
-    Out += char(m_palette ? 3 : 2);  // palette, or RGB
-    Out.append(3, '\0');             // deflate, adaptive filters, no interlace
+    Out += char(8);                 // bits per sample or index
+    Out += char(m_palette ? 3 : 2); // palette, or RGB
+    Out.append(3, '\0');            // deflate, adaptive filters, no interlace
     EndChunk(Out, Chunk);
     if (DotsPerMeter > 0) {
         Chunk = BeginChunk(Out, "pHYs");

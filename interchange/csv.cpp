@@ -16,9 +16,11 @@
 #include <utility>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 // The columns of a scores table; ES and RB are known but read past.
 enum TColumn {
@@ -34,9 +36,16 @@ enum TColumn {
     colUnknown
 };
 
-const std::array<const char*, colCount> kColumnNames = {
-    "option_code", "option_title", "component_code", "component_title", "type",
-    "A1",          "A2",           "B1",             "B2",              "B3"};
+const std::array<const char*, colCount> kColumnNames = {"option_code",
+                                                        "option_title",
+                                                        "component_code",
+                                                        "component_title",
+                                                        "type",
+                                                        "A1",
+                                                        "A2",
+                                                        "B1",
+                                                        "B2",
+                                                        "B3"};
 
 std::string Place(int Row, const std::string& Column)
 {
@@ -49,11 +58,10 @@ std::string Place(int Row, const std::string& Column)
 }
 
 /// Splits the bytes into records of fields, one record at a time.
-class TCsvSplitter {
+class TCsvSplitter
+{
 public:
-    TCsvSplitter(std::string_view Bytes, char Separator) : m_bytes(Bytes), m_separator(Separator)
-    {
-    }
+    TCsvSplitter(std::string_view Bytes, char Separator) : m_bytes(Bytes), m_separator(Separator) {}
 
     /**
      * The next record; false at the end. Row counts records, the first being row 1.
@@ -153,7 +161,8 @@ private:
             if (!quote) {
                 Refuse(Row, std::to_string(column), "the quoted field has no closing quote");
             }
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(quote) - m_bytes.data());
+            const auto at =
+                static_cast<std::size_t>(static_cast<const char*>(quote) - m_bytes.data());
             const bool doubled = at + 1 < m_bytes.size() && m_bytes[at + 1] == '"';
             if (!unquoted && !doubled) {
                 field = m_bytes.substr(begin, at - begin);

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace orna {
+namespace orna
+{
 
 /**
  * The scores table of every component: RFC 4180 in UTF-8 with CR LF line ends, the

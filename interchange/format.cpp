@@ -2,7 +2,8 @@
 
 #include "model/eiadef.h"
 
-namespace orna {
+namespace orna
+{
 
 TResult ReadInput(const std::string& Name, const std::function<void()>& Read)
 {

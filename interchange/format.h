@@ -7,12 +7,14 @@
 #include <stdexcept>
 #include <string>
 
-namespace orna {
+namespace orna
+{
 
 /// A reader's refusal of its input: the place ("line 4, column 17", "row 3, column A1",
 /// "options[0].code") and the cause. It never leaves a reader, which returns it as a
 /// TResult naming the input.
-class EFormatInput : public std::runtime_error {
+class EFormatInput : public std::runtime_error
+{
 public:
     EFormatInput(const std::string& Where, const std::string& What)
         : std::runtime_error(Where + ": " + What)

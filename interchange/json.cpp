@@ -18,11 +18,13 @@
 #include <string_view>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 using nlohmann::json;
 
-namespace {
+namespace
+{
 
 /**
  * The assessment as JSON text, laid out as the library's dump(2) lays out its tree (keys
@@ -30,7 +32,8 @@ namespace {
  * takes many times the text's memory, and freeing it when memory has run out ends the
  * process.
  */
-class TJsonWriter {
+class TJsonWriter
+{
 public:
     std::string Text;
 
@@ -146,13 +149,27 @@ private:
         Text += '"';
         for (const char c : Utf8Text) {
             switch (c) {
-            case '"': Text += "\\\""; break;
-            case '\\': Text += "\\\\"; break;
-            case '\b': Text += "\\b"; break;
-            case '\t': Text += "\\t"; break;
-            case '\n': Text += "\\n"; break;
-            case '\f': Text += "\\f"; break;
-            case '\r': Text += "\\r"; break;
+            case '"':
+                Text += "\\\"";
+                break;
+            case '\\':
+                Text += "\\\\";
+                break;
+            case '\b':
+                Text += "\\b";
+                break;
+            case '\t':
+                Text += "\\t";
+                break;
+            case '\n':
+                Text += "\\n";
+                break;
+            case '\f':
+                Text += "\\f";
+                break;
+            case '\r':
+                Text += "\\r";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     static constexpr char kHex[] = "0123456789abcdef";
@@ -214,7 +231,8 @@ struct TEarlyComponents {
  * options[i].components is read into a component as soon as it ends and is dropped from
  * the document, which thus never holds them all.
  */
-class TJsonReader final : public nlohmann::json_sax<TInputJson> {
+class TJsonReader final : public nlohmann::json_sax<TInputJson>
+{
 public:
     explicit TJsonReader(std::string_view Text) : m_text(Text) {}
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace orna {
+namespace orna
+{
 
 /// The document, indented by two spaces, with a final line break.
 std::string WriteJson(const TEIA& Eia);

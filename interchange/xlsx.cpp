@@ -1,10 +1,10 @@
 #include "interchange/xlsx.h"
 
+#include "model/barcolors.h"
 #include "model/cp1252.h"
 #include "model/eiadef.h"
 #include "model/filer.h"
 #include "model/safesave.h"
-#include "model/barcolors.h"
 
 #include <xlsxwriter.h>
 
@@ -61,7 +61,10 @@ std::error_code XlsxError(lxw_error Error)
 }
 
 /// The range bands, lowest first.
-std::span<const TRangeBand> Bands() { return std::span<const TRangeBand>(RangeBands).subspan(1); }
+std::span<const TRangeBand> Bands()
+{
+    return std::span<const TRangeBand>(RangeBands).subspan(1);
+}
 
 /// The library's colour: 0 means none given, so black has a value of its own.
 lxw_color_t Color(TRgb Rgb)
@@ -226,7 +229,8 @@ public:
 
 private:
     /// Thrown by Check at the first error, which m_error keeps.
-    struct EStop {};
+    struct EStop {
+    };
 
     void Check(lxw_error Result)
     {
@@ -433,8 +437,7 @@ private:
             const lxw_col_t col = kSummaryFirstBandCol + static_cast<lxw_col_t>(b);
             Check(worksheet_write_number(Sheet, kSummaryFromRow, col, bands[b].Low, m_centre));
             Check(worksheet_write_number(Sheet, kSummaryFromRow + 1, col, bands[b].High, m_centre));
-            Check(worksheet_write_string(Sheet, kSummaryClassRow, col, bands[b].Name,
-                                         m_heading));
+            Check(worksheet_write_string(Sheet, kSummaryClassRow, col, bands[b].Name, m_heading));
             int total = 0;
             for (lxw_row_t r = 0; r < 4; ++r) {
                 const std::string count = "=COUNTIFS(" + types + "," +

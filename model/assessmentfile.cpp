@@ -4,12 +4,15 @@
 
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 /// Keeps the error boxes for the caller and passes the rest on.
-class TKeptErrors : public TShellHooks {
+class TKeptErrors : public TShellHooks
+{
 public:
     TKeptErrors() : m_next(ShellHooks()), m_previous(SetShellHooks(this)) {}
     ~TKeptErrors() override { SetShellHooks(m_previous); }

@@ -7,7 +7,8 @@
 
 #include <string>
 
-namespace orna {
+namespace orna
+{
 
 /**
  * Reads the file Path into Eia (an empty assessment) as LoadFromFile does. The reader's

@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 // 0x80..0x9F; the rest of the code page equals Latin-1.
 constexpr char32_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -78,7 +79,8 @@ void AppendCp1252AsUtf8(std::string& Out, std::string_view Text)
         const std::size_t ascii = AsciiPrefix(Text);
         Out.append(Text.data(), ascii);
         Text.remove_prefix(ascii);
-        for (; !Text.empty() && static_cast<unsigned char>(Text[0]) >= 0x80; Text.remove_prefix(1)) {
+        for (; !Text.empty() && static_cast<unsigned char>(Text[0]) >= 0x80;
+             Text.remove_prefix(1)) {
             AppendUtf8(Out, Cp1252ToUnicode(static_cast<unsigned char>(Text[0])));
         }
     }
@@ -92,7 +94,8 @@ std::string Cp1252ToUtf8(std::string_view Text)
     return out;
 }
 
-namespace {
+namespace
+{
 /// Decodes the sequence at I and moves past it; false for a malformed one.
 bool NextCodePoint(std::string_view Utf8, std::size_t& I, char32_t& Cp)
 {

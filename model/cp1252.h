@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace orna {
+namespace orna
+{
 
 /**
  * Model text is single-byte Windows-1252. The five bytes the code page leaves

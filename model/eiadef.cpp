@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace orna {
+namespace orna
+{
 
 const std::array<const char*, 4> CompTypeCodes = {"PC", "BE", "SC", "EO"};
 const std::array<const char*, 6> CriterionNames = {"", "A1", "A2", "B1", "B2", "B3"};
@@ -131,7 +132,8 @@ bool CompareCodeNumbers(std::string_view CodeA, std::string_view CodeB)
     return restA < restB;
 }
 
-namespace {
+namespace
+{
 bool HasPrefix(std::string_view Code, const char* Prefix)
 {
     return Code.size() >= 2 && Code[0] == Prefix[0] && Code[1] == Prefix[1];
@@ -162,7 +164,10 @@ bool CompareComponents(const TComponent* Item, const TComponent* NewItem)
 
 TCompList::TCompList() : TSortList<TComponent>(&CompareComponents) {}
 
-TCompList::~TCompList() { Free(); }
+TCompList::~TCompList()
+{
+    Free();
+}
 
 void TCompList::Remove(int Index)
 {
@@ -296,7 +301,10 @@ void TOption::Assign(const TOption& Source)
 
 // TOptionList
 
-TOptionList::~TOptionList() { Free(); }
+TOptionList::~TOptionList()
+{
+    Free();
+}
 
 TOption* TOptionList::Items(int Index) const
 {
@@ -422,17 +430,17 @@ int ComponentES(const TComponent& Component)
 }
 
 const std::array<TRangeBand, BandCount + 1> RangeBands = {{{"", 0, 0},
-                                                          {"-E", -108, -72},
-                                                          {"-D", -71, -36},
-                                                          {"-C", -35, -19},
-                                                          {"-B", -18, -10},
-                                                          {"-A", -9, -1},
-                                                          {"N", 0, 0},
-                                                          {"A", 1, 9},
-                                                          {"B", 10, 18},
-                                                          {"C", 19, 35},
-                                                          {"D", 36, 71},
-                                                          {"E", 72, 108}}};
+                                                           {"-E", -108, -72},
+                                                           {"-D", -71, -36},
+                                                           {"-C", -35, -19},
+                                                           {"-B", -18, -10},
+                                                           {"-A", -9, -1},
+                                                           {"N", 0, 0},
+                                                           {"A", 1, 9},
+                                                           {"B", 10, 18},
+                                                           {"C", 19, 35},
+                                                           {"D", 36, 71},
+                                                           {"E", 72, 108}}};
 
 int BandIndex(int ES)
 {
@@ -452,7 +460,10 @@ std::string BandText(int Band)
     return Band >= 1 && Band <= BandCount ? RangeBands[static_cast<std::size_t>(Band)].Name : "";
 }
 
-std::string RangeBand(int ES) { return RangeBands[static_cast<std::size_t>(BandIndex(ES))].Name; }
+std::string RangeBand(int ES)
+{
+    return RangeBands[static_cast<std::size_t>(BandIndex(ES))].Name;
+}
 
 void CriterionRange(int Criterion, int& Low, int& High)
 {

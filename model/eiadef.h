@@ -14,7 +14,8 @@
 #include <type_traits>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 class TWriter;
 class TReader;
@@ -25,7 +26,8 @@ class TReader;
  * room keeps longer texts in a buffer of N characters of their own, so that a
  * component with a usual title costs one allocation and stays small.
  */
-template <std::size_t N> class TBoundedString {
+template <std::size_t N> class TBoundedString
+{
     static_assert(N < 256);
     // Room inline: all of N when it is small, else what keeps the whole at 64 bytes.
     static constexpr std::size_t Inline = N <= 62 ? N : 55;
@@ -145,7 +147,8 @@ extern const std::array<const char*, 4> CompTypeCodes;
 bool CompTypeFromCode(std::string_view Code, TCompType& Type);
 
 /// The five criterion scores A1, A2, B1, B2, B3, indexed 1..5.
-class TScores {
+class TScores
+{
 public:
     static constexpr int Count = 5;
     TScores() { m_values.fill(NotFilled); }
@@ -161,7 +164,8 @@ private:
 };
 
 /// One assessed environmental component.
-class TComponent {
+class TComponent
+{
 public:
     explicit TComponent(TCompType Type = ctPC);
     virtual ~TComponent() = default;
@@ -215,7 +219,8 @@ struct TPlaceRank {
  * AddSorted or after Sort. Owns its components; editing a component's type or code in
  * place does not move it, and the editor then calls MarkUnsorted.
  */
-class TCompList : public TSortList<TComponent> {
+class TCompList : public TSortList<TComponent>
+{
 public:
     TCompList();
     ~TCompList() override;
@@ -239,7 +244,8 @@ public:
 };
 
 /// One option (alternative) of the project.
-class TOption {
+class TOption
+{
 public:
     TOption() = default;
     virtual ~TOption() = default;
@@ -258,7 +264,8 @@ public:
 };
 
 /// The options in the order they were added. Owns them.
-class TOptionList {
+class TOptionList
+{
 public:
     TOptionList() = default;
     virtual ~TOptionList();
@@ -286,7 +293,8 @@ private:
 };
 
 /// The assessment.
-class TEIA {
+class TEIA
+{
 public:
     TEIA() = default;
     virtual ~TEIA() = default;

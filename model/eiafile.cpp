@@ -12,7 +12,8 @@
 #include <memory>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 void TComponent::WriteTo(TWriter& Writer) const
 {
@@ -25,7 +26,8 @@ void TComponent::WriteTo(TWriter& Writer) const
     }
 }
 
-namespace {
+namespace
+{
 
 // The type is the low byte of the integer; a type no list, table or total has a place
 // for makes the file unreadable rather than hold a component no one could see.
@@ -108,7 +110,8 @@ void TOption::ReadFrom(TReader& Reader)
     Components.ReadFrom(Reader);
 }
 
-namespace {
+namespace
+{
 
 // Passing over an option checks each value as TOption::ReadFrom reads it, so the
 // bytes where every option ends are known before any is built.
@@ -169,7 +172,8 @@ void TOptionList::ReadFrom(TReader& Reader)
     ProgressEnd();
 }
 
-namespace {
+namespace
+{
 /// At least the bytes of the file, within a few per value: a large file's bytes are then
 /// written into memory taken once, not copied each time the text outgrows its room.
 std::size_t SizeBound(const TEIA& Eia)
@@ -183,8 +187,8 @@ std::size_t SizeBound(const TEIA& Eia)
         }
         return bytes;
     };
-    std::size_t bytes = 6 * value + kOrnaMagic.size() + Eia.Code.size() + Eia.Title.size() +
-                        lines(Eia.Description);
+    std::size_t bytes =
+        6 * value + kOrnaMagic.size() + Eia.Code.size() + Eia.Title.size() + lines(Eia.Description);
     for (int i = 0; i < Eia.Options.Count(); ++i) {
         const TOption& option = *Eia.Options.Items(i);
         bytes += 3 * value + option.Code.size() + option.Title.size() + lines(option.Description);

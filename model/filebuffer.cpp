@@ -15,7 +15,8 @@
 #define ORNA_HAVE_MMAP 1
 #endif
 
-namespace orna {
+namespace orna
+{
 
 char* AllocateFileBuffer(std::size_t Size)
 {
@@ -24,7 +25,8 @@ char* AllocateFileBuffer(std::size_t Size)
     return static_cast<char*>(std::malloc(Size + 1));
 }
 
-namespace {
+namespace
+{
 
 // Huge pages are this big on the machines Orna runs on; a buffer is given back in
 // pieces of this size, which keeps the calls few.
@@ -110,7 +112,10 @@ TFileBuffer::~TFileBuffer()
     std::free(m_data);
 }
 
-void SetReleaseReadFrom(std::size_t Bytes) { gReleaseReadFrom = Bytes; }
+void SetReleaseReadFrom(std::size_t Bytes)
+{
+    gReleaseReadFrom = Bytes;
+}
 
 void TFileBuffer::ReleaseBefore(std::size_t Offset)
 {

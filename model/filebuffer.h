@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <mutex>
 
-namespace orna {
+namespace orna
+{
 
 /// Memory for Size bytes of a file and one more, from malloc; nullptr when there is none.
 char* AllocateFileBuffer(std::size_t Size);
@@ -14,7 +15,8 @@ char* AllocateFileBuffer(std::size_t Size);
  * for the next load, and one of a larger file gives back its parsed part while the
  * rest is still being read.
  */
-class TFileBuffer {
+class TFileBuffer
+{
 public:
     /// Data() is nullptr when there is no memory for Size bytes.
     explicit TFileBuffer(std::size_t Size);

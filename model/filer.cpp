@@ -18,7 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orna {
+namespace orna
+{
 
 // TWriter
 
@@ -188,7 +189,10 @@ std::string_view TReader::ReadLongStringView()
     return Take(length);
 }
 
-std::string TReader::ReadString() { return std::string(ReadStringView()); }
+std::string TReader::ReadString()
+{
+    return std::string(ReadStringView());
+}
 
 std::int32_t TReader::ReadCount(std::size_t MinItemSize)
 {
@@ -250,7 +254,8 @@ TInputFile::~TInputFile()
     }
 }
 
-namespace {
+namespace
+{
 
 /// Why a file could not be opened, in a few words.
 std::string OpenFailure(int Error)
@@ -285,7 +290,8 @@ bool TInputFile::Open(const std::string& Path)
     // Not blocking: opening a FIFO for reading waits for a writer otherwise. The flag
     // changes nothing for the regular file that is read in the end.
     m_fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
+    struct stat status {
+    };
     std::string why;
     if (m_fd < 0 || ::fstat(m_fd, &status) != 0) {
         why = OpenFailure(errno);

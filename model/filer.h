@@ -8,7 +8,8 @@
 
 #include "model/eiadef.h"
 
-namespace orna {
+namespace orna
+{
 
 /// The value tags of the assessment file.
 enum TValueTag : std::uint8_t {
@@ -22,13 +23,15 @@ enum TValueTag : std::uint8_t {
 };
 
 /// Raised inside the reader; LoadFromBytes turns it into the error flag and a message.
-class EReadError : public std::runtime_error {
+class EReadError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 /// Writes tagged values into a byte string.
-class TWriter {
+class TWriter
+{
 public:
     void WriteListBegin() { m_bytes += static_cast<char>(vaList); }
     void WriteListEnd() { m_bytes += static_cast<char>(vaNull); }
@@ -54,7 +57,8 @@ class TFileBuffer;
  * Reads tagged values from bytes in memory. Every failure raises EReadError; no length
  * or count is trusted beyond what the remaining bytes can hold.
  */
-class TReader {
+class TReader
+{
 public:
     explicit TReader(std::string_view Bytes) : m_bytes(Bytes), m_total(Bytes.size()) {}
     /**
@@ -77,10 +81,7 @@ public:
     }
     std::string ReadString();
     /// Reads a string into a bounded field without building the whole text.
-    template <std::size_t N> void ReadString(TBoundedString<N>& Field)
-    {
-        Field = ReadStringView();
-    }
+    template <std::size_t N> void ReadString(TBoundedString<N>& Field) { Field = ReadStringView(); }
     void ReadStrings(TStrings& Lines);
     void ReadStrings(TLines& Lines);
     /// Passing over values checks them as reading them would, without storing them.
@@ -176,7 +177,8 @@ inline constexpr std::string_view kOrnaMagic = "OrnaFile_001";
  * device is refused without waiting on it. Fault tells, naming the file, why it could
  * not be opened; a file that opened but fails to read leaves it empty.
  */
-class TInputFile {
+class TInputFile
+{
 public:
     TInputFile() = default;
     ~TInputFile();

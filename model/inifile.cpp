@@ -9,9 +9,11 @@
 #include <iterator>
 #include <limits>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 /// The name of a section header line ("[name]"), or false.
 bool SectionName(std::string_view Line, std::string_view& Name)
@@ -108,7 +110,8 @@ bool TIniFile::HasKey(std::string_view Section, std::string_view Key) const
     return header >= 0 && FindKey(header, Key) >= 0;
 }
 
-std::string TIniFile::ReadString(std::string_view Section, std::string_view Key, std::string_view Default) const
+std::string TIniFile::ReadString(std::string_view Section, std::string_view Key,
+                                 std::string_view Default) const
 {
     const int header = FindSection(Section);
     const int line = header >= 0 ? FindKey(header, Key) : -1;
@@ -162,7 +165,8 @@ bool TIniFile::ParseInteger(std::string_view Text, int& Value)
     if (negative) {
         number = -number;
     }
-    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
+    if (number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max()) {
         return false;
     }
     Value = static_cast<int>(number);

@@ -5,7 +5,8 @@
 #include <system_error>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 /**
  * A private-profile settings file in memory: sections and keys, names compared without
@@ -13,7 +14,8 @@ namespace orna {
  * at the end of its section), so every other line of the file is kept as it was.
  * Standard C++ only, so the reader can be fuzzed on its own.
  */
-class TIniFile {
+class TIniFile
+{
 public:
     TIniFile() = default;
     explicit TIniFile(std::string_view Bytes) { LoadFromBytes(Bytes); }
@@ -24,7 +26,8 @@ public:
     std::string ToBytes() const;
 
     bool HasKey(std::string_view Section, std::string_view Key) const;
-    std::string ReadString(std::string_view Section, std::string_view Key, std::string_view Default) const;
+    std::string ReadString(std::string_view Section, std::string_view Key,
+                           std::string_view Default) const;
     /// Decimal, or hexadecimal after "0x"/"0X"; a missing or unreadable value gives Default.
     int ReadInteger(std::string_view Section, std::string_view Key, int Default) const;
     /// True when the value reads as a non-zero integer.

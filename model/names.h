@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace orna {
+namespace orna
+{
 
 inline std::string_view TrimBlanks(std::string_view Text)
 {

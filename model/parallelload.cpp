@@ -26,9 +26,11 @@
 #include <sys/resource.h>
 #endif
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 std::atomic<std::size_t> g_spreadReadMinBytes{std::size_t{1} << 20};
 
@@ -78,7 +80,8 @@ struct TOptionSlot {
  * follows what was read and not the count a file declares. Only the passing thread adds;
  * others look only at options it has already published.
  */
-class TOptionSlots {
+class TOptionSlots
+{
 public:
     explicit TOptionSlots(std::size_t Count) : m_blocks((Count + kBlock - 1) / kBlock) {}
 
@@ -105,10 +108,14 @@ private:
  * that memory freed later is given back as before. Setting it also keeps glibc from
  * raising, on its own, the size from which it maps blocks one by one.
  */
-class TPadHeapsWhileBuilding {
+class TPadHeapsWhileBuilding
+{
 public:
 #ifdef __GLIBC__
-    TPadHeapsWhileBuilding() { m_set = ::mallopt(M_TOP_PAD, kPad) == 1; }
+    TPadHeapsWhileBuilding()
+    {
+        m_set = ::mallopt(M_TOP_PAD, kPad) == 1;
+    }
     ~TPadHeapsWhileBuilding()
     {
         if (m_set) {
@@ -337,6 +344,9 @@ std::size_t UsableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-void SetSpreadReadMinBytes(std::size_t Bytes) { g_spreadReadMinBytes = Bytes; }
+void SetSpreadReadMinBytes(std::size_t Bytes)
+{
+    g_spreadReadMinBytes = Bytes;
+}
 
 } // namespace orna

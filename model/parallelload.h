@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 class TOption;
 class TReader;

@@ -6,14 +6,16 @@
 #include <new>
 #include <utility>
 
-namespace orna {
+namespace orna
+{
 
 /**
  * The entries of a list: pointers in one block that grows with realloc. A long list
  * then grows in place or by moving whole pages, where a vector would copy it into new
  * memory and touch every page again.
  */
-template <typename T> class TPointerArray {
+template <typename T> class TPointerArray
+{
 public:
     using value_type = T*;
     using iterator = T**;

@@ -5,9 +5,11 @@
 #include <string>
 #include <utility>
 
-namespace orna {
+namespace orna
+{
 
-class [[nodiscard]] TResult {
+class [[nodiscard]] TResult
+{
 public:
     /// Success.
     TResult() = default;

@@ -1,8 +1,10 @@
 #include "model/shell.h"
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 TShellHooks gSilent;
 TShellHooks* gHooks = &gSilent;
 } // namespace
@@ -14,12 +16,30 @@ TShellHooks* SetShellHooks(TShellHooks* Hooks)
     return previous == &gSilent ? nullptr : previous;
 }
 
-TShellHooks& ShellHooks() { return *gHooks; }
+TShellHooks& ShellHooks()
+{
+    return *gHooks;
+}
 
-void ProgressStart(int Max) { gHooks->ProgressStart(Max); }
-void ProgressStep() { gHooks->ProgressStep(); }
-void ProgressEnd() { gHooks->ProgressEnd(); }
-void ShowErrorMessage(const std::string& Text) { gHooks->ShowError(Text); }
-void ShowInfoMessage(const std::string& Text) { gHooks->ShowInfo(Text); }
+void ProgressStart(int Max)
+{
+    gHooks->ProgressStart(Max);
+}
+void ProgressStep()
+{
+    gHooks->ProgressStep();
+}
+void ProgressEnd()
+{
+    gHooks->ProgressEnd();
+}
+void ShowErrorMessage(const std::string& Text)
+{
+    gHooks->ShowError(Text);
+}
+void ShowInfoMessage(const std::string& Text)
+{
+    gHooks->ShowInfo(Text);
+}
 
 } // namespace orna

@@ -2,14 +2,16 @@
 
 #include <string>
 
-namespace orna {
+namespace orna
+{
 
 /**
  * What the lower layers need of the program around them: a progress gauge and
  * message boxes. The default does nothing, so the model, the document layer and
  * the batch command work without a window; the desktop program installs its own.
  */
-class TShellHooks {
+class TShellHooks
+{
 public:
     virtual ~TShellHooks() = default;
     virtual void ProgressStart(int Max) { (void)Max; }

@@ -29,11 +29,13 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace orna {
+namespace orna
+{
 
 #ifdef ORNA_SLABS
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kSlabBytes = std::size_t{2} << 20;
 
@@ -45,10 +47,14 @@ constexpr std::size_t kSlabBytes = std::size_t{2} << 20;
 #ifdef ORNA_SLABS_POISONED
 void PoisonNewSlab(void* Slab)
 {
-    ASAN_POISON_MEMORY_REGION(static_cast<char*>(Slab) + kSlabSlotBytes, kSlabBytes - kSlabSlotBytes);
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(Slab) + kSlabSlotBytes,
+                              kSlabBytes - kSlabSlotBytes);
     __lsan_register_root_region(Slab, kSlabBytes);
 }
-void UnpoisonSlot(void* Slot, std::size_t Size) { ASAN_UNPOISON_MEMORY_REGION(Slot, Size); }
+void UnpoisonSlot(void* Slot, std::size_t Size)
+{
+    ASAN_UNPOISON_MEMORY_REGION(Slot, Size);
+}
 void PoisonFreedSlot(void* Slot, std::size_t Size, std::size_t Region)
 {
     // Freeing a slot twice, or one never carved, touches poisoned memory here.
@@ -77,8 +83,8 @@ struct TSlab {
 TSlab* MapSlab(bool Huge)
 {
     // Aligned to its size, so an object finds its slab from its own address.
-    void* raw = ::mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* raw =
+        ::mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) {
         throw std::bad_alloc();
     }
@@ -173,7 +179,10 @@ thread_local TCarving tCarving;
 // not make a whole huge page resident for each thread that builds options.
 thread_local TCarving tTextCarving{false};
 
-constexpr std::size_t TextStep(std::size_t Size) { return (Size + 15) & ~std::size_t{15}; }
+constexpr std::size_t TextStep(std::size_t Size)
+{
+    return (Size + 15) & ~std::size_t{15};
+}
 
 /// Frees an object of Size bytes, from the heap when it is larger than Largest, else
 /// from the Region bytes carved for it.
@@ -224,10 +233,22 @@ void SlabFreeText(void* Pointer, std::size_t Size) noexcept
 
 #else
 
-void* SlabAllocate(std::size_t Size) { return ::operator new(Size); }
-void SlabFree(void* Pointer, std::size_t) noexcept { ::operator delete(Pointer); }
-void* SlabAllocateText(std::size_t Size) { return ::operator new(Size); }
-void SlabFreeText(void* Pointer, std::size_t) noexcept { ::operator delete(Pointer); }
+void* SlabAllocate(std::size_t Size)
+{
+    return ::operator new(Size);
+}
+void SlabFree(void* Pointer, std::size_t) noexcept
+{
+    ::operator delete(Pointer);
+}
+void* SlabAllocateText(std::size_t Size)
+{
+    return ::operator new(Size);
+}
+void SlabFreeText(void* Pointer, std::size_t) noexcept
+{
+    ::operator delete(Pointer);
+}
 
 #endif
 

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-namespace orna {
+namespace orna
+{
 
 /**
  * Storage for the components, which a load makes by the hundred thousand on several

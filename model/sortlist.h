@@ -7,10 +7,12 @@
 
 #include "model/pointerarray.h"
 
-namespace orna {
+namespace orna
+{
 
 /// The list-index error for an index outside 0..Count-1.
-class EListError : public std::out_of_range {
+class EListError : public std::out_of_range
+{
 public:
     using std::out_of_range::out_of_range;
 };
@@ -19,7 +21,8 @@ public:
  * A list of item references in the order of one fixed test. The test answers
  * whether Item stays before NewItem. The list owns nothing.
  */
-template <typename T> class TSortList {
+template <typename T> class TSortList
+{
 public:
     using TSortCompare = bool (*)(const T* Item, const T* NewItem);
 
@@ -48,7 +51,11 @@ public:
     /// Removes the entry only; the caller destroys the item.
     void Delete(int Index);
     void Exchange(int A, int B);
-    void Clear() { m_items.clear(); m_sorted = true; }
+    void Clear()
+    {
+        m_items.clear();
+        m_sorted = true;
+    }
     /// Tells the list that an item's key changed in place, so it may be out of order.
     void MarkUnsorted() { m_sorted = false; }
     /// Whether the items are known to be in order (as AddSorted and Sort leave them).

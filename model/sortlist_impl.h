@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-namespace orna {
+namespace orna
+{
 
 template <typename T> int TSortList<T>::AddSortedLinear(T* NewItem)
 {

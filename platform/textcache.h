@@ -14,8 +14,7 @@ namespace orna
 
 /// Values by font and text. Past its limit the entry used least recently goes, so a long
 /// report keeps the titles that recur instead of starting again empty.
-template <typename TValue>
-class TTextCache
+template <typename TValue> class TTextCache
 {
 public:
     static constexpr std::size_t Limit = 50000;
@@ -54,7 +53,8 @@ public:
 private:
     std::list<std::pair<std::string, TValue>> m_order; // most recently used first
     // Keyed by views of the list's strings, which stay where they are.
-    std::unordered_map<std::string_view, typename std::list<std::pair<std::string, TValue>>::iterator>
+    std::unordered_map<std::string_view,
+                       typename std::list<std::pair<std::string, TValue>>::iterator>
         m_index;
 };
 

@@ -67,8 +67,7 @@ TResult WriteHTMLFile(THuxContents& Document, const std::string& HtmlPath)
     // export removes what a killed one left.
     const std::string base = GifBaseName(target.filename().string());
     RemoveLeftoverSaves(folder.string(), [&base](std::string_view Name) {
-        return Name.starts_with(base) && Name.ends_with(".gif") &&
-               Name.size() > base.size() + 4 &&
+        return Name.starts_with(base) && Name.ends_with(".gif") && Name.size() > base.size() + 4 &&
                Name.substr(base.size(), Name.size() - base.size() - 4)
                        .find_first_not_of("0123456789") == std::string_view::npos;
     });
@@ -140,10 +139,9 @@ TResult WriteReportOutputs(const TEIA& Eia, const std::string& FileName,
     if (TResult text = write(Outputs.Text, ReportPlainText); !text) {
         return text;
     }
-    if (TResult rtf = write(Outputs.Rtf,
-                            [](THuxContents& Document) {
-                                return RTFClipboardText(DocumentRTF(Document));
-                            });
+    if (TResult rtf =
+            write(Outputs.Rtf,
+                  [](THuxContents& Document) { return RTFClipboardText(DocumentRTF(Document)); });
         !rtf) {
         return rtf;
     }
@@ -174,8 +172,8 @@ TResult ExportReport(const TEIA& Eia, const std::string& FileName, const std::st
                                 : WritePDFFile(*document, OutPath);
 }
 
-TResult ExportReportHTML(const TEIA& Eia, const std::string& FileName,
-                         const std::string& HtmlPath, TGraphType GraphType)
+TResult ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
+                         TGraphType GraphType)
 {
     return ExportReport(Eia, FileName, HtmlPath, GraphType, egPictures, {});
 }

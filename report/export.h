@@ -33,7 +33,8 @@ std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, TGrap
 
 /// The option summary pages of Eia as the export embeds them: the graphs of the summary
 /// windows, moved to the left so that they fit the histogram's area.
-std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, TGraphType GraphType);
+std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia,
+                                                                 TGraphType GraphType);
 
 /// The histogram of an option as a document object: an embedded drawing, or a picture of it.
 std::unique_ptr<THuxBrowseObject> HistogramObject(const TOption& Option, TGraphType GraphType,
@@ -93,8 +94,8 @@ TResult ExportReport(const TEIA& Eia, const std::string& FileName, const std::st
 
 /// The export commands: the report of Eia (fully scored) as HTML with its histograms as
 /// GIF pictures, or as PDF with them as drawings. The footer names FileName.
-TResult ExportReportHTML(const TEIA& Eia, const std::string& FileName,
-                         const std::string& HtmlPath, TGraphType GraphType);
+TResult ExportReportHTML(const TEIA& Eia, const std::string& FileName, const std::string& HtmlPath,
+                         TGraphType GraphType);
 TResult ExportReportPDF(const TEIA& Eia, const std::string& FileName, const std::string& PdfPath,
                         TGraphType GraphType);
 

@@ -85,7 +85,8 @@ std::unique_ptr<TGraphWindow> MakeEmbeddedHistogram(const TOption& Option, TGrap
     return FitToExport(MakeHistogramWindow(Option, GraphType));
 }
 
-std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia, TGraphType GraphType)
+std::vector<std::unique_ptr<TGraphWindow>> MakeEmbeddedSummaries(const TEIA& Eia,
+                                                                 TGraphType GraphType)
 {
     std::vector<std::unique_ptr<TGraphWindow>> pages = MakeSummaryWindows(Eia, GraphType);
     for (std::unique_ptr<TGraphWindow>& page : pages) {

@@ -6,7 +6,6 @@
 #include "platform/text.h"
 #include "report/report.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -167,7 +166,8 @@ void DrawHistogram(const TOption& Option, TGraphType GraphType, TDrawWindow& Win
     const TGraphCounts report(Option, GraphType);
 
     QStringList lines;
-    for (const std::string& line : WrapText(Option.Title.str(), TFont("TimesNewRoman", 14, true), 17)) {
+    for (const std::string& line :
+         WrapText(Option.Title.str(), TFont("TimesNewRoman", 14, true), 17)) {
         lines << ToQString(line);
     }
     for (qsizetype k = 0; k < lines.size(); ++k) {

@@ -76,6 +76,7 @@ void DrawOptionSummaries(
 /// The graph windows of an option's histogram and of all summary pages, for output
 /// without a screen: not shown, sized as the graph child window sizes its drawing.
 std::unique_ptr<TGraphWindow> MakeHistogramWindow(const TOption& Option, TGraphType GraphType);
-std::vector<std::unique_ptr<TGraphWindow>> MakeSummaryWindows(const TEIA& EIA, TGraphType GraphType);
+std::vector<std::unique_ptr<TGraphWindow>> MakeSummaryWindows(const TEIA& EIA,
+                                                              TGraphType GraphType);
 
 } // namespace orna

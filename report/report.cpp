@@ -15,9 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
-namespace {
+namespace
+{
 
 TCanvas* gMeasuring = nullptr;
 
@@ -70,7 +72,10 @@ TCanvas& MeasuringCanvas()
 
 } // namespace
 
-void ClearTextWidthCache() { WidthCache().clear(); }
+void ClearTextWidthCache()
+{
+    WidthCache().clear();
+}
 
 double TextWidthCm(const std::string& Text, const TFont& Font)
 {
@@ -331,7 +336,8 @@ void TOptionReport::AddSummary(THuxContents& Document)
         table->ReadCell(row, 0)->AppendLine(rows[row]);
         for (int col = 1; col <= BandCount; ++col) {
             THuxCell* cell = table->ReadCell(row, col);
-            cell->SetValue(ScoreCounts[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+            cell->SetValue(
+                ScoreCounts[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
             cell->Decimals = 0;
             cell->Alignment = caRight;
         }

@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
-namespace orna {
+namespace orna
+{
 
 class THuxContents;
 class THuxBaseTable;
-
 
 /**
  * The tables of one option, appended to a report document, and the counts of its
  * components by type and range band that the histograms draw.
  */
-class TOptionReport {
+class TOptionReport
+{
 public:
     explicit TOptionReport(const TOption& Opt) : Option(Opt) {}
 

@@ -29,8 +29,7 @@ std::string StepName(int Step)
 
 bool TComponentSensitivity::StepMovesBand(int Step) const
 {
-    return StepInRange(Step) &&
-           BandIndex(StepES[static_cast<std::size_t>(Step)]) != BandIndex(ES);
+    return StepInRange(Step) && BandIndex(StepES[static_cast<std::size_t>(Step)]) != BandIndex(ES);
 }
 
 bool TComponentSensitivity::Stable() const

@@ -24,7 +24,8 @@ inline void AnswerGraphType()
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-        if (auto* dialog = qobject_cast<orna::TSelectGraphTypeDlg*>(QApplication::activeModalWidget())) {
+        if (auto* dialog =
+                qobject_cast<orna::TSelectGraphTypeDlg*>(QApplication::activeModalWidget())) {
             dialog->accept();
             timer->deleteLater();
         }

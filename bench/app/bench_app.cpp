@@ -24,8 +24,8 @@
 
 using namespace orna;
 
-namespace {
-
+namespace
+{
 
 constexpr QSize WindowSize(1000, 800);
 
@@ -54,7 +54,8 @@ THuxBrowseForm& ReportWindow()
     if (!form) {
         form = std::make_unique<THuxBrowseForm>();
         form->resize(WindowSize);
-        form->ShowContents(BuildReportDocument(orna::bench::TwentyOptions(500), "/data/bench.orn"), false);
+        form->ShowContents(BuildReportDocument(orna::bench::TwentyOptions(500), "/data/bench.orn"),
+                           false);
         QCoreApplication::processEvents();
     }
     return *form;
@@ -73,8 +74,14 @@ void PaintAt(benchmark::State& State, int Position)
     State.counters["first_object"] = form.FirstVisibleIndex;
 }
 
-void BM_PaintFirstScreen(benchmark::State& State) { PaintAt(State, 0); }
-void BM_PaintLastScreen(benchmark::State& State) { PaintAt(State, THuxBrowseForm::ScrollRange); }
+void BM_PaintFirstScreen(benchmark::State& State)
+{
+    PaintAt(State, 0);
+}
+void BM_PaintLastScreen(benchmark::State& State)
+{
+    PaintAt(State, THuxBrowseForm::ScrollRange);
+}
 
 BENCHMARK(BM_OpenReportWindow)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFirstScreen)->Unit(benchmark::kMillisecond);
@@ -91,8 +98,10 @@ int main(int argc, char** argv)
     reporter.RunBenchmarks(argc, argv);
     form.reset();
     const bool ok = reporter.CheckAll({
-        {"painting the last screen / the first, 20 x 500", "BM_PaintLastScreen/", "BM_PaintFirstScreen/", 1.5},
-        {"opening the window, 20 x 500 / 20 x 50", "BM_OpenReportWindow/500", "BM_OpenReportWindow/50", 12},
+        {"painting the last screen / the first, 20 x 500", "BM_PaintLastScreen/",
+         "BM_PaintFirstScreen/", 1.5},
+        {"opening the window, 20 x 500 / 20 x 50", "BM_OpenReportWindow/500",
+         "BM_OpenReportWindow/50", 12},
     });
     return ok ? 0 : 1;
 }

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -61,12 +62,27 @@ void StartAndWait(benchmark::State& State, const char* Program, std::vector<std:
     }
 }
 
-void BM_BaselineUsage(benchmark::State& S) { StartAndWait(S, CLI_BASELINE, {}); }
-void BM_CliHelp(benchmark::State& S) { StartAndWait(S, ORNA_CLI, {"--help"}); }
-void BM_BaselineLoad(benchmark::State& S) { StartAndWait(S, CLI_BASELINE, {"TINY"}); }
-void BM_CliInfo(benchmark::State& S) { StartAndWait(S, ORNA_CLI, {"info", "TINY"}); }
+void BM_BaselineUsage(benchmark::State& S)
+{
+    StartAndWait(S, CLI_BASELINE, {});
+}
+void BM_CliHelp(benchmark::State& S)
+{
+    StartAndWait(S, ORNA_CLI, {"--help"});
+}
+void BM_BaselineLoad(benchmark::State& S)
+{
+    StartAndWait(S, CLI_BASELINE, {"TINY"});
+}
+void BM_CliInfo(benchmark::State& S)
+{
+    StartAndWait(S, ORNA_CLI, {"info", "TINY"});
+}
 // What every command cost while orna-cli linked the drawing layers.
-void BM_DrawProgramHelp(benchmark::State& S) { StartAndWait(S, ORNA_CLI_DRAW, {"--help"}); }
+void BM_DrawProgramHelp(benchmark::State& S)
+{
+    StartAndWait(S, ORNA_CLI_DRAW, {"--help"});
+}
 void BM_CliReportText(benchmark::State& S)
 {
     StartAndWait(S, ORNA_CLI, {"report", "TINY", "--text", "/dev/null"});
@@ -112,7 +128,8 @@ int main(int argc, char** argv)
     const bool ok = reporter.CheckAll({
         {"orna-cli --help / baseline", "BM_CliHelp/", "BM_BaselineUsage/", 2},
         {"orna-cli info, tiny file / baseline loading it", "BM_CliInfo/", "BM_BaselineLoad/", 2},
-        {"orna-cli to-xlsx / the same in orna-cli-draw", "BM_CliToXlsx/", "BM_DrawProgramToXlsx/", 1},
+        {"orna-cli to-xlsx / the same in orna-cli-draw", "BM_CliToXlsx/", "BM_DrawProgramToXlsx/",
+         1},
     });
     fs::remove_all(TinyFile().parent_path());
     return ok ? 0 : 1;

@@ -18,7 +18,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const fs::path& WorkDir()
 {
@@ -71,9 +72,8 @@ int Run(const std::string& In, const std::string& Out)
         ::_exit(127);
     }
     int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)
-               ? WEXITSTATUS(status)
-               : -1;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status)
+                                                                             : -1;
 }
 
 void BM_FromJson(benchmark::State& State)
@@ -101,8 +101,8 @@ int main(int argc, char** argv)
 {
     orna::bench::RatioReporter reporter;
     reporter.RunBenchmarks(argc, argv);
-    const bool ok = reporter.CheckAll(
-        {{"from-json 1,000,000 / 100,000 components", "BM_FromJson/1000000", "BM_FromJson/100000", 12}});
+    const bool ok = reporter.CheckAll({{"from-json 1,000,000 / 100,000 components",
+                                        "BM_FromJson/1000000", "BM_FromJson/100000", 12}});
     fs::remove_all(WorkDir());
     return ok ? 0 : 1;
 }

@@ -35,12 +35,13 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 struct TRun {
-    double Ms = 0;       // fork to exit
-    double PeakMB = 0;   // the child's maxrss
-    double ToldMs = 0;   // what the program printed, for those that time their own load
+    double Ms = 0;     // fork to exit
+    double PeakMB = 0; // the child's maxrss
+    double ToldMs = 0; // what the program printed, for those that time their own load
     bool Ok = false;
 };
 

@@ -13,10 +13,12 @@
 #include <chrono>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 /// What the main window passes on to its status bar.
-class TGaugeHooks : public orna::TShellHooks {
+class TGaugeHooks : public orna::TShellHooks
+{
 public:
     explicit TGaugeHooks(orna::THuxStatusBar& Bar) : m_bar(Bar) {}
     void ProgressStart(int Max) override { m_bar.StartProgress(0, Max); }

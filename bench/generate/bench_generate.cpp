@@ -22,7 +22,8 @@ int main(int argc, char** argv)
     const int options = std::atoi(argv[first]);
     const int components = std::atoi(argv[first + 1]);
     const char* out = argv[first + 2];
-    const auto seed = argc - first == 4 ? static_cast<std::uint32_t>(std::stoul(argv[first + 3])) : 1u;
+    const auto seed =
+        argc - first == 4 ? static_cast<std::uint32_t>(std::stoul(argv[first + 3])) : 1u;
     if (options < 1 || components < 1) {
         std::fprintf(stderr, "bench_generate: OPTIONS and COMPONENTS must be at least 1\n");
         return 2;

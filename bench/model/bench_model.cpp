@@ -22,7 +22,8 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 std::string FileFor(int options, int components)
 {
@@ -37,7 +38,8 @@ void BM_ReadBytes(benchmark::State& state)
         ReadWholeFile(path, bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
 void BM_Load(benchmark::State& state)

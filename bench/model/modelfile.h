@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-namespace orna::bench {
+namespace orna::bench
+{
 
 inline std::unique_ptr<TEIA> GenerateModel(int Options, int Components)
 {
     static const char* const kinds[] = {"water quality at the northern intake",
-                                        "breeding birds along the shore",
-                                        "access to grazing land", "construction cost"};
+                                        "breeding birds along the shore", "access to grazing land",
+                                        "construction cost"};
     auto eia = std::make_unique<TEIA>();
     eia->Title = "Generated assessment";
     eia->Code = "GEN";
@@ -54,9 +55,10 @@ inline std::string ModelFile(int Options, int Components)
     static std::map<std::pair<int, int>, std::string> files;
     auto& path = files[{Options, Components}];
     if (path.empty()) {
-        path = (std::filesystem::temp_directory_path() /
-                ("orna-bench-" + std::to_string(Options) + "x" + std::to_string(Components) + ".orn"))
-                   .string();
+        path =
+            (std::filesystem::temp_directory_path() /
+             ("orna-bench-" + std::to_string(Options) + "x" + std::to_string(Components) + ".orn"))
+                .string();
         bool error = false;
         GenerateModel(Options, Components)->SaveToFile(path, error);
         if (error) {

@@ -10,10 +10,10 @@
 #include "platform/metrics.h"
 #include "report/report.h"
 
-#include <QApplication>
 #include "bench/generate.h"
 #include "bench/ratio.h"
 #include "bench/spawn.h"
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -29,8 +29,8 @@
 
 using namespace orna;
 
-namespace {
-
+namespace
+{
 
 void BM_BuildDocument(benchmark::State& state)
 {

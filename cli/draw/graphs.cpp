@@ -19,7 +19,6 @@
 #include <QPdfWriter>
 
 #include <cstdlib>
-#include <sys/resource.h>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -29,6 +28,7 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <sys/resource.h>
 #include <system_error>
 
 namespace orna::cli
@@ -120,8 +120,7 @@ class TPictureQueue
 {
 public:
     explicit TPictureQueue(TFormat Format)
-        : m_format(Format),
-          m_workers(EncoderThreads()),
+        : m_format(Format), m_workers(EncoderThreads()),
           m_slots(static_cast<std::size_t>(m_workers + 1))
     {
     }

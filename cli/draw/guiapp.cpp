@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
-namespace {
+namespace
+{
 QApplication* gApplication = nullptr;
 } // namespace
 

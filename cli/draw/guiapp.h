@@ -1,6 +1,7 @@
 #pragma once
 
-namespace orna::cli {
+namespace orna::cli
+{
 
 /**
  * The Qt application the document and drawing layers need for fonts and painting.

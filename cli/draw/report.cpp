@@ -5,10 +5,10 @@
 #include "cli/draw/guiapp.h"
 
 #include "browse/contents.h"
+#include "cli/panelfiles.h"
 #include "report/export.h"
 #include "report/graphs.h"
 #include "report/report.h"
-#include "cli/panelfiles.h"
 #include "sensitivity/sensitivityreport.h"
 #include "sensitivity/uncertaintyreport.h"
 
@@ -16,7 +16,8 @@
 #include <filesystem>
 #include <iostream>
 
-namespace orna::cli {
+namespace orna::cli
+{
 
 int CmdReport(const Args& A)
 {
@@ -26,8 +27,8 @@ int CmdReport(const Args& A)
     const auto optionsEnd = [&args] { return std::find(args.begin(), args.end(), "--"); };
     bool sensitivity = false;
     bool uncertainty = false;
-    for (const auto& [name, flag] : {std::pair{"--sensitivity", &sensitivity},
-                                     std::pair{"--uncertainty", &uncertainty}}) {
+    for (const auto& [name, flag] :
+         {std::pair{"--sensitivity", &sensitivity}, std::pair{"--uncertainty", &uncertainty}}) {
         const auto at = std::find(args.begin(), optionsEnd(), name);
         if (at != optionsEnd()) {
             *flag = true;
@@ -54,15 +55,15 @@ int CmdReport(const Args& A)
     }
     ParsedArgs p;
     TEIA eia;
-    if (const int rc = ParseAndLoad(args, {"--pdf", "--rtf", "--text", "--html", "--spread",
-                                           "--runs", "--seed"},
-                                    "report", p, eia);
+    if (const int rc = ParseAndLoad(
+            args, {"--pdf", "--rtf", "--text", "--html", "--spread", "--runs", "--seed"}, "report",
+            p, eia);
         rc != exitOk) {
         return rc;
     }
     TUncertaintySettings settings;
-    if (!uncertainty && (!panelFiles.empty() || p.Get("--spread") || p.Get("--runs") ||
-                         p.Get("--seed"))) {
+    if (!uncertainty &&
+        (!panelFiles.empty() || p.Get("--spread") || p.Get("--runs") || p.Get("--seed"))) {
         return UsageError("--panel, --spread, --runs and --seed go with --uncertainty");
     }
     if (const TResult options = UncertaintyOptions(p, !panelFiles.empty(), settings); !options) {
@@ -82,8 +83,8 @@ int CmdReport(const Args& A)
     EnsureGuiApplication();
     const std::string path = std::filesystem::absolute(p.Positional[0]).lexically_normal().string();
 
-    TReportOutputs outputs{p.Output("--text"), p.Output("--rtf"), p.Output("--pdf"),
-                           p.Get("--html"), {}};
+    TReportOutputs outputs{
+        p.Output("--text"), p.Output("--rtf"), p.Output("--pdf"), p.Get("--html"), {}};
     // The sensitivity pages first when both are asked for.
     TAddPages sensitivityPages = sensitivity ? SensitivityPagesAfterReport(eia) : TAddPages();
     TAddPages uncertaintyPages;

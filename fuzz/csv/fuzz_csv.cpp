@@ -2,8 +2,8 @@
 // gives an assessment that holds only what it can: every option with a component, every
 // score in its criterion's range or not entered, components in the list's order, and an
 // assessment that the file writer and reader carry.
-#include "model/eiadef.h"
 #include "interchange/csv.h"
+#include "model/eiadef.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
     using namespace orna;
     TEIA eia;
-    if (!ReadScoresCsv(std::string_view(reinterpret_cast<const char*>(Data), Size), eia, "fuzz.csv")) {
+    if (!ReadScoresCsv(std::string_view(reinterpret_cast<const char*>(Data), Size), eia,
+                       "fuzz.csv")) {
         return 0;
     }
     for (int i = 0; i < eia.Options.Count(); ++i) {

@@ -26,8 +26,9 @@ nlohmann::json Canonical(const std::string& Text)
     nlohmann::json doc = nlohmann::json::parse(Text);
     for (auto& option : doc["options"]) {
         auto& components = option["components"];
-        std::sort(components.begin(), components.end(),
-                  [](const nlohmann::json& A, const nlohmann::json& B) { return A.dump() < B.dump(); });
+        std::sort(
+            components.begin(), components.end(),
+            [](const nlohmann::json& A, const nlohmann::json& B) { return A.dump() < B.dump(); });
     }
     return doc;
 }

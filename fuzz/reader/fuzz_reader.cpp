@@ -6,13 +6,14 @@
 #include "model/eiadef.h"
 #include "model/parallelload.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-namespace {
+namespace
+{
 std::string Reload(std::string_view bytes)
 {
     orna::TEIA eia;

@@ -26,7 +26,8 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 std::unique_ptr<THuxContents> LinesDocument(int Count, const std::string& Prefix = "Line ")
 {
@@ -61,7 +62,8 @@ QList<QPair<int, int>> InkRows(const QImage& Image)
 }
 
 /// A block 40 pixels high whose drawing leaves another height behind, as a table's may.
-class TShrinkingBlock : public THuxBrowseObject {
+class TShrinkingBlock : public THuxBrowseObject
+{
 public:
     int GetHeight(TCanvas&) override { return Height = 40; }
     int GetWidth(TCanvas&) override { return 100; }
@@ -70,7 +72,8 @@ public:
 };
 
 /// A line whose drawing and printing fail as a platform conversion error does.
-class TFailingLine : public THuxBrowseObject {
+class TFailingLine : public THuxBrowseObject
+{
 public:
     int GetHeight(TCanvas&) override { return Height = 20; }
     int GetWidth(TCanvas&) override { return 100; }
@@ -95,11 +98,13 @@ QImage PaintView(THuxBrowseForm& Form)
 
 } // namespace
 
-class TestBrowseForm : public QObject {
+class TestBrowseForm : public QObject
+{
     Q_OBJECT
 
 private:
-    THuxBrowseForm* Open(std::unique_ptr<THuxContents> Document, QSize Size = {400, 300}, bool Buttons = false)
+    THuxBrowseForm* Open(std::unique_ptr<THuxContents> Document, QSize Size = {400, 300},
+                         bool Buttons = false)
     {
         m_browser = std::make_unique<THuxBrowser>();
         m_browser->OkButton = Buttons;
@@ -210,7 +215,8 @@ private slots:
         QVERIFY(!bigRows.isEmpty() && !plainRows.isEmpty());
         const int bigHeight = bigRows[1].second - bigRows[1].first;
         const int plainHeight = plainRows[1].second - plainRows[1].first;
-        QVERIFY2(bigHeight > 2 * plainHeight, qPrintable(QStringLiteral("%1 vs %2").arg(bigHeight).arg(plainHeight)));
+        QVERIFY2(bigHeight > 2 * plainHeight,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(bigHeight).arg(plainHeight)));
     }
 
     void keysScrollTheVerticalBarOnly_data()
@@ -242,9 +248,12 @@ private slots:
         QVERIFY(single >= 20 && page > single);
         QTest::keyClick(form, Qt::Key(key));
         const int value = form->ScrollBarV->value();
-        const QMap<QString, int> wanted{{"single+", start + single}, {"single-", start - single},
-                                        {"page+", start + page},     {"page-", start - page},
-                                        {"max", THuxBrowseForm::ScrollRange}, {"min", 0},
+        const QMap<QString, int> wanted{{"single+", start + single},
+                                        {"single-", start - single},
+                                        {"page+", start + page},
+                                        {"page-", start - page},
+                                        {"max", THuxBrowseForm::ScrollRange},
+                                        {"min", 0},
                                         {"same", start}};
         QCOMPARE(value, wanted.value(expected));
         QCOMPARE(form->ScrollBarH->value(), 500);
@@ -254,7 +263,8 @@ private slots:
     {
         THuxBrowseForm* form = Open(LinesDocument(1000));
         const int boxHeight = form->PaintBox->height();
-        QCOMPARE(form->ScrollBarV->singleStep(), std::min(std::max(RoundHalfEven(form->VScale), 1) * 20, 30000));
+        QCOMPARE(form->ScrollBarV->singleStep(),
+                 std::min(std::max(RoundHalfEven(form->VScale), 1) * 20, 30000));
         QCOMPARE(form->ScrollBarV->pageStep(), RoundHalfEven(form->VScale * boxHeight));
     }
 
@@ -265,10 +275,12 @@ private slots:
         QCOMPARE(bare->PaintBox->width(), 400 - bare->ScrollBarV->width() - 1);
         QCOMPARE(bare->ScrollBarH->y(), bare->PaintBox->height() + 1);
         QCOMPARE(bare->ScrollBarV->x(), 400 - bare->ScrollBarV->width());
-        QVERIFY(bare->OkButton->isHidden() && bare->PrintButton->isHidden() && bare->PreviewButton->isHidden());
+        QVERIFY(bare->OkButton->isHidden() && bare->PrintButton->isHidden() &&
+                bare->PreviewButton->isHidden());
 
         THuxBrowseForm* full = Open(LinesDocument(50), {400, 300}, true);
-        QCOMPARE(full->PaintBox->height(), 300 - full->OkButton->height() - full->ScrollBarH->height() - 20);
+        QCOMPARE(full->PaintBox->height(),
+                 300 - full->OkButton->height() - full->ScrollBarH->height() - 20);
         QVERIFY(!full->OkButton->isHidden() && !full->PrintButton->isHidden());
         auto centre = [](const QWidget* W) { return W->x() + W->width() / 2.0; };
         QCOMPARE(centre(full->OkButton), 100.0);

@@ -7,6 +7,7 @@
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "app/statbar.h"
+#include "bench/generate.h"
 #include "browse/bform.h"
 #include "desktop/recentfiles.h"
 #include "dialogs/eiadesc.h"
@@ -23,9 +24,8 @@
 #include "platform/prompt.h"
 #include "platform/text.h"
 #include "tests/guitest.h"
-#include "tests/sanitizers.h"
-#include "bench/generate.h"
 #include "tests/mainformtest.h"
+#include "tests/sanitizers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,12 +68,14 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 const QString DamFile = QStringLiteral(ORNA_SOURCE_DIR "/examples/dam.orn");
 
 /// Counts the progress calls and passes them on to the main window's gauge.
-class TProgressCount : public TShellHooks {
+class TProgressCount : public TShellHooks
+{
 public:
     TProgressCount() : m_next(SetShellHooks(this)) {}
     ~TProgressCount() override { SetShellHooks(m_next); }
@@ -141,9 +143,9 @@ void Steps(const QStringList& Steps, QStringList* Boxes = nullptr)
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (box && (step == QLatin1String("enter") || step == QLatin1String("yes"))) {
             if (Boxes) {
-                *Boxes << box->text() +
-                              (box->defaultButton() == box->button(QMessageBox::No) ? QStringLiteral(" (no)")
-                                                                                   : QString());
+                *Boxes << box->text() + (box->defaultButton() == box->button(QMessageBox::No)
+                                             ? QStringLiteral(" (no)")
+                                             : QString());
             }
             *last = modal;
             if (step == QLatin1String("enter")) {
@@ -174,13 +176,14 @@ void ClickTopic(THelpWindow& Help, const QString& Title)
     if (items.isEmpty()) {
         return;
     }
-    const QPoint at =
-        Help.TopicList->viewport()->mapTo(&Help, Help.TopicList->visualItemRect(items.first()).center());
+    const QPoint at = Help.TopicList->viewport()->mapTo(
+        &Help, Help.TopicList->visualItemRect(items.first()).center());
     QTest::mouseClick(Help.windowHandle(), Qt::LeftButton, {}, at);
 }
 
 /// The wizard's own Cancel question on the real message box; the rest from the script.
-class TRealWizardCancel : public TPromptService {
+class TRealWizardCancel : public TPromptService
+{
 public:
     explicit TRealWizardCancel(TScriptedPrompts& Script) : m_script(Script) {}
     bool Confirm(QWidget* Parent, const QString& Text, bool KeepByDefault) override
@@ -278,7 +281,8 @@ void AnswerPrintDialog(const QString& File, QString* Title = nullptr, QString* O
 }
 
 /// Counts the resize events a widget gets.
-class TResizeCount : public QObject {
+class TResizeCount : public QObject
+{
 public:
     explicit TResizeCount(QWidget* Widget) { Widget->installEventFilter(this); }
     int Count = 0;
@@ -306,11 +310,11 @@ rlim_t VirtualSize()
 
 } // namespace
 
-class TestMainForm : public TMainFormTest {
+class TestMainForm : public TMainFormTest
+{
     Q_OBJECT
 
 private:
-
     /// The dam example's report and graphs, with the graph type answered.
     void MakeDamReport(TGraphType GraphType = gtColor)
     {
@@ -337,17 +341,21 @@ private slots:
         QTest::addColumn<bool>("menu");
         QTest::addColumn<QString>("message");
         QTest::newRow("valid") << "dam" << false << true << true << "";
-        QTest::newRow("invalid") << "bad" << false << false << false << "error: %1 is not a valid ORNA file.";
-        QTest::newRow("invalid, wizard on") << "bad" << true << false << true
-                                            << "error: %1 is not a valid ORNA file.";
+        QTest::newRow("invalid") << "bad" << false << false << false
+                                 << "error: %1 is not a valid ORNA file.";
+        QTest::newRow("invalid, wizard on")
+            << "bad" << true << false << true << "error: %1 is not a valid ORNA file.";
         QTest::newRow("invalid, letters beyond ASCII in the path")
             << QString::fromUtf8("\u00e6\u00f8\u00e5/bad") << false << false << false
             << "error: %1 is not a valid ORNA file.";
-        QTest::newRow("missing") << "missing" << false << false << false << "error: Cannot open %1: no such file";
-        QTest::newRow("folder") << "folder" << false << false << false << "error: Cannot open %1: it is a folder";
-        QTest::newRow("pipe") << "pipe" << false << false << false << "error: Cannot open %1: not a regular file";
-        QTest::newRow("no access") << "locked" << false << false << false
-                                   << "error: Cannot open %1: permission denied";
+        QTest::newRow("missing") << "missing" << false << false << false
+                                 << "error: Cannot open %1: no such file";
+        QTest::newRow("folder") << "folder" << false << false << false
+                                << "error: Cannot open %1: it is a folder";
+        QTest::newRow("pipe") << "pipe" << false << false << false
+                              << "error: Cannot open %1: not a regular file";
+        QTest::newRow("no access")
+            << "locked" << false << false << false << "error: Cannot open %1: permission denied";
         QTest::newRow("none, wizard on") << "" << true << false << true << "";
     }
     void commandLine()
@@ -394,7 +402,8 @@ private slots:
         } else if (CurrentEIA) {
             QCOMPARE(CurrentEIA->Options.Count(), 0);
         }
-        QCOMPARE(m_prompts->Asked, message.isEmpty() ? QStringList() : QStringList{message.arg(path)});
+        QCOMPARE(m_prompts->Asked,
+                 message.isEmpty() ? QStringList() : QStringList{message.arg(path)});
         QVERIFY(form.windowTitle().endsWith(QStringLiteral("ORNA Basic")));
     }
 
@@ -413,7 +422,8 @@ private slots:
         m_prompts->Answers = {answer};
         form.FileNew();
         QCOMPARE(m_prompts->Asked,
-                 QStringList{QStringLiteral("confirm: EIA is not saved. Do you want to continue making af new EIA ?")});
+                 QStringList{QStringLiteral(
+                     "confirm: EIA is not saved. Do you want to continue making af new EIA ?")});
         if (answer == 0) {
             QCOMPARE(CurrentEIA.get(), before);
             QVERIFY(!EIASaved);
@@ -450,7 +460,8 @@ private slots:
         form.FileOpen();
         if (answer == 0) {
             QCOMPARE(m_prompts->Asked,
-                     QStringList{QStringLiteral("confirm: EIA is not saved. Do you want to open a new EIA?")});
+                     QStringList{QStringLiteral(
+                         "confirm: EIA is not saved. Do you want to open a new EIA?")});
             QCOMPARE(CurrentEIA.get(), before);
             return;
         }
@@ -468,9 +479,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("not an assessment") << "bad.orn" << QByteArray("OrnaFile_001 but not really")
                                            << "error: %1 is not a valid ORNA file.";
-        QTest::newRow("cut short") << "short.orn" << ReadAll(DamFile).left(200) << "error: Error reading the file";
-        QTest::newRow("gone") << "gone.orn" << QByteArray() << "error: Cannot open %1: no such file";
-        QTest::newRow("folder") << "folder.orn" << QByteArray() << "error: Cannot open %1: it is a folder";
+        QTest::newRow("cut short")
+            << "short.orn" << ReadAll(DamFile).left(200) << "error: Error reading the file";
+        QTest::newRow("gone") << "gone.orn" << QByteArray()
+                              << "error: Cannot open %1: no such file";
+        QTest::newRow("folder") << "folder.orn" << QByteArray()
+                                << "error: Cannot open %1: it is a folder";
     }
     void openFailureKeepsTheCurrentAssessment()
     {
@@ -506,11 +520,12 @@ private slots:
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("refusal");
         // As a spreadsheet saves it: semicolons, a byte-order mark, no ES or RB.
-        const QByteArray good = "\xEF\xBB\xBFoption_code;option_title;component_code;component_title;type;"
-                                "A1;A2;B1;B2;B3\r\n"
-                                "OP2;Canal;SC1;\"Farms; \"\"old\"\" and new\";SC;2;-1;2;2;2\r\n"
-                                "OP1;Weir;PC2;Fish;PC;3;1;2;2;2\r\n"
-                                "OP2;Canal;PC1;Water;PC;1;1;1;1;1\r\n";
+        const QByteArray good =
+            "\xEF\xBB\xBFoption_code;option_title;component_code;component_title;type;"
+            "A1;A2;B1;B2;B3\r\n"
+            "OP2;Canal;SC1;\"Farms; \"\"old\"\" and new\";SC;2;-1;2;2;2\r\n"
+            "OP1;Weir;PC2;Fish;PC;3;1;2;2;2\r\n"
+            "OP2;Canal;PC1;Water;PC;1;1;1;1;1\r\n";
         QTest::newRow("work kept") << 0 << good << QString();
         QTest::newRow("imported") << 1 << good << QString();
         QTest::newRow("refused") << 1 << good + "OP1;Weir;PC3;Silt;PC;5;1;1;1;1\r\n"
@@ -552,14 +567,16 @@ private slots:
         QVERIFY(!EIASaved);
         QVERIFY(CurrentFileName.isEmpty());
         QCOMPARE(form.windowTitle(), QStringLiteral("Untitled* - ORNA Basic"));
-        QCOMPARE(form.StatusBar()->PanelText(1), QStringLiteral("Imported 2 options and 3 components from in.csv"));
+        QCOMPARE(form.StatusBar()->PanelText(1),
+                 QStringLiteral("Imported 2 options and 3 components from in.csv"));
         QVERIFY(form.EIAMenu->isEnabled());
 
         AnswerGraphType(0);
         form.EIAMakeReport();
-        QCOMPARE(ListEntries(*form.lbWindows),
-                 (QStringList{QStringLiteral("ORNA report"), QStringLiteral("OP2 (histogram)"),
-                              QStringLiteral("OP1 (histogram)"), QStringLiteral("Option summary")}));
+        QCOMPARE(
+            ListEntries(*form.lbWindows),
+            (QStringList{QStringLiteral("ORNA report"), QStringLiteral("OP2 (histogram)"),
+                         QStringLiteral("OP1 (histogram)"), QStringLiteral("Option summary")}));
 
         const QString target = m_dir->filePath(QStringLiteral("imported.orn"));
         m_prompts->FileNames = {target};
@@ -609,8 +626,8 @@ private slots:
             m_prompts->FileNames = {big};
             form.FileSave();
             ::setrlimit(RLIMIT_FSIZE, &was);
-            QCOMPARE(m_prompts->Asked.last(),
-                     QStringLiteral("error: Error saving file ") + big + QStringLiteral(": File too large"));
+            QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: Error saving file ") + big +
+                                                  QStringLiteral(": File too large"));
             QVERIFY(!EIASaved);
             QCOMPARE(QDir(m_dir->path())
                          .entryList({QStringLiteral("*limited.orn*")}, QDir::Files | QDir::Hidden),
@@ -731,7 +748,9 @@ private slots:
 
         m_prompts->Answers = {1};
         QVERIFY(form.close());
-        QCOMPARE(m_prompts->Asked.count(QStringLiteral("confirm: EIA is not saved. Are you sure you want to exit?")), 2);
+        QCOMPARE(m_prompts->Asked.count(
+                     QStringLiteral("confirm: EIA is not saved. Are you sure you want to exit?")),
+                 2);
         QTRY_COMPARE(form.lbWindows->count(), 0);
     }
 
@@ -758,9 +777,11 @@ private slots:
         QCOMPARE(browse->windowTitle(), QStringLiteral("ORNA report"));
         QVERIFY(browse->OkButton->isHidden() && browse->PrintButton->isHidden());
         browse->CopyDocument();
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"
-                                "Option OP1, component BE1 has no score for A1, A2, B1, B2, B3\r\n"));
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(),
+            QStringLiteral(
+                "The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to edit the EIA\r\n"
+                "Option OP1, component BE1 has no score for A1, A2, B1, B2, B3\r\n"));
         QVERIFY(m_prompts->Asked.isEmpty());
     }
 
@@ -773,14 +794,16 @@ private slots:
         TMainForm& form = *m_form;
 
         const QStringList expected{QStringLiteral("ORNA report"), QStringLiteral("OP1 (histogram)"),
-                                   QStringLiteral("OP2 (histogram)"), QStringLiteral("OP3 (histogram)"),
+                                   QStringLiteral("OP2 (histogram)"),
+                                   QStringLiteral("OP3 (histogram)"),
                                    QStringLiteral("Option summary")};
         QCOMPARE(ListEntries(*form.lbWindows), expected);
         const QList<QMdiSubWindow*> subs = SubWindows();
         QCOMPARE(subs.size(), 5);
         QVERIFY(qobject_cast<THuxBrowseForm*>(subs[0]->widget()));
         QCOMPARE(subs[1]->widget()->windowTitle(),
-                 ToQString(CurrentEIA->Options.Items(0)->Title.view()) + QStringLiteral(" (graph)"));
+                 ToQString(CurrentEIA->Options.Items(0)->Title.view()) +
+                     QStringLiteral(" (graph)"));
         QCOMPARE(subs[4]->widget()->windowTitle(), QStringLiteral("Option summary"));
 
         // The first entry is selected and its window is in front.
@@ -839,7 +862,8 @@ private slots:
         m_form->EIAMakeReport();
         const QStringList entries = ListEntries(*m_form->lbWindows);
         QCOMPARE(entries.size(), 1 + 7 + 2);
-        QCOMPARE(entries.mid(8), (QStringList{QStringLiteral("Option summary [1/2]"), QStringLiteral("Option summary [2/2]")}));
+        QCOMPARE(entries.mid(8), (QStringList{QStringLiteral("Option summary [1/2]"),
+                                              QStringLiteral("Option summary [2/2]")}));
     }
 
     void windowListFollowsTheWindows()
@@ -850,7 +874,8 @@ private slots:
 
         // Clicking an entry brings its window to the front.
         QListWidget* list = form.lbWindows;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(2)).center());
         QCOMPARE(form.ClientArea()->activeSubWindow(), subs[2]);
 
         // Activating a child selects its entry, graph and browse windows alike.
@@ -861,8 +886,10 @@ private slots:
 
         // Closing a window takes its entry away.
         subs[1]->close();
-        QCOMPARE(ListEntries(*list), (QStringList{QStringLiteral("ORNA report"), QStringLiteral("OP2 (histogram)"),
-                                                  QStringLiteral("OP3 (histogram)"), QStringLiteral("Option summary")}));
+        QCOMPARE(
+            ListEntries(*list),
+            (QStringList{QStringLiteral("ORNA report"), QStringLiteral("OP2 (histogram)"),
+                         QStringLiteral("OP3 (histogram)"), QStringLiteral("Option summary")}));
         subs[0]->close();
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(0)->text(), QStringLiteral("OP2 (histogram)"));
@@ -919,7 +946,8 @@ private slots:
         QWidget window;
         form.RegisterWindow(caption, &window);
         QVERIFY(list->width() > 125);
-        QVERIFY2(list->fontMetrics().horizontalAdvance(caption) <= list->visualItemRect(list->item(0)).width(),
+        QVERIFY2(list->fontMetrics().horizontalAdvance(caption) <=
+                     list->visualItemRect(list->item(0)).width(),
                  qPrintable(QString::number(list->width())));
         QCOMPARE(list->item(0)->toolTip(), caption);
         form.UnregisterWindow(&window);
@@ -959,8 +987,9 @@ private slots:
         const QRect area(QPoint(0, 0), form.ClientArea()->viewport()->size());
         auto* report = qobject_cast<THuxBrowseForm*>(subs[0]->widget());
         // The report shows all of its columns and much of its length.
-        QVERIFY2(report->width() >= report->DocWidth + 1,
-                 qPrintable(QStringLiteral("%1 < %2").arg(report->width()).arg(report->DocWidth + 1)));
+        QVERIFY2(
+            report->width() >= report->DocWidth + 1,
+            qPrintable(QStringLiteral("%1 < %2").arg(report->width()).arg(report->DocWidth + 1)));
         QVERIFY(report->height() >= area.height() / 2);
         QList<QPoint> places;
         for (QMdiSubWindow* sub : subs) {
@@ -981,7 +1010,8 @@ private slots:
                 const bool above = other > i || (other == 0 && frameWidth > 1000);
                 if (other != i && above) {
                     QVERIFY2(!subs[other]->geometry().contains(title),
-                             qPrintable(subs[i]->windowTitle() + QStringLiteral(" under ") + subs[other]->windowTitle()));
+                             qPrintable(subs[i]->windowTitle() + QStringLiteral(" under ") +
+                                        subs[other]->windowTitle()));
                 }
             }
         }
@@ -989,7 +1019,8 @@ private slots:
         // Cascaded, the window in front stays in front and every title bar shows.
         form.ClientArea()->setActiveSubWindow(subs[0]);
         form.Action(QStringLiteral("WindowCascadeItem"))->trigger();
-        const QList<QMdiSubWindow*> stack = form.ClientArea()->subWindowList(QMdiArea::StackingOrder);
+        const QList<QMdiSubWindow*> stack =
+            form.ClientArea()->subWindowList(QMdiArea::StackingOrder);
         QCOMPARE(stack.size(), 5);
         QCOMPARE(stack.last(), subs[0]);
         QCOMPARE(form.ClientArea()->activeSubWindow(), subs[0]);
@@ -997,7 +1028,8 @@ private slots:
             const QPoint title = stack[i]->pos() + QPoint(5, 5);
             for (int above = i + 1; above < stack.size(); ++above) {
                 QVERIFY2(!stack[above]->geometry().contains(title),
-                         qPrintable(stack[i]->windowTitle() + QStringLiteral(" under ") + stack[above]->windowTitle()));
+                         qPrintable(stack[i]->windowTitle() + QStringLiteral(" under ") +
+                                    stack[above]->windowTitle()));
             }
         }
     }
@@ -1022,11 +1054,14 @@ private slots:
                     QCoreApplication::processEvents();
                 }
                 const QString at = QStringLiteral("%1 x %2").arg(width).arg(height);
-                QVERIFY2(settling <= 2, qPrintable(at + QStringLiteral(": %1 resizes").arg(settling)));
-                QVERIFY2(drawing.Count == settling, qPrintable(at + QStringLiteral(": still resizing")));
+                QVERIFY2(settling <= 2,
+                         qPrintable(at + QStringLiteral(": %1 resizes").arg(settling)));
+                QVERIFY2(drawing.Count == settling,
+                         qPrintable(at + QStringLiteral(": still resizing")));
                 const int client = graph->viewport()->width();
                 QCOMPARE(graph->GraphWnd->width(), client);
-                QCOMPARE(graph->GraphWnd->height(), std::max(graph->viewport()->height(), qRound(client * 1.4)));
+                QCOMPARE(graph->GraphWnd->height(),
+                         std::max(graph->viewport()->height(), qRound(client * 1.4)));
                 QCOMPARE(graph->verticalScrollBar()->isVisible(), qRound(width * 1.4) > height);
             }
         }
@@ -1073,12 +1108,15 @@ private slots:
 
         // Every window's pages in the one file, in that order.
         QCOMPARE(PdfPages(all), 4 + reportPages);
-        auto title = [](int Option) { return ToQString(CurrentEIA->Options.Items(Option)->Title.view()); };
+        auto title = [](int Option) {
+            return ToQString(CurrentEIA->Options.Items(Option)->Title.view());
+        };
         QVERIFY(PdfText(all, 1).contains(title(0)));
         QVERIFY(PdfText(all, 2).contains(QStringLiteral("Option summary")));
         QVERIFY(PdfText(all, 3).contains(title(2)));
         for (int page = 4; page < 4 + reportPages; ++page) {
-            QVERIFY2(PdfText(all, page).contains(QStringLiteral("ORNA - Orna Scoring Method")), qPrintable(QString::number(page)));
+            QVERIFY2(PdfText(all, page).contains(QStringLiteral("ORNA - Orna Scoring Method")),
+                     qPrintable(QString::number(page)));
         }
         QVERIFY(PdfText(all, 4).contains(QStringLiteral("Summary of scores")));
         QVERIFY(PdfText(all, 4 + reportPages).contains(title(1)));
@@ -1284,9 +1322,12 @@ private slots:
             action->showStatusText(&form);
             QCOMPARE(form.StatusBar()->PanelText(1), QString::fromLatin1(hint.Hint));
         }
-        QCOMPARE(form.Action(QStringLiteral("PrintSetupButton"))->toolTip(), QStringLiteral("Print Setup"));
-        QCOMPARE(form.Action(QStringLiteral("FileSaveItem"))->shortcut(), QKeySequence(QKeySequence::Save));
-        QCOMPARE(form.Action(QStringLiteral("FileExitItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QCOMPARE(form.Action(QStringLiteral("PrintSetupButton"))->toolTip(),
+                 QStringLiteral("Print Setup"));
+        QCOMPARE(form.Action(QStringLiteral("FileSaveItem"))->shortcut(),
+                 QKeySequence(QKeySequence::Save));
+        QCOMPARE(form.Action(QStringLiteral("FileExitItem"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Q")));
         QVERIFY(!form.Action(QStringLiteral("HelpSearchItem"))->isVisible());
         QCOMPARE(form.lbWindows->width(), 125);
         QCOMPARE(form.StatusBar()->Panel(2)->width(), 100);
@@ -1368,7 +1409,8 @@ private slots:
         TMainForm& form = Open();
         form.FileNew();
         form.EIAComponents();
-        QCOMPARE(m_prompts->Asked, QStringList{QStringLiteral("info: Options must be designed before components")});
+        QCOMPARE(m_prompts->Asked,
+                 QStringList{QStringLiteral("info: Options must be designed before components")});
     }
 
     void menuDialogsMarkTheWorkUnsaved_data()
@@ -1402,7 +1444,8 @@ private slots:
         form.FileNew();
         UseWizard = false;
         QCOMPARE(m_prompts->Asked,
-                 QStringList{QStringLiteral("confirm: Pressing cancel will discard you work. Do you want to continue ?")});
+                 QStringList{QStringLiteral(
+                     "confirm: Pressing cancel will discard you work. Do you want to continue ?")});
         QVERIFY(!form.WizardRunning);
         QVERIFY(CurrentEIA);
     }
@@ -1415,8 +1458,12 @@ private slots:
         ClickInNextDialog(QStringLiteral("btnCancel"));
         m_prompts->Answers = {1};
         form.FileOpen();
-        QCOMPARE(m_prompts->Asked, (QStringList{QStringLiteral("open: Get EIA from disk"),
-                                                QStringLiteral("confirm: Pressing cancel will discard you work. Do you want to continue ?")}));
+        QCOMPARE(
+            m_prompts->Asked,
+            (QStringList{
+                QStringLiteral("open: Get EIA from disk"),
+                QStringLiteral(
+                    "confirm: Pressing cancel will discard you work. Do you want to continue ?")}));
         // From inside a running wizard Open only opens.
         m_prompts->Asked.clear();
         form.WizardRunning = true;
@@ -1430,7 +1477,8 @@ private slots:
 
     void wizardOpenAsksAboutWorkTypedOnItsPages()
     {
-        const QString cancel = QStringLiteral("confirm: Pressing cancel will discard you work. Do you want to continue ?");
+        const QString cancel = QStringLiteral(
+            "confirm: Pressing cancel will discard you work. Do you want to continue ?");
         // No to the open question, Yes to the wizard's Cancel, whichever comes.
         struct TAnswers : TScriptedPrompts {
             bool Confirm(QWidget*, const QString& Text, bool) override
@@ -1446,7 +1494,10 @@ private slots:
             answers.Asked.clear();
             OnDialog<TEIADescDlg>([typed](TEIADescDlg& d) {
                 OnDialog<TEIADescDlg>([typed](TEIADescDlg& again) {
-                    QCOMPARE(again.edTitle->text(), typed ? QStringLiteral("Dam \u00F3 2") : QStringLiteral("Hydropower and irrigation dam on the Vardal river"));
+                    QCOMPARE(again.edTitle->text(),
+                             typed ? QStringLiteral("Dam \u00F3 2")
+                                   : QStringLiteral(
+                                         "Hydropower and irrigation dam on the Vardal river"));
                     QTest::mouseClick(again.btnCancel, Qt::LeftButton);
                 });
                 if (typed) {
@@ -1454,21 +1505,26 @@ private slots:
                     d.edTitle->selectAll();
                     // A character the file cannot hold is refused in the main window's status bar.
                     for (const QChar c : QStringLiteral("Dam \u0141\u00F3 2")) {
-                        QTest::sendKeyEvent(QTest::Click, d.edTitle, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                        QTest::sendKeyEvent(QTest::Click, d.edTitle, Qt::Key_unknown, QString(c),
+                                            Qt::NoModifier);
                     }
                 }
                 QTest::mouseClick(d.btnOpenEIA, Qt::LeftButton);
             });
             form.EIAWizard();
             const QStringList asked =
-                typed ? QStringList{QStringLiteral("confirm: EIA is not saved. Do you want to open a new EIA?"), cancel}
-                      : QStringList{QStringLiteral("open: Get EIA from disk"), cancel};
+                typed
+                    ? QStringList{QStringLiteral(
+                                      "confirm: EIA is not saved. Do you want to open a new EIA?"),
+                                  cancel}
+                    : QStringList{QStringLiteral("open: Get EIA from disk"), cancel};
             QCOMPARE(answers.Asked, asked);
             QCOMPARE(CurrentEIA->SaveToBytes(), before);
             QVERIFY(EIASaved);
             QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn - ORNA Basic"));
             if (typed) {
-                QVERIFY(form.findChild<THuxStatusBar*>()->PanelText(1).contains(QStringLiteral("\"\u0141\" (U+0141)")));
+                QVERIFY(form.findChild<THuxStatusBar*>()->PanelText(1).contains(
+                    QStringLiteral("\"\u0141\" (U+0141)")));
             }
         }
     }
@@ -1494,9 +1550,12 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("question");
-        QTest::newRow("new") << "FileNewItem" << "EIA is not saved. Do you want to continue making af new EIA ?";
-        QTest::newRow("open") << "FileOpenItem" << "EIA is not saved. Do you want to open a new EIA?";
-        QTest::newRow("exit") << "FileExitItem" << "EIA is not saved. Are you sure you want to exit?";
+        QTest::newRow("new") << "FileNewItem"
+                             << "EIA is not saved. Do you want to continue making af new EIA ?";
+        QTest::newRow("open") << "FileOpenItem"
+                              << "EIA is not saved. Do you want to open a new EIA?";
+        QTest::newRow("exit") << "FileExitItem"
+                              << "EIA is not saved. Are you sure you want to exit?";
     }
     void unsavedWorkQuestionsKeepItOnEnter()
     {
@@ -1552,7 +1611,8 @@ private slots:
             form.EIAWizard();
         }
         QCOMPARE(titleAfterOpen, QStringLiteral("other.orn - ORNA Basic"));
-        const QString cancel = QStringLiteral("Pressing cancel will discard you work. Do you want to continue ?");
+        const QString cancel =
+            QStringLiteral("Pressing cancel will discard you work. Do you want to continue ?");
         QCOMPARE(boxes, (QStringList{cancel + " (no)", cancel + " (no)"}));
         QCOMPARE(CurrentEIA->SaveToBytes(), before);
         QCOMPARE(CurrentFileName, QFileInfo(DamFile).absoluteFilePath());
@@ -1602,7 +1662,8 @@ private slots:
         QString dialogTitle;
         OnDialog<TEIADescDlg>([&](TEIADescDlg& Dialog) {
             dialogTitle = ShownTitle(Dialog);
-            QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                              Qt::LeftButton);
         });
         form.EIADescription();
         QCOMPARE(dialogTitle, QStringLiteral("EIA"));
@@ -1629,17 +1690,20 @@ private slots:
             // A loaded X server may take a while to show it again over the list.
             if (help && QTest::qWaitForWindowExposed(help, 30000)) {
                 context = help->CurrentContext();
-                front = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == help->windowHandle(); });
+                front = QTest::qWaitFor(
+                    [&] { return QGuiApplication::focusWindow() == help->windowHandle(); });
                 onScreen = screen.contains(help->frameGeometry());
                 ClickTopic(*help, QStringLiteral("The holistic approach"));
                 clicked = help->CurrentContext();
                 QTest::keyClick(help, Qt::Key_Escape);
                 escaped = !help->isVisible();
                 // Open once more and leave it open while the dialog closes.
-                QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("btnHelp")), Qt::LeftButton);
+                QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("btnHelp")),
+                                  Qt::LeftButton);
                 reopened = help && help->isVisible();
             }
-            QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            QTest::mouseClick(Dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                              Qt::LeftButton);
         });
         form.EIADescription();
         QCOMPARE(context, 200);
@@ -1674,7 +1738,8 @@ private slots:
                     Matrix.activateWindow();
                     (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &Matrix; });
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-                    (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == help->windowHandle(); });
+                    (void)QTest::qWaitFor(
+                        [&] { return QGuiApplication::focusWindow() == help->windowHandle(); });
                     QTest::qWait(100);
                     shown << help->CurrentContext();
                 }
@@ -1702,9 +1767,11 @@ private slots:
                 QTest::keyClick(&Editor, Qt::Key_F1);
                 help = form.HelpWindow();
                 ownerInEditor = help ? help->parentWidget()->metaObject()->className() : "";
-                QTest::mouseClick(Editor.findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+                QTest::mouseClick(Editor.findChild<QPushButton*>(QStringLiteral("btnClose")),
+                                  Qt::LeftButton);
             });
-            QTest::mouseClick(List.findChild<QPushButton*>(QStringLiteral("btnEdit")), Qt::LeftButton);
+            QTest::mouseClick(List.findChild<QPushButton*>(QStringLiteral("btnEdit")),
+                              Qt::LeftButton);
             // The editor has closed; the list dialog is modal again.
             // A loaded X server may take a while to show it again over the list.
             if (help && QTest::qWaitForWindowExposed(help, 30000)) {
@@ -1712,7 +1779,8 @@ private slots:
                 ClickTopic(*help, QStringLiteral("The scoring matrix"));
                 clicked = help->CurrentContext();
             }
-            QTest::mouseClick(List.findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            QTest::mouseClick(List.findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                              Qt::LeftButton);
         });
         form.EIAOptions();
         QVERIFY(help);
@@ -1795,8 +1863,9 @@ private slots:
         QCOMPARE(m_form->StatusBar()->PanelText(1), QString());
         CurrentEIA->Options.Items(0)->Components.Items(0)->Scores[1] = NotFilled;
         m_form->Action(QStringLiteral("FileExportHTMLItem"))->trigger();
-        QCOMPARE(m_prompts->Asked.last(), QStringLiteral("error: The ORNA matrix is not filled\nOption OP1, component "
-                                                          "PC1 \"Surface water quality\" has no score for A1"));
+        QCOMPARE(m_prompts->Asked.last(),
+                 QStringLiteral("error: The ORNA matrix is not filled\nOption OP1, component "
+                                "PC1 \"Surface water quality\" has no score for A1"));
     }
 };
 

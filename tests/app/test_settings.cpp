@@ -2,12 +2,12 @@
 
 #include "app/help.h"
 #include "app/icons.h"
-#include "model/inifile.h"
 #include "app/ornaglob.h"
 #include "app/setdlg.h"
 #include "app/splash.h"
 #include "app/statbar.h"
 #include "desktop/recentfiles.h"
+#include "model/inifile.h"
 #include "platform/prompt.h"
 
 #include <QApplication>
@@ -30,7 +30,8 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 QByteArray ReadAll(const QString& Path)
 {
@@ -46,7 +47,8 @@ void WriteAll(const QString& Path, const QByteArray& Bytes)
 }
 
 /// Calls Seen for every event of one type that reaches Watched.
-class TEventWatch : public QObject {
+class TEventWatch : public QObject
+{
 public:
     TEventWatch(QObject* Watched, QEvent::Type Type, std::function<void()> Seen)
         : m_type(Type), m_seen(std::move(Seen))
@@ -68,7 +70,8 @@ private:
 
 } // namespace
 
-class TestSettings : public QObject {
+class TestSettings : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -111,13 +114,16 @@ private slots:
 
     void writingKeepsTheRestOfTheFile()
     {
-        TIniFile ini(std::string("; mine\n[Other]\nKey=1\n\n[Settings]\nMainLeft=5\nUseWizard=1\n\n[Last]\nA=b\n"));
+        TIniFile ini(std::string(
+            "; mine\n[Other]\nKey=1\n\n[Settings]\nMainLeft=5\nUseWizard=1\n\n[Last]\nA=b\n"));
         ini.WriteInteger("Settings", "MAINLEFT", 9);
         ini.WriteBool("Settings", "Maximized", false);
         ini.WriteString("New", "Key", "v");
-        QCOMPARE(QString::fromStdString(ini.ToBytes()),
-                 QStringLiteral("; mine\n[Other]\nKey=1\n\n[Settings]\nMAINLEFT=9\nUseWizard=1\nMaximized=0\n\n"
-                                "[Last]\nA=b\n\n[New]\nKey=v\n"));
+        QCOMPARE(
+            QString::fromStdString(ini.ToBytes()),
+            QStringLiteral(
+                "; mine\n[Other]\nKey=1\n\n[Settings]\nMAINLEFT=9\nUseWizard=1\nMaximized=0\n\n"
+                "[Last]\nA=b\n\n[New]\nKey=v\n"));
     }
 
     void firstStartIsMaximisedWithTheWizard()
@@ -136,8 +142,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ORNA.INI"));
-        WriteAll(path, "[Settings]\nMainLeft=0x20\nMainTop=40\nMainWidth=640\nMainHeight=480\nMaximized=0\n"
-                       "UseWizard=0\n");
+        WriteAll(
+            path,
+            "[Settings]\nMainLeft=0x20\nMainTop=40\nMainWidth=640\nMainHeight=480\nMaximized=0\n"
+            "UseWizard=0\n");
         SetSettingsFilePath(path);
         QMainWindow window;
         LoadSettings(window);
@@ -210,7 +218,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ORNA.INI"));
-        WriteAll(path, "[Settings]\nMainLeft=77\nMainTop=66\nMainWidth=500\nMainHeight=400\nMaximized=0\n");
+        WriteAll(
+            path,
+            "[Settings]\nMainLeft=77\nMainTop=66\nMainWidth=500\nMainHeight=400\nMaximized=0\n");
         SetSettingsFilePath(path);
         QMainWindow window;
         window.showMaximized();
@@ -268,8 +278,8 @@ private slots:
             const TPromptGuard guard(&prompts);
             TRecentFiles recent;
             recent.Add(QStringLiteral("/data/other.orn"));
-            const bool refused = !recent.SaveToFile(path) && !SaveSettings(window) &&
-                                 !SaveSettings(window);
+            const bool refused =
+                !recent.SaveToFile(path) && !SaveSettings(window) && !SaveSettings(window);
             // Told once, with the reason.
             const bool told =
                 prompts.Asked ==
@@ -346,7 +356,8 @@ private slots:
 
         bar->StartProgress(5, 2);
         QVERIFY(!bar->Gauge());
-        QCOMPARE(prompts.Asked, QStringList{QStringLiteral("error: Value must be between 5 and 2")});
+        QCOMPARE(prompts.Asked,
+                 QStringList{QStringLiteral("error: Value must be between 5 and 2")});
     }
 
     void gaugeRepaintsAtMostOnceAFrame()
@@ -400,11 +411,14 @@ private slots:
         for (const auto& [context, topic] : topics) {
             for (auto it = link.globalMatch(topic.Text); it.hasNext();) {
                 const int target = it.next().captured(1).toInt();
-                QVERIFY2(topics.count(target), qPrintable(QStringLiteral("%1 -> %2").arg(context).arg(target)));
+                QVERIFY2(topics.count(target),
+                         qPrintable(QStringLiteral("%1 -> %2").arg(context).arg(target)));
             }
         }
-        const QString html = HelpTopicHtml({QStringLiteral("T"), QStringLiteral("a <b> & [[900|x]]\n\n- item\n")});
-        QCOMPARE(html, QStringLiteral("<h2>T</h2><p>a &lt;b&gt; &amp; <a href=\"topic:900\">x</a></p><ul><li>item</li></ul>"));
+        const QString html =
+            HelpTopicHtml({QStringLiteral("T"), QStringLiteral("a <b> & [[900|x]]\n\n- item\n")});
+        QCOMPARE(html, QStringLiteral("<h2>T</h2><p>a &lt;b&gt; &amp; <a "
+                                      "href=\"topic:900\">x</a></p><ul><li>item</li></ul>"));
     }
 
     void startupShowsCreditsThenAcknowledgements_data()
@@ -444,7 +458,8 @@ private slots:
         clock.start();
         RunStartupSequence(nullptr);
         QVERIFY(clock.elapsed() >= TSplashForm::Delay - 50);
-        QCOMPARE(shown, (QStringList{QStringLiteral("Credits"), QStringLiteral("Acknowledgements")}));
+        QCOMPARE(shown,
+                 (QStringList{QStringLiteral("Credits"), QStringLiteral("Acknowledgements")}));
     }
 
     void splashLaysOutPictureAndLabel()
@@ -455,7 +470,8 @@ private slots:
         splash.resize(800, 600);
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
-        QCOMPARE(splash.Picture->geometry(), QRect(6, 6, 788, 600 - splash.VersionLabel->height() - 12));
+        QCOMPARE(splash.Picture->geometry(),
+                 QRect(6, 6, 788, 600 - splash.VersionLabel->height() - 12));
         QCOMPARE(splash.VersionLabel->geometry().top(), splash.Picture->geometry().bottom() + 1);
         QCOMPARE(splash.VersionLabel->width(), 788);
         QCOMPARE(splash.VersionLabel->text(), QStringLiteral("Version Basic"));

@@ -15,7 +15,8 @@
 
 using namespace orna;
 
-class TestPreview : public QObject {
+class TestPreview : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -50,7 +51,10 @@ private slots:
     {
         // An object whose printing fails as a platform conversion error does.
         struct TFailing : THuxBrowseObject {
-            void Print(TReport&) override { throw EConvertError("'z' is not a valid integer value"); }
+            void Print(TReport&) override
+            {
+                throw EConvertError("'z' is not a valid integer value");
+            }
             bool FitsOnPage(TReport&, THuxContents&) override { return true; }
         };
         TScriptedPrompts prompts;

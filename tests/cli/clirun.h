@@ -17,7 +17,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 using namespace orna;
 
@@ -56,7 +57,8 @@ inline std::vector<char*> CArgv(std::vector<std::string>& Argv)
     return out;
 }
 
-class Cli : public ::testing::Test {
+class Cli : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

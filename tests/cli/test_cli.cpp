@@ -16,7 +16,8 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 /// In the child: gives up root, whose rights would read any file, for nobody's. False
 /// when that cannot be done.
@@ -257,17 +258,19 @@ TEST_F(Cli, ScoresAreCsv)
 
     const Result r = Exec({"scores", path});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "option_code,option_title,component_code,component_title,type,A1,A2,B1,B2,B3,ES,RB\r\n"
-              "OP1,\"Road, \"\"north\"\" \xC3\xA9tape\",BE1,Owls,BE,4,-3,3,3,3,-108,-E\r\n"
-              "OP1,\"Road, \"\"north\"\" \xC3\xA9tape\",EO1,Jobs,EO,2,,,,,,\r\n");
+    EXPECT_EQ(
+        r.out,
+        "option_code,option_title,component_code,component_title,type,A1,A2,B1,B2,B3,ES,RB\r\n"
+        "OP1,\"Road, \"\"north\"\" \xC3\xA9tape\",BE1,Owls,BE,4,-3,3,3,3,-108,-E\r\n"
+        "OP1,\"Road, \"\"north\"\" \xC3\xA9tape\",EO1,Jobs,EO,2,,,,,,\r\n");
 }
 
 TEST_F(Cli, JsonRoundTripKeepsEveryByte)
 {
     // The example's JSON source makes exactly the committed example.
     const std::string fromSource = (dir / "dam.orn").string();
-    Result r = Exec({"from-json", std::string(ORNA_SOURCE_DIR) + "/examples/dam.json", "-o", fromSource});
+    Result r =
+        Exec({"from-json", std::string(ORNA_SOURCE_DIR) + "/examples/dam.json", "-o", fromSource});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Slurp(fromSource), Slurp(kExample));
 
@@ -306,7 +309,8 @@ TEST_F(Cli, JsonRoundTripKeepsEveryByte)
 }
 
 /// from-json, then the file it wrote as the reader reads it.
-class CliFromJson : public Cli {
+class CliFromJson : public Cli
+{
 protected:
     void Import(const std::string& Json, TEIA& Eia)
     {
@@ -384,13 +388,15 @@ TEST_F(Cli, FromJsonRefusesBadInputAndWritesNothing)
         {"a number too large for a double", "{\"format\": \"orna-json\",\n  \"version\": 1e400}",
          "line 2, column 14: number 1e400 out of range"},
         {"a score beyond 64 bits, which must not wrap round",
-         head + R"("options": [{"components": [{"type": "SC", "scores": [18446744073709551615, 1, 1, 1, 1]}]}]})",
+         head +
+             R"("options": [{"components": [{"type": "SC", "scores": [18446744073709551615, 1, 1, 1, 1]}]}]})",
          "options[0].components[0].scores[0]"},
         {"a type beyond 64 bits",
          head + R"("options": [{"components": [{"type": 18446744073709551615}]}]})",
          "options[0].components[0].type"},
         {"the first fault in reading order, not in parsing order",
-         head + R"("options": [{"components": [{"type": "PC"}, {"type": "XX"}], "title": "水坝"}]})",
+         head +
+             R"("options": [{"components": [{"type": "PC"}, {"type": "XX"}], "title": "水坝"}]})",
          "options[0].title"},
         {"a fault after a refused component",
          head + R"("options": [{"components": [{"type": "XX"}, {"type": "YY"}]}, {"code": 5}]})",
@@ -423,19 +429,24 @@ TEST_F(Cli, ScoresFromCsvGiveTheSameScores)
         all += static_cast<char>(c);
     }
     const std::vector<std::string> texts = {
-        all.substr(0, 150), all.substr(150), "\"", "a,b;c", "line\r\nbreak\n\r", " lead", "", std::string(150, ';'),
-        "\xEF\xBB\xBF" "bom", "\x81\x8D\x8F\x90\x9D",
+        all.substr(0, 150), all.substr(150), "\"", "a,b;c", "line\r\nbreak\n\r", " lead", "",
+        std::string(150, ';'),
+        "\xEF\xBB\xBF"
+        "bom",
+        "\x81\x8D\x8F\x90\x9D",
         // What a spreadsheet would run as a formula, and apostrophes before it or not.
-        "=HYPERLINK(\"http://x/\"&A1,\"click\")", "+1", "-1", "@SUM(A1)", "\tx", "\rx",
-        "'=1", "''-2", "'plain", "'"};
-    const std::vector<std::string> codes = {"PC1", "PC1", "PC01", "ZZ", "ZZ", "\"P,\r\n;", "", "12345678", "PCx", "-1", "=1"};
+        "=HYPERLINK(\"http://x/\"&A1,\"click\")", "+1", "-1", "@SUM(A1)", "\tx", "\rx", "'=1",
+        "''-2", "'plain", "'"};
+    const std::vector<std::string> codes = {"PC1", "PC1",      "PC01", "ZZ", "ZZ", "\"P,\r\n;",
+                                            "",    "12345678", "PCx",  "-1", "=1"};
     for (int o = 0; o < 3; ++o) {
         auto* option = new TOption;
         option->Code = o == 2 ? "OP1" : codes[static_cast<std::size_t>(o) + 5];
         option->Title = texts[static_cast<std::size_t>(o) * 3];
         for (std::size_t i = 0; i < 40; ++i) {
             auto* c = new TComponent(static_cast<TCompType>(i % 4));
-            c->Code = (i % 3 ? std::string(CompTypeCodes[i % 4]) : std::string()) + codes[i % codes.size()];
+            c->Code = (i % 3 ? std::string(CompTypeCodes[i % 4]) : std::string()) +
+                      codes[i % codes.size()];
             c->Title = texts[i % texts.size()];
             for (int k = 1; k <= 5 && i % 5; ++k) {
                 int low = 0;
@@ -453,7 +464,8 @@ TEST_F(Cli, ScoresFromCsvGiveTheSameScores)
     ASSERT_FALSE(error);
 
     std::vector<std::string> files = {kExample, hostileFile};
-    for (const auto& entry : fs::directory_iterator(std::string(ORNA_SOURCE_DIR) + "/fuzz/reader/corpus")) {
+    for (const auto& entry :
+         fs::directory_iterator(std::string(ORNA_SOURCE_DIR) + "/fuzz/reader/corpus")) {
         files.push_back(entry.path().string());
     }
     for (const std::string& file : files) {
@@ -479,12 +491,14 @@ TEST_F(Cli, FromCsvRefusesBadInputAndWritesNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"a column missing", "option_code,type\r\n", "row 1, column option_title: missing from the header"},
+        {"a column missing", "option_code,type\r\n",
+         "row 1, column option_title: missing from the header"},
         {"an unknown type", header + "OP1,T,X1,t,XY,,,,,,,\r\n",
          "row 2, column type: unknown type \"XY\" (PC, BE, SC or EO)"},
         {"a score out of range", header + "OP1,T,PC1,t,PC,4,3,3,3,4,,\r\n",
          "row 2, column B3: 4 is out of range 1 to 3"},
-        {"a character an assessment cannot store", header + "OP1,\xE2\x82\xAC \xE2\x84\x96,PC1,t,PC,,,,,,,\r\n",
+        {"a character an assessment cannot store",
+         header + "OP1,\xE2\x82\xAC \xE2\x84\x96,PC1,t,PC,,,,,,,\r\n",
          "row 2, column option_title: character at byte 4 cannot be stored in Windows-1252 text"},
     };
     const std::string kept = (dir / "kept.orn").string();
@@ -501,7 +515,8 @@ TEST_F(Cli, FromCsvRefusesBadInputAndWritesNothing)
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 
-    const Result missing = Exec({"from-csv", (dir / "none.csv").string(), "-o", (dir / "out.orn").string()});
+    const Result missing =
+        Exec({"from-csv", (dir / "none.csv").string(), "-o", (dir / "out.orn").string()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("none.csv"), std::string::npos) << missing.err;
     EXPECT_EQ(Exec({"from-csv", (dir / "bad.csv").string()}).code, 2);
@@ -512,7 +527,10 @@ TEST_F(Cli, OutputThatCannotBeWrittenIsAFailure)
 {
     // stdout on a full disk: every command that writes there says so and fails.
     const std::vector<std::vector<std::string>> commands = {
-        {"info", kExample}, {"scores", kExample}, {"to-json", kExample}, {"report", kExample},
+        {"info", kExample},
+        {"scores", kExample},
+        {"to-json", kExample},
+        {"report", kExample},
         {"graphs", kExample, "--out", (dir / "graphs").string()}};
     for (const auto& args : commands) {
         const Result r = Exec(args, [] {
@@ -550,8 +568,8 @@ TEST_F(Cli, AHugeValueIsCutInTheMessageThatRepeatsIt)
          "row 2, column A1: " + forty + "... is out of range 0 to 4"},
     };
     for (const Case& c : cases) {
-        const std::string in = Write(std::string("huge.") + (c.command[5] == 'j' ? "json" : "csv"),
-                                     c.input);
+        const std::string in =
+            Write(std::string("huge.") + (c.command[5] == 'j' ? "json" : "csv"), c.input);
         const Result r = Exec({c.command, in, "-o", (dir / "out.orn").string()});
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.err, in + ": " + c.message + "\n");

@@ -7,7 +7,8 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 using orna::test::Comp;
 
@@ -38,25 +39,24 @@ TEST_F(Cli, ReportAsPlainText)
     const Result r = Exec({"report", path, "--text", out});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string zeros = "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\r\n";
-    const std::string expected =
-        "Opt\r\n"
-        "Physical and chemical components (PC)\r\n"
-        "Components\t\tES\tRB\tA1\tA2\tB1\tB2\tB3\t\r\n"
-        "PC1\tWater\t-14\t-B\t2\t-1\t2\t2\t3\t\r\n"
-        " \r\n"
-        "Biological and ecological components (BE)\r\n"
-        "Components\t\tES\tRB\tA1\tA2\tB1\tB2\tB3\t\r\n"
-        "BE1\tFlora & fauna\t108\tE\t4\t3\t3\t3\t3\t\r\n"
-        " \r\n"
-        "Summary of scores\r\n"
-        "Range\t-108\t-71\t-35\t-18\t-9\t0\t1\t10\t19\t36\t72\t\r\n"
-        "\t-72\t-36\t-19\t-10\t-1\t0\t9\t18\t35\t71\t108\t\r\n"
-        "Class\t-E\t-D\t-C\t-B\t-A\tN\tA\tB\tC\tD\tE\t\r\n"
-        "PC\t0\t0\t0\t1\t0\t0\t0\t0\t0\t0\t0\t\r\n"
-        "BE\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t\r\n"
-        "SC" + zeros +
-        "EO" + zeros +
-        "Total\t0\t0\t0\t1\t0\t0\t0\t0\t0\t0\t1\t\r\n";
+    const std::string expected = "Opt\r\n"
+                                 "Physical and chemical components (PC)\r\n"
+                                 "Components\t\tES\tRB\tA1\tA2\tB1\tB2\tB3\t\r\n"
+                                 "PC1\tWater\t-14\t-B\t2\t-1\t2\t2\t3\t\r\n"
+                                 " \r\n"
+                                 "Biological and ecological components (BE)\r\n"
+                                 "Components\t\tES\tRB\tA1\tA2\tB1\tB2\tB3\t\r\n"
+                                 "BE1\tFlora & fauna\t108\tE\t4\t3\t3\t3\t3\t\r\n"
+                                 " \r\n"
+                                 "Summary of scores\r\n"
+                                 "Range\t-108\t-71\t-35\t-18\t-9\t0\t1\t10\t19\t36\t72\t\r\n"
+                                 "\t-72\t-36\t-19\t-10\t-1\t0\t9\t18\t35\t71\t108\t\r\n"
+                                 "Class\t-E\t-D\t-C\t-B\t-A\tN\tA\tB\tC\tD\tE\t\r\n"
+                                 "PC\t0\t0\t0\t1\t0\t0\t0\t0\t0\t0\t0\t\r\n"
+                                 "BE\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t\r\n"
+                                 "SC" +
+                                 zeros + "EO" + zeros +
+                                 "Total\t0\t0\t0\t1\t0\t0\t0\t0\t0\t0\t1\t\r\n";
     EXPECT_EQ(Slurp(out), expected);
     // Without an output option the text goes to stdout.
     EXPECT_EQ(Exec({"report", path}).out, expected);
@@ -102,7 +102,8 @@ TEST_F(Cli, ReportRtfIsValidForAnyTitle)
 
     // A real RTF reader shows the title as typed and the tables' text.
     const fs::path text = dir / "unrtf.txt";
-    const std::string cmd = "unrtf --text " + Quote(rtf) + " > " + Quote(text.string()) + " 2>/dev/null";
+    const std::string cmd =
+        "unrtf --text " + Quote(rtf) + " > " + Quote(text.string()) + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "unrtf (Debian package unrtf) is needed";
     const std::string shown = Slurp(text);
     EXPECT_NE(shown.find("Road {phase 2} \\ A&B"), std::string::npos) << shown;
@@ -131,8 +132,8 @@ TEST_F(Cli, ReportAsPdf)
     EXPECT_NE(shown.find(kExample), std::string::npos);
     for (const char* part : {"High dam at Kaleth gorge", "Low weir with diversion channel",
                              "No dam: groundwater and demand management", "Summary of scores",
-                             "Economical and operational components (EO)", "Groundwater abstraction",
-                             "Option summary"}) {
+                             "Economical and operational components (EO)",
+                             "Groundwater abstraction", "Option summary"}) {
         EXPECT_NE(shown.find(part), std::string::npos) << part;
     }
 
@@ -150,7 +151,8 @@ TEST_F(Cli, ReportOfTheExample)
     for (const char* expected :
          {"High dam at Kaleth gorge (62 m, reservoir 18 km\xC2\xB2)\r\n",
           "Low weir with diversion channel\r\n", "No dam: groundwater and demand management\r\n",
-          "BE1\tFish migration \xE2\x80\x93 salmon and sea trout\t-108\t-E\t4\t-3\t3\t3\t3\t\r\n"}) {
+          "BE1\tFish migration \xE2\x80\x93 salmon and sea "
+          "trout\t-108\t-E\t4\t-3\t3\t3\t3\t\r\n"}) {
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
     }
 }
@@ -185,8 +187,9 @@ TEST_F(Cli, AnErrorShownOnTheWayIsNotSuccess)
     const std::string path = SaveSmall(dir, "Opt");
     const Result r = Exec({"report", path, "--html", (out / "report.html").string()});
     EXPECT_EQ(r.code, 4);
-    EXPECT_NE(r.err.find("Unable to create gif files. Please delete some files called \"repoXXXX.gif"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("Unable to create gif files. Please delete some files called \"repoXXXX.gif"),
+        std::string::npos)
         << r.err;
     EXPECT_TRUE(fs::exists(out / "report.html"));
 }
@@ -238,7 +241,8 @@ TEST_F(Cli, EachFormAloneIsAsARunOfEveryForm)
     }
 }
 
-namespace {
+namespace
+{
 
 /// The pictures an HTML page shows, in page order.
 std::vector<std::string> PagePictures(const fs::path& Page)

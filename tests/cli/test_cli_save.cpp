@@ -5,13 +5,14 @@
 #include "tests/model/savecheck.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <regex>
-#include <csignal>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 using namespace savecheck;
 
@@ -135,7 +136,8 @@ TEST_F(Cli, EveryWriterNamesTheReasonItCouldNotWrite)
     Put(dir / "file", "x", 0644);
     const Result r = Exec({"to-json", kExample, "-o", (dir / "file" / "x.json").string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("Cannot write " + (dir / "file" / "x.json").string() + ": Not a directory"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("Cannot write " + (dir / "file" / "x.json").string() + ": Not a directory"),
+        std::string::npos)
         << r.err;
 }

@@ -9,7 +9,8 @@
 #include <regex>
 #include <sstream>
 
-class CliSplit : public Cli {
+class CliSplit : public Cli
+{
 protected:
     /// The shared libraries Program loads, as the dynamic loader lists them.
     std::string Libraries(const std::string& Program)
@@ -59,7 +60,8 @@ TEST_F(CliSplit, OrnaCliLoadsTheRuntimeAlone)
 {
     // Every library more is paid for by every run of every command.
     std::istringstream lines(Libraries(ORNA_CLI));
-    const std::regex runtime(R"(^\s*(linux-vdso\.so|/lib64/ld-linux|lib(stdc\+\+|gcc_s|c|m|pthread|dl|rt)\.so|lib(a|ub|t)san\.so))");
+    const std::regex runtime(
+        R"(^\s*(linux-vdso\.so|/lib64/ld-linux|lib(stdc\+\+|gcc_s|c|m|pthread|dl|rt)\.so|lib(a|ub|t)san\.so))");
     for (std::string line; std::getline(lines, line);) {
         EXPECT_TRUE(std::regex_search(line, runtime)) << "orna-cli loads " << line;
     }

@@ -2,7 +2,6 @@
 // line, files dropped on the window, the recent-files list and its place in the settings
 // file, print preview of report and graph windows, and the window title.
 
-#include "model/inifile.h"
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "app/statbar.h"
@@ -10,9 +9,10 @@
 #include "desktop/cmdline.h"
 #include "desktop/drop.h"
 #include "desktop/recentfiles.h"
-#include "model/eiadef.h"
-#include "platform/prompt.h"
 #include "dialogs/selbarty.h"
+#include "model/eiadef.h"
+#include "model/inifile.h"
+#include "platform/prompt.h"
 #include "tests/guitest.h"
 #include "tests/mainformtest.h"
 

@@ -2,11 +2,11 @@
 
 #include "dlgtest.h"
 
-#include "dialogs/selectdesc.h"
 #include "browse/bform.h"
 #include "browse/contents.h"
 #include "browse/markup.h"
 #include "dialogs/chklist.h"
+#include "dialogs/selectdesc.h"
 #include "model/shell.h"
 
 #include <QCheckBox>

@@ -3,7 +3,6 @@
 
 #include "dlgtest.h"
 
-#include "dialogs/wizard.h"
 #include "browse/contents.h"
 #include "browse/huxprint.h"
 #include "dialogs/chklist.h"
@@ -14,14 +13,15 @@
 #include "dialogs/optdlg.h"
 #include "dialogs/optedit.h"
 #include "dialogs/texttool.h"
+#include "dialogs/wizard.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPdfWriter>
@@ -275,8 +275,8 @@ void TestEditors::fieldsRefuseCharactersTheFileCannotHold()
 
     // Typed: each refused key goes with a beep and a line in the status bar, no box, and
     // every other key reaches the field.
-    for (QWidget* field : {static_cast<QWidget*>(dialog.edTitle),
-                           static_cast<QWidget*>(dialog.mmDescription)}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(dialog.edTitle), static_cast<QWidget*>(dialog.mmDescription)}) {
         main.statusBar()->clearMessage();
         field->setFocus();
         for (const QChar c : QStringLiteral("\u0141\u00F3d\u017A \u2713 test")) {
@@ -286,8 +286,8 @@ void TestEditors::fieldsRefuseCharactersTheFileCannotHold()
         composed.setCommitString(QStringLiteral("\u20AC\u4E2D"));
         QApplication::sendEvent(field, &composed);
         QTest::qWait(50);
-        const QString text = field == dialog.edTitle ? dialog.edTitle->text()
-                                                     : dialog.mmDescription->toPlainText();
+        const QString text =
+            field == dialog.edTitle ? dialog.edTitle->text() : dialog.mmDescription->toPlainText();
         QCOMPARE(text, QStringLiteral("\u00F3d  test\u20AC"));
         QCOMPARE(main.statusBar()->currentMessage(), SingleByteRefusal(QStringLiteral("\u4E2D")));
         QVERIFY(prompts.Asked.isEmpty());
@@ -317,7 +317,9 @@ void TestEditors::fieldsRefuseCharactersTheFileCannotHold()
     QVERIFY(WaitFor([&] { return prompts.Asked.size() == 3; }));
     QCOMPARE(dialog.mmDescription->toPlainText(), QStringLiteral("line \u20AC\nnext"));
     dialog.btnFinish->click();
-    QCOMPARE(eia.Title.str(), std::string("\xF3" "d  test\x80 \xF3" "d "));
+    QCOMPARE(eia.Title.str(), std::string("\xF3"
+                                          "d  test\x80 \xF3"
+                                          "d "));
     QCOMPARE(eia.Description, (TStrings{"line \x80", "next"}));
 }
 

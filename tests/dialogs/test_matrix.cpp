@@ -3,8 +3,8 @@
 
 #include "dlgtest.h"
 
-#include "dialogs/wizard.h"
 #include "dialogs/matrix.h"
+#include "dialogs/wizard.h"
 
 #include <QHeaderView>
 #include <QLabel>

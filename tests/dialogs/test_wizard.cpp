@@ -3,7 +3,6 @@
 
 #include "dlgtest.h"
 
-#include "dialogs/wizard.h"
 #include "dialogs/chklist.h"
 #include "dialogs/compdlg.h"
 #include "dialogs/compedit.h"
@@ -12,6 +11,7 @@
 #include "dialogs/matrix.h"
 #include "dialogs/optdlg.h"
 #include "dialogs/optedit.h"
+#include "dialogs/wizard.h"
 
 #include <QComboBox>
 #include <QFile>

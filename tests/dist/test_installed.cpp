@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using orna::HelpFilePath;
 
@@ -82,7 +83,8 @@ TEST(InstalledIcon, WindowsShowTheIconTheDesktopShows)
             for (int x = 0; x < size; ++x) {
                 const QColor a = window.pixelColor(x, y), b = installed.pixelColor(x, y);
                 const int distance = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                                     std::abs(a.blue() - b.blue()) + std::abs(a.alpha() - b.alpha());
+                                     std::abs(a.blue() - b.blue()) +
+                                     std::abs(a.alpha() - b.alpha());
                 differing += distance > 16 ? 1 : 0;
             }
         }

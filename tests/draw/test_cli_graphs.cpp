@@ -223,11 +223,11 @@ private slots:
         QTemporaryDir dir;
         const QDir out(dir.filePath("o"));
         QVERIFY(out.mkpath(QStringLiteral("OP2.") + format)); // a folder in the file's place
-        const TRun run =
-            RunCli({"graphs", Example(), "--out", out.path(), "--format", format});
+        const TRun run = RunCli({"graphs", Example(), "--out", out.path(), "--format", format});
         QCOMPARE(run.Code, 1);
-        QVERIFY2(run.Err.contains("Cannot write " + out.filePath("OP2." + format) + ": Is a directory"),
-                 qPrintable(run.Err));
+        QVERIFY2(
+            run.Err.contains("Cannot write " + out.filePath("OP2." + format) + ": Is a directory"),
+            qPrintable(run.Err));
         QCOMPARE(run.Out, out.filePath("OP1." + format) + "\n");
         QCOMPARE(out.entryList(QDir::Files), QStringList{"OP1." + format});
     }

@@ -152,9 +152,9 @@ TEST_F(Export, DocumentHasEachHistogramAfterItsOptionsTables)
         }
         const std::string graph = graphs == egDrawings ? "drawing" : "picture";
         // The option summaries follow the last option, as the graph windows show them.
-        EXPECT_EQ(kinds, (std::vector<std::string>{"table", "table", "table", "summary", graph,
-                                                   "break", "table", "table", "summary", graph,
-                                                   "break", graph}));
+        EXPECT_EQ(kinds,
+                  (std::vector<std::string>{"table", "table", "table", "summary", graph, "break",
+                                            "table", "table", "summary", graph, "break", graph}));
     }
     // Without an assessment title the page is called after the report.
     TEIA untitled;
@@ -334,8 +334,8 @@ TEST_F(Export, PdfHasTheTablesThenTheHistogramOfEachOptionThenTheSummary)
     for (const char* part : {"Summary of scores", "Flora & fauna <x>", "PC", "EO", "-E"}) {
         EXPECT_NE(shown.find(part), std::string::npos) << part;
     }
-    const TRun last = RunProgram(
-        "pdftotext", {"-f", "5", "-l", "5", QString::fromStdString(pdf.string()), "-"});
+    const TRun last =
+        RunProgram("pdftotext", {"-f", "5", "-l", "5", QString::fromStdString(pdf.string()), "-"});
     ASSERT_EQ(last.Code, 0);
     EXPECT_TRUE(last.Out.contains("Option summary")) << last.Out.toStdString();
     EXPECT_FALSE(last.Out.contains("Summary of scores"));

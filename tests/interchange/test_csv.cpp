@@ -7,7 +7,8 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 const std::string kHeader =
     "option_code,option_title,component_code,component_title,type,A1,A2,B1,B2,B3,ES,RB\r\n";
@@ -63,7 +64,8 @@ TEST(Csv, TheFormsSpreadsheetsSaveReadAlike)
          "OP1;Dam, high;PC1;Water \xC3\xA9t\xC3\xA9;PC;3;-2;3;2;2\n"
          "OP1;Dam, high;PC2;Silt;PC;;;;;\n"},
         {"Windows-1252, tabs, columns moved, blanks round names, numbers and types",
-         "type\tA1\tA2\tB1\tB2\tB3\t Option_Code \toption_title\tcomponent_code\tcomponent_title\r\n"
+         "type\tA1\tA2\tB1\tB2\tB3\t Option_Code "
+         "\toption_title\tcomponent_code\tcomponent_title\r\n"
          " PC \t 3\t-2\t+3\t2\t2\tOP1\tDam, high\tPC1\tWater \xE9t\xE9\r\n"
          "PC\t\t\t\t\t\tOP1\tDam, high\tPC2\tSilt\r\n"},
         {"empty rows a spreadsheet leaves below, and no line end at the end",
@@ -152,7 +154,8 @@ TEST(Csv, ARefusalNamesTheRowAndTheColumn)
         {"an unknown column", kHeader.substr(0, kHeader.size() - 2) + ",Notes\r\n",
          "row 1, column 13: unknown column \"Notes\""},
         {"a column twice", "A1," + kHeader, "row 1, column 7: column \"A1\" given twice"},
-        {"a short row", kHeader + row + "OP1,Dam,PC2,Silt,PC,3,-2\r\n", "row 3, column B1: missing"},
+        {"a short row", kHeader + row + "OP1,Dam,PC2,Silt,PC,3,-2\r\n",
+         "row 3, column B1: missing"},
         {"a long row", kHeader + "OP1,Dam,PC2,Silt,PC,3,-2,3,2,2,,,x\r\n",
          "row 2, column 13: more fields than the header has"},
         {"an unknown type", kHeader + row + row + "OP1,Dam,PC3,Air,pc,,,,,,,\r\n",
@@ -173,8 +176,10 @@ TEST(Csv, ARefusalNamesTheRowAndTheColumn)
          "row 2, column A2: \"-\" is not a whole number"},
         {"a character Windows-1252 lacks",
          "\xEF\xBB\xBF" + kHeader + row + "OP1,Dam,PC3,\xE6\xB0\xB4\xE5\x9D\x9D,PC,,,,,,,\r\n",
-         "row 3, column component_title: character at byte 0 cannot be stored in Windows-1252 text"},
-        {"malformed UTF-8 after a byte-order mark", "\xEF\xBB\xBF" + kHeader + "OP1,D\xC3(,PC3,A,PC,,,,,,,\r\n",
+         "row 3, column component_title: character at byte 0 cannot be stored in Windows-1252 "
+         "text"},
+        {"malformed UTF-8 after a byte-order mark",
+         "\xEF\xBB\xBF" + kHeader + "OP1,D\xC3(,PC3,A,PC,,,,,,,\r\n",
          "row 2, column option_title: character at byte 1 cannot be stored in Windows-1252 text"},
         {"a quote not closed", kHeader + row + "OP1,\"Dam,PC3,Air,PC,,,,,,,\r\n",
          "row 3, column 2: the quoted field has no closing quote"},
@@ -189,7 +194,8 @@ TEST(Csv, ARefusalNamesTheRowAndTheColumn)
         TEIA eia;
         const TResult read = ReadScoresCsv(k.bytes, eia, "plan.csv");
         EXPECT_FALSE(read.Ok()) << k.what << ": not refused";
-        EXPECT_EQ(read.Message().rfind(std::string("plan.csv: ") + k.message, 0), 0u) << k.what << ": " << read.Message();
+        EXPECT_EQ(read.Message().rfind(std::string("plan.csv: ") + k.message, 0), 0u)
+            << k.what << ": " << read.Message();
         EXPECT_EQ(eia.Options.Count(), 0) << k.what;
     }
 }

@@ -2,9 +2,9 @@
 
 #include "tests/cli/clirun.h"
 
+#include "interchange/xlsx.h"
 #include "model/cp1252.h"
 #include "model/eiadef.h"
-#include "interchange/xlsx.h"
 #include "tests/support/assessment.h"
 
 #include <nlohmann/json.hpp>

@@ -18,7 +18,8 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 std::vector<std::string> g_events;
 

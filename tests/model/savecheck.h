@@ -11,7 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace savecheck {
+namespace savecheck
+{
 
 /// The entries of a folder, sorted.
 inline std::vector<std::string> Names(const std::filesystem::path& Dir)
@@ -26,7 +27,8 @@ inline std::vector<std::string> Names(const std::filesystem::path& Dir)
 
 /// A new folder of its own under the temporary folder, removed with what it holds
 /// (made writable again first, for tests that take that away).
-class Folder {
+class Folder
+{
 public:
     Folder()
     {

@@ -17,8 +17,8 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <sched.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,7 +27,8 @@
 using namespace orna;
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 std::string Hex(std::string_view bytes)
 {
@@ -113,12 +114,12 @@ TEST(FileFormat, WorkedExampleIsExact)
     std::unique_ptr<TEIA> eia(WorkedExample());
     const std::string bytes = eia->SaveToBytes();
     const std::string expected =
-        Bytes({0x01}) + kMagic + Bytes({0x06, 0x02, 'E', '1', 0x06, 0x03, 'D', 'a', 'm', 0x02, 0x01,
-                                        0x06, 0x04, 'L', 'i', 'n', 'e', 0x02, 0x01, 0x06, 0x03, 'O',
-                                        'P', '1', 0x06, 0x03, 'O', 'p', 't', 0x02, 0x00, 0x02, 0x01,
-                                        0x02, 0x00, 0x06, 0x05, 'W', 'a', 't', 'e', 'r', 0x06, 0x03,
-                                        'P', 'C', '1', 0x02, 0x00, 0x02, 0x02, 0x02, 0xFF, 0x02, 0x02,
-                                        0x02, 0x02, 0x02, 0x03, 0x00});
+        Bytes({0x01}) + kMagic +
+        Bytes({0x06, 0x02, 'E',  '1',  0x06, 0x03, 'D',  'a',  'm',  0x02, 0x01, 0x06,
+               0x04, 'L',  'i',  'n',  'e',  0x02, 0x01, 0x06, 0x03, 'O',  'P',  '1',
+               0x06, 0x03, 'O',  'p',  't',  0x02, 0x00, 0x02, 0x01, 0x02, 0x00, 0x06,
+               0x05, 'W',  'a',  't',  'e',  'r',  0x06, 0x03, 'P',  'C',  '1',  0x02,
+               0x00, 0x02, 0x02, 0x02, 0xFF, 0x02, 0x02, 0x02, 0x02, 0x02, 0x03, 0x00});
     EXPECT_EQ(bytes.size(), 75u);
     EXPECT_EQ(Hex(bytes), Hex(expected));
 
@@ -136,7 +137,8 @@ TEST(FileFormat, EmptyAssessmentIs24Bytes)
 {
     TEIA eia;
     const std::string bytes = eia.SaveToBytes();
-    EXPECT_EQ(Hex(bytes), Hex(Bytes({0x01}) + kMagic + Bytes({0x06, 0, 0x06, 0, 0x02, 0, 0x02, 0, 0})));
+    EXPECT_EQ(Hex(bytes),
+              Hex(Bytes({0x01}) + kMagic + Bytes({0x06, 0, 0x06, 0, 0x02, 0, 0x02, 0, 0})));
     Loaded back(bytes);
     EXPECT_FALSE(back.error);
     EXPECT_EQ(back.eia.Options.Count(), 0);
@@ -201,8 +203,8 @@ TEST(FileFormat, LongLinesWideIntegersAndLongTextRead)
                              Bytes({0x02, 0x01}) + Bytes({0x06, 0, 0x06, 0, 0x02, 0, 0x02, 1}) +
                              Bytes({0x04, 0x01, 0, 0, 0}) + // type BE as a 32-bit integer
                              Bytes({0x0C, 3, 0, 0, 0}) + "Owl" + Bytes({0x06, 3}) + "BE1" +
-                             Bytes({0x02, 0}) + Bytes({0x04, 2, 0, 0, 0, 0x03, 1, 0, 0x02, 1,
-                                                        0x02, 1, 0x02, 1}) +
+                             Bytes({0x02, 0}) +
+                             Bytes({0x04, 2, 0, 0, 0, 0x03, 1, 0, 0x02, 1, 0x02, 1, 0x02, 1}) +
                              Bytes({0x00}) + "trailing bytes are ignored";
     Loaded odd(file);
     ASSERT_FALSE(odd.error);
@@ -229,8 +231,8 @@ TEST(FileFormat, TypeTakesTheLowByteAndRefusesUnknownTypes)
         {Bytes({0x03, 0x02, 0x01}), ctSC}, // 258, low byte 2
         {Bytes({0x04, 0x01, 0, 0, 0x80}), ctBE},
         {Bytes({0x02, 0x04}), -1},
-        {Bytes({0x02, 0xFF}), -1},         // -1, low byte 255
-        {Bytes({0x03, 0x07, 0x01}), -1},   // 263, low byte 7
+        {Bytes({0x02, 0xFF}), -1},       // -1, low byte 255
+        {Bytes({0x03, 0x07, 0x01}), -1}, // 263, low byte 7
     };
     for (const Case& k : cases) {
         std::string bytes = good;
@@ -281,7 +283,8 @@ TEST(FileFormat, NotAnOrnaFile)
     for (const std::string& bytes : cases) {
         Loaded l(bytes, "/home/u/plan.orn");
         EXPECT_TRUE(l.error) << Hex(bytes);
-        EXPECT_EQ(l.hooks.errors, std::vector<std::string>{"/home/u/plan.orn is not a valid ORNA file."});
+        EXPECT_EQ(l.hooks.errors,
+                  std::vector<std::string>{"/home/u/plan.orn is not a valid ORNA file."});
     }
 }
 
@@ -340,11 +343,13 @@ TEST(FileFormat, CountsAreNotTrusted)
         {"line count far beyond the file", head + Bytes({0x04, 0xFF, 0xFF, 0xFF, 0x7F}), true, 0},
         {"string length far beyond the file",
          head + Bytes({0x02, 1, 0x0C, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}), true, 0},
-        {"option count far beyond the file", head + Bytes({0x02, 0, 0x04, 0, 0, 0, 0x10, 0}), true, 0},
+        {"option count far beyond the file", head + Bytes({0x02, 0, 0x04, 0, 0, 0, 0x10, 0}), true,
+         0},
         {"negative option count", head + Bytes({0x02, 0, 0x02, 0xFF, 0}), true, 0},
         {"negative line count reads no lines", head + Bytes({0x02, 0xFB, 0x02, 0, 0}), false, 0},
         {"component count far beyond the file",
-         head + Bytes({0x02, 0, 0x02, 1, 0x06, 0, 0x06, 0, 0x02, 0, 0x04, 0, 0, 0, 0x40, 0}), true, 0},
+         head + Bytes({0x02, 0, 0x02, 1, 0x06, 0, 0x06, 0, 0x02, 0, 0x04, 0, 0, 0, 0x40, 0}), true,
+         0},
         {"negative component count reads none",
          head + Bytes({0x02, 0, 0x02, 1, 0x06, 0, 0x06, 0, 0x02, 0, 0x02, 0x80, 0}), false, 1},
     };
@@ -444,7 +449,7 @@ TEST(FileLoad, AFileThatOpensButCannotBeReadIsReported)
     SetShellHooks(nullptr);
     EXPECT_TRUE(error);
     EXPECT_EQ(hooks.errors, std::vector<std::string>{"Error reading the file " + path.string() +
-                                                      ": Not enough memory to read it"});
+                                                     ": Not enough memory to read it"});
 }
 
 TEST(FileLoad, WhatCannotBeOpenedOrIsNoRegularFileIsRefusedWithTheReason)
@@ -489,7 +494,8 @@ TEST(FileLoad, WhatCannotBeOpenedOrIsNoRegularFileIsRefusedWithTheReason)
     EXPECT_EQ(fault, "");
 }
 
-namespace {
+namespace
+{
 
 /// An assessment with what the reader must get right when options are read apart:
 /// empty and large options, lists saved out of order, equal unprefixed codes, long
@@ -514,12 +520,14 @@ std::unique_ptr<TEIA> Varied(int options, int perOption)
             const char* codes[] = {"", "X", "$1F", " 7"};
             c->Code = rng() % 5 == 0 ? std::string(codes[rng() % 4])
                                      : CompTypeCodes[type] + std::to_string(rng() % 50);
-            c->Title = std::string(static_cast<std::size_t>(rng() % 151), 'a' + static_cast<char>(k % 26));
+            c->Title =
+                std::string(static_cast<std::size_t>(rng() % 151), 'a' + static_cast<char>(k % 26));
             if (k % 4 == 0) {
                 c->Description = {"Measured " + std::to_string(k), std::string(rng() % 400, 'm')};
             }
             for (int i = 1; i <= 5; ++i) {
-                c->Scores[i] = rng() % 9 == 0 ? static_cast<int>(rng() % 100000) : static_cast<int>(rng() % 7) - 3;
+                c->Scores[i] = rng() % 9 == 0 ? static_cast<int>(rng() % 100000)
+                                              : static_cast<int>(rng() % 7) - 3;
             }
             // Appended as they come, so the saved lists are out of order.
             option->Components.Add(c);
@@ -562,7 +570,8 @@ Outcome LoadWith(std::size_t spreadFrom, const std::function<void(TEIA&, bool&)>
 
 Outcome LoadBytes(std::string_view bytes, std::size_t spreadFrom)
 {
-    return LoadWith(spreadFrom, [&](TEIA& eia, bool& error) { eia.LoadFromBytes(bytes, "v.orn", error); });
+    return LoadWith(spreadFrom,
+                    [&](TEIA& eia, bool& error) { eia.LoadFromBytes(bytes, "v.orn", error); });
 }
 
 constexpr std::size_t kInTurn = SIZE_MAX;
@@ -618,10 +627,12 @@ TEST(FileLoad, AFileIsReadAsLoadingGoes)
     TempDir dir;
     const fs::path path = dir / "v.orn";
     auto fromFile = [&](std::size_t spreadFrom) {
-        return LoadWith(spreadFrom, [&](TEIA& eia, bool& error) { eia.LoadFromFile(path.string(), error); });
+        return LoadWith(spreadFrom,
+                        [&](TEIA& eia, bool& error) { eia.LoadFromFile(path.string(), error); });
     };
-    for (const std::size_t size : {bytes.size(), std::size_t{1} << 18, (std::size_t{1} << 18) + 1,
-                                   (std::size_t{1} << 19) - 1, bytes.size() - 1, std::size_t{1000}}) {
+    for (const std::size_t size :
+         {bytes.size(), std::size_t{1} << 18, (std::size_t{1} << 18) + 1,
+          (std::size_t{1} << 19) - 1, bytes.size() - 1, std::size_t{1000}}) {
         {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(bytes.data(), static_cast<std::streamsize>(size));
@@ -633,7 +644,8 @@ TEST(FileLoad, AFileIsReadAsLoadingGoes)
     }
 }
 
-namespace {
+namespace
+{
 
 /// Saves a generated assessment at Path; fails the test when it cannot.
 std::string SaveGenerated(const fs::path& Path, int Options, int Components)
@@ -737,7 +749,8 @@ TEST(FileLoad, AFileReadIntoTheMemoryOfItsBuiltBytesComesBackWhole)
     SetReleaseReadFrom(std::size_t{32} << 20);
 }
 
-namespace {
+namespace
+{
 
 /// What a load left when its address space could grow by Headroom bytes at most.
 struct LimitedLoad {
@@ -747,14 +760,16 @@ struct LimitedLoad {
     std::vector<std::string> events;
 };
 
-LimitedLoad LoadInLimitedProcess(const std::string& Path, std::size_t Headroom, std::size_t SpreadFrom)
+LimitedLoad LoadInLimitedProcess(const std::string& Path, std::size_t Headroom,
+                                 std::size_t SpreadFrom)
 {
     LimitedLoad out;
     int fds[2];
     if (::pipe(fds) != 0) {
         return out;
     }
-    std::string args[] = {ORNA_LIMITED_LOAD, Path, std::to_string(Headroom), std::to_string(SpreadFrom)};
+    std::string args[] = {ORNA_LIMITED_LOAD, Path, std::to_string(Headroom),
+                          std::to_string(SpreadFrom)};
     char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -770,7 +785,8 @@ LimitedLoad LoadInLimitedProcess(const std::string& Path, std::size_t Headroom, 
     }
     ::close(fds[0]);
     int status = 0;
-    out.exited = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    out.exited = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+                 WEXITSTATUS(status) == 0;
     std::istringstream lines(told);
     lines >> out.error >> out.options;
     for (std::string line; std::getline(lines, line);) {
@@ -811,8 +827,8 @@ TEST(FileLoad, RunningOutOfMemoryOnSeveralCoresFailsOnceAndCleanly)
             // each option kept, which are the ones before the failure.
             const std::string message =
                 "error Error reading the file " + path + ": Not enough memory to read it";
-            EXPECT_EQ(errors, load->error ? std::vector<std::string>{message}
-                                          : std::vector<std::string>{})
+            EXPECT_EQ(errors,
+                      load->error ? std::vector<std::string>{message} : std::vector<std::string>{})
                 << how << headroom;
             EXPECT_EQ(count("step"), load->options) << how << headroom;
             EXPECT_EQ(count("start " + std::to_string(kOptions)), count("end")) << how << headroom;

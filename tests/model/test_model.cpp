@@ -16,7 +16,8 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 TComponent* MakeComp(TCompType type, const std::string& code, const std::string& title = {})
 {
@@ -146,7 +147,9 @@ TEST(Component, DescriptionLinesReadBackThroughGrowthCopyAndMove)
     TLines lines;
     TStrings want;
     for (int i = 0; i < 300; ++i) {
-        std::string line = i % 7 == 3 ? std::string() : std::string(static_cast<std::size_t>(i % 90), char('a' + i % 26));
+        std::string line = i % 7 == 3
+                               ? std::string()
+                               : std::string(static_cast<std::size_t>(i % 90), char('a' + i % 26));
         if (i % 11 == 5) {
             line = std::string(lines[static_cast<std::size_t>(i / 2)]);
             lines.push_back(lines[static_cast<std::size_t>(i / 2)]);
@@ -265,8 +268,8 @@ TEST(Scoring, EnvironmentalScoreAndBand)
     }
     // Band edges on both sides of zero.
     const std::pair<int, const char*> edges[] = {
-        {1, "A"},  {9, "A"},  {10, "B"}, {18, "B"}, {19, "C"}, {35, "C"}, {36, "D"},
-        {71, "D"}, {72, "E"}, {108, "E"}, {500, "E"}, {-9, "-A"}, {-10, "-B"}, {-19, "-C"},
+        {1, "A"},    {9, "A"},    {10, "B"},   {18, "B"},   {19, "C"},  {35, "C"},   {36, "D"},
+        {71, "D"},   {72, "E"},   {108, "E"},  {500, "E"},  {-9, "-A"}, {-10, "-B"}, {-19, "-C"},
         {-35, "-C"}, {-36, "-D"}, {-71, "-D"}, {-72, "-E"}, {-1, "-A"}, {-18, "-B"}};
     for (auto [es, band] : edges) {
         EXPECT_EQ(RangeBand(es), band) << es;
@@ -332,7 +335,8 @@ TEST(Scoring, CriterionTablesAndTypeNames)
     EXPECT_EQ(lines[4], " 0 = No change/status quo");
     EXPECT_EQ(lines[7], "-3 = major dis-benefit or change");
 
-    const std::tuple<int, int, int> ranges[] = {{1, 0, 4}, {2, -3, 3}, {3, 1, 3}, {4, 1, 3}, {5, 1, 3}};
+    const std::tuple<int, int, int> ranges[] = {
+        {1, 0, 4}, {2, -3, 3}, {3, 1, 3}, {4, 1, 3}, {5, 1, 3}};
     for (auto [criterion, low, high] : ranges) {
         int l = 99, h = 99;
         CriterionRange(criterion, l, h);
@@ -361,14 +365,27 @@ TEST(Order, CodeNumbers)
         int value;
     };
     const Case cases[] = {
-        {"1", true, 1},          {"  12", true, 12},     {"+7", true, 7},
-        {"-3", true, -3},        {"$1F", true, 31},      {"$ff", true, 255},
-        {"$FFFFFFFF", true, -1}, {"$100000000", false, 0}, {"$", false, 0},
-        {"", false, 0},          {"   ", false, 0},     {"1a", false, 0},
-        {"1 ", false, 0},        {"a", false, 0},       {"-", false, 0},
-        {"-$1", false, 0},       {"2147483647", true, 2147483647},
-        {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},
-        {"-2147483649", false, 0}, {"0000000000000000005", true, 5},
+        {"1", true, 1},
+        {"  12", true, 12},
+        {"+7", true, 7},
+        {"-3", true, -3},
+        {"$1F", true, 31},
+        {"$ff", true, 255},
+        {"$FFFFFFFF", true, -1},
+        {"$100000000", false, 0},
+        {"$", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"1a", false, 0},
+        {"1 ", false, 0},
+        {"a", false, 0},
+        {"-", false, 0},
+        {"-$1", false, 0},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
+        {"-2147483648", true, -2147483647 - 1},
+        {"-2147483649", false, 0},
+        {"0000000000000000005", true, 5},
     };
     for (const Case& k : cases) {
         std::int32_t n = 12345;
@@ -379,20 +396,20 @@ TEST(Order, CodeNumbers)
     }
     EXPECT_TRUE(CompareCodeNumbers("PC2", "PC10"));
     EXPECT_FALSE(CompareCodeNumbers("PC10", "PC2"));
-    EXPECT_TRUE(CompareCodeNumbers("PC2", "PC2"));   // equal numbers stay before
-    EXPECT_TRUE(CompareCodeNumbers("PC9", "PCa"));   // numbers first
+    EXPECT_TRUE(CompareCodeNumbers("PC2", "PC2")); // equal numbers stay before
+    EXPECT_TRUE(CompareCodeNumbers("PC9", "PCa")); // numbers first
     EXPECT_FALSE(CompareCodeNumbers("PCa", "PC9"));
     EXPECT_TRUE(CompareCodeNumbers("PCa", "PCb"));
-    EXPECT_FALSE(CompareCodeNumbers("PCa", "PCa"));  // equal texts do not
-    EXPECT_TRUE(CompareCodeNumbers("PC", "PCa"));    // empty rest is not a number
+    EXPECT_FALSE(CompareCodeNumbers("PCa", "PCa")); // equal texts do not
+    EXPECT_TRUE(CompareCodeNumbers("PC", "PCa"));   // empty rest is not a number
 }
 
 TEST(Order, AddSortedPlacesEachComponent)
 {
     TCompList list;
-    const std::pair<TCompType, const char*> added[] = {
-        {ctPC, "PC10"}, {ctPC, "PC2"}, {ctPC, "PC1"}, {ctBE, "BE3"},
-        {ctPC, "X"},    {ctPC, "PCa"}, {ctEO, "EO1"}};
+    const std::pair<TCompType, const char*> added[] = {{ctPC, "PC10"}, {ctPC, "PC2"}, {ctPC, "PC1"},
+                                                       {ctBE, "BE3"},  {ctPC, "X"},   {ctPC, "PCa"},
+                                                       {ctEO, "EO1"}};
     for (auto [type, code] : added) {
         list.AddSorted(MakeComp(type, code));
     }
@@ -418,14 +435,15 @@ TEST(Order, EqualCodesNumberedAfterUnprefixedBefore)
     EXPECT_EQ(Titles(list), (std::vector<std::string>{"first", "second", "second zz", "first zz"}));
 }
 
-namespace {
+namespace
+{
 // Codes drawn from a small set, so equal codes, equal numbers ("PC1", "PC01", "PC 1"),
 // unprefixed and oddly typed items are common.
 std::vector<std::pair<TCompType, std::string>> RandomItems(std::mt19937& rng, int n)
 {
     static const char* const codes[] = {"PC1", "PC01", "PC 1", "PC2", "PC10", "PC-3", "PC$A",
-                                        "PCa", "PC",   "P",    "",     "X",    "ZZ",   "BE1",
-                                        "BE2", "BEx",  "SC3",  "EO",   "eo1",  "PC+2"};
+                                        "PCa", "PC",   "P",    "",    "X",    "ZZ",   "BE1",
+                                        "BE2", "BEx",  "SC3",  "EO",  "eo1",  "PC+2"};
     std::uniform_int_distribution<int> code(0, std::size(codes) - 1);
     std::uniform_int_distribution<int> type(0, 3);
     std::vector<std::pair<TCompType, std::string>> out;
@@ -474,7 +492,12 @@ TEST(Order, BulkPlacementOfRunsWithEqualKeysMatchesOneByOne)
         {"one code number", {{ctPC, "PC1"}, {ctPC, "PC1"}, {ctPC, "PC1"}, {ctPC, "PC1"}}},
         {"one unprefixed code", {{ctPC, "ZZ"}, {ctPC, "ZZ"}, {ctPC, "ZZ"}, {ctPC, "ZZ"}}},
         {"one number spelt six ways",
-         {{ctPC, "PC1"}, {ctPC, "PC01"}, {ctPC, "PC 1"}, {ctPC, "PC+1"}, {ctPC, "PC$1"}, {ctPC, "PC1"}}},
+         {{ctPC, "PC1"},
+          {ctPC, "PC01"},
+          {ctPC, "PC 1"},
+          {ctPC, "PC+1"},
+          {ctPC, "PC$1"},
+          {ctPC, "PC1"}}},
         {"-1 in hex and decimal", {{ctSC, "SC$FFFFFFFF"}, {ctSC, "SC-1"}, {ctSC, "SC$ffffffff"}}},
         {"equal prefixed texts and bare prefixes",
          {{ctBE, "BEa"}, {ctBE, "BE"}, {ctBE, "BEa"}, {ctBE, "BE"}, {ctBE, "BEa"}}},
@@ -614,7 +637,8 @@ TEST(Order, SortFollowsTheQuicksortSteps)
     EXPECT_EQ(Codes(check), Codes(big));
 }
 
-namespace {
+namespace
+{
 std::vector<std::string>* gDestroyed = nullptr;
 struct LoggedComponent : TComponent {
     ~LoggedComponent() override { gDestroyed->push_back(Code.str()); }
@@ -678,8 +702,7 @@ TEST(Ownership, AssignIsADeepCopyKeepingTheSourceOrder)
         HooksGuard guard(&hooks);
         copy.Assign(source);
     }
-    EXPECT_EQ(hooks.events,
-              (std::vector<std::string>{"start 3", "step", "step", "step", "end"}));
+    EXPECT_EQ(hooks.events, (std::vector<std::string>{"start 3", "step", "step", "step", "end"}));
     EXPECT_EQ(copy.SaveToBytes(), source.SaveToBytes());
     EXPECT_EQ(Codes(copy.Options.Items(2)->Components), (std::vector<std::string>{"EO1", "PC1"}));
     // Independent of the source.
@@ -723,13 +746,30 @@ TEST(Matrix, NotFilledNamesTheFirstComponentWithoutAllScores)
         const char* Expected;
     };
     const Case cases[] = {
-        {"OP2", "South", "PC3", "Water quality", {2, NotFilled, 1, 1, NotFilled},
+        {"OP2",
+         "South",
+         "PC3",
+         "Water quality",
+         {2, NotFilled, 1, 1, NotFilled},
          "Option OP2, component PC3 \"Water quality\" has no score for A2, B3"},
-        {"OP2", "South", "PC3", "", {NotFilled, NotFilled, NotFilled, NotFilled, NotFilled},
+        {"OP2",
+         "South",
+         "PC3",
+         "",
+         {NotFilled, NotFilled, NotFilled, NotFilled, NotFilled},
          "Option OP2, component PC3 has no score for A1, A2, B1, B2, B3"},
-        {"", "South", "", "Fish", {1, 1, 1, 1, NotFilled},
+        {"",
+         "South",
+         "",
+         "Fish",
+         {1, 1, 1, 1, NotFilled},
          "Option \"South\", component \"Fish\" has no score for B3"},
-        {"", "", "", "", {NotFilled, 1, 1, 1, 1}, "Option number 2, component number 2 has no score for A1"},
+        {"",
+         "",
+         "",
+         "",
+         {NotFilled, 1, 1, 1, 1},
+         "Option number 2, component number 2 has no score for A1"},
     };
     for (const Case& c : cases) {
         TEIA eia;

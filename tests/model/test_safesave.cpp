@@ -29,7 +29,8 @@ using namespace orna;
 using namespace savecheck;
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 using orna::test::ReadFile;
 
@@ -56,7 +57,8 @@ TFileFiller Watching(const fs::path& Dir, const std::string& Bytes, Seen& Out)
     };
 }
 
-class Umask {
+class Umask
+{
 public:
     explicit Umask(mode_t Mask) : old_(::umask(Mask)) {}
     ~Umask() { ::umask(old_); }
@@ -262,14 +264,16 @@ TEST(SaveFile, TheProcesssOwnDescriptorsAreWrittenThroughInPlace)
     }
     EXPECT_EQ(::fcntl(fd, F_GETFD), 0) << "the descriptor stays open";
     ::close(fd);
-    EXPECT_EQ(ReadFile(dir / "log.txt"), "earlier\n/dev/fd/" + n + "\n/proc/self/fd/" + n + "\n/proc/" +
-                                         std::to_string(::getpid()) + "/fd/" + n + "\n");
+    EXPECT_EQ(ReadFile(dir / "log.txt"), "earlier\n/dev/fd/" + n + "\n/proc/self/fd/" + n +
+                                             "\n/proc/" + std::to_string(::getpid()) + "/fd/" + n +
+                                             "\n");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"log.txt"});
     // Closed by now: named as such, and nothing is made in the descriptors' folder.
     EXPECT_EQ(SaveFileAtomically("/dev/fd/" + n, "x"), std::errc::bad_file_descriptor);
 }
 
-namespace {
+namespace
+{
 
 /// Runs Body in a child process with mounts of its own, so it can mount a small or
 /// read-only file system; its exit code, or 77 when the system allows no such mounts.
@@ -321,11 +325,12 @@ TEST(SaveFile, AFullDiskAndAReadOnlyFileSystemAreNamed)
             if (SaveFileAtomically(target.string(), "old")) {
                 return 10;
             }
-            if (c.readOnly &&
-                ::mount(nullptr, dir.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            if (c.readOnly && ::mount(nullptr, dir.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
+                                      nullptr) != 0) {
                 return 77;
             }
-            const std::error_code ec = SaveFileAtomically(target.string(), std::string(1 << 20, 'x'));
+            const std::error_code ec =
+                SaveFileAtomically(target.string(), std::string(1 << 20, 'x'));
             if (ec != std::make_error_code(c.reason)) {
                 std::cerr << "reason: " << ec.message() << "\n";
                 return 1;

@@ -13,7 +13,8 @@
 
 using namespace orna;
 
-namespace {
+namespace
+{
 
 std::unique_ptr<TEIA> OneScoredOption()
 {
@@ -68,8 +69,8 @@ TEST(ReportOutputs, EachFormBuildsOnlyTheDocumentItTakes)
             return forms.find(form) == std::string::npos ? std::nullopt
                                                          : std::optional((folder / name).string());
         };
-        const TReportOutputs outputs{path('t', "r.txt"), path('r', "r.rtf"), path('p', "r.pdf"),
-                                     path('h', "r.html"), {}};
+        const TReportOutputs outputs{
+            path('t', "r.txt"), path('r', "r.rtf"), path('p', "r.pdf"), path('h', "r.html"), {}};
         const TDocumentBuilds before = DocumentBuilds();
         const TResult written = WriteReportOutputs(*eia, "/x/plan.orn", outputs, gtColor);
         ASSERT_TRUE(written.Ok()) << written.Message();
@@ -88,8 +89,8 @@ TEST(ReportOutputs, TextAndRtfAreTheReportDocumentsClipboardForms)
     const auto eia = OneScoredOption();
     savecheck::Folder folder;
     ASSERT_TRUE(WriteReportOutputs(
-        *eia, "/x/plan.orn", {(folder / "r.txt").string(), (folder / "r.rtf").string(), {}, {}, {}},
-        gtColor)
+                    *eia, "/x/plan.orn",
+                    {(folder / "r.txt").string(), (folder / "r.rtf").string(), {}, {}, {}}, gtColor)
                     .Ok());
     const auto document = BuildReportDocument(*eia, "/x/plan.orn");
     std::string text, rtf;
@@ -107,12 +108,16 @@ TEST(ReportOutputs, AFormThatCannotBeWrittenStopsTheRun)
     savecheck::Folder folder;
     const std::string missing = (folder / "no" / "r.rtf").string();
     const TDocumentBuilds before = DocumentBuilds();
-    const TResult written = WriteReportOutputs(
-        *eia, "/x/plan.orn",
-        {(folder / "r.txt").string(), missing, (folder / "r.pdf").string(), (folder / "r.html").string(), {}},
-        gtColor);
+    const TResult written = WriteReportOutputs(*eia, "/x/plan.orn",
+                                               {(folder / "r.txt").string(),
+                                                missing,
+                                                (folder / "r.pdf").string(),
+                                                (folder / "r.html").string(),
+                                                {}},
+                                               gtColor);
     EXPECT_FALSE(written.Ok());
-    EXPECT_EQ(written.Message().rfind("Cannot write " + missing + ": ", 0), 0u) << written.Message();
+    EXPECT_EQ(written.Message().rfind("Cannot write " + missing + ": ", 0), 0u)
+        << written.Message();
     // The text before it is written; nothing after it is built or written.
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"r.txt"}));
     EXPECT_EQ(Since(before), std::make_tuple(1, 0, 0));

@@ -16,7 +16,8 @@
 using namespace orna;
 using orna::test::TMessageCapture;
 
-namespace {
+namespace
+{
 
 using orna::test::Comp;
 
@@ -117,8 +118,8 @@ TEST(OptionReport, TypeTablesInTypeOrderWithListOrderRows)
     EXPECT_NEAR(pc.ReadColWidthCm(0), 1.6, 0.05);
 
     // The missing score is not counted; the rest by type and band.
-    EXPECT_EQ(report.ScoreCounts[1][2], 1); // PC -D
-    EXPECT_EQ(report.ScoreCounts[4][7], 1); // EO A (ES 2)
+    EXPECT_EQ(report.ScoreCounts[1][2], 1);  // PC -D
+    EXPECT_EQ(report.ScoreCounts[4][7], 1);  // EO A (ES 2)
     EXPECT_EQ(report.ScoreCounts[4][11], 1); // EO E
     EXPECT_EQ(report.ScoreCounts[5][2] + report.ScoreCounts[5][7] + report.ScoreCounts[5][11], 3);
     THuxTable& sum = *tables[2];
@@ -127,7 +128,7 @@ TEST(OptionReport, TypeTablesInTypeOrderWithListOrderRows)
     EXPECT_EQ(CellText(sum, 0, 0), "Class");
     EXPECT_EQ(CellText(sum, 0, 6), "N");
     EXPECT_EQ(CellText(sum, 5, 0), "Total");
-    EXPECT_EQ(CellText(sum, 2, 3), "0");  // BE row shows zeros
+    EXPECT_EQ(CellText(sum, 2, 3), "0"); // BE row shows zeros
     EXPECT_EQ(CellText(sum, 1, 2), "1");
     EXPECT_EQ(sum.HeadingCell(1)->AsLines(), (TStringList{"-108", "-72"}));
     EXPECT_EQ(sum.HeadingCell(6)->AsLines(), (TStringList{"0", "0"}));
@@ -164,8 +165,8 @@ TEST(OptionReport, EmptyOptionGivesHeadingAndZeroSummary)
 
 TEST(OptionReport, BandsOfBoundaryScores)
 {
-    const std::pair<int, int> cases[] = {{0, 6}, {-72, 1}, {71, 10}, {-71, 2}, {72, 11},
-                                         {9, 7}, {-1, 5}, {NotFilled, 0}};
+    const std::pair<int, int> cases[] = {{0, 6},   {-72, 1}, {71, 10}, {-71, 2},
+                                         {72, 11}, {9, 7},   {-1, 5},  {NotFilled, 0}};
     for (auto [es, band] : cases) {
         EXPECT_EQ(BandIndex(es), band) << es;
     }
@@ -250,7 +251,8 @@ TEST(WrapText, BreaksAsMeasuringEveryPrefixAlone)
     const std::string texts[] = {
         "AVAVAV WAWAWA To Ty Yo LTA AWAY Vowel Tower Yacht LYVAT WAVY TAVERN AVATAR",
         "office affluent fluffier afflict waffle difficult offfield fjord flight",
-        "Qualit\xe9 de l'eau \xe0 l'aval du barrage, caf\xe9s, \xe6thers \x96 \x93" "cit\xe9\x94",
+        "Qualit\xe9 de l'eau \xe0 l'aval du barrage, caf\xe9s, \xe6thers \x96 \x93"
+        "cit\xe9\x94",
         "Surface water quality downstream of the reservoir during the dry season",
         std::string(70, 'W') + " m",
         "a\tb\tc tabs and  two  spaces   between words of this title",
@@ -261,7 +263,8 @@ TEST(WrapText, BreaksAsMeasuringEveryPrefixAlone)
     for (const double limit : {0.4, 1.5, 3.0, 7.8, 17.0}) {
         for (const TFont& font : fonts) {
             for (const std::string& text : texts) {
-                EXPECT_EQ(WrapText(text, font, limit), WrapByMeasuringEveryPrefix(text, font, limit))
+                EXPECT_EQ(WrapText(text, font, limit),
+                          WrapByMeasuringEveryPrefix(text, font, limit))
                     << text << " at " << limit << " cm";
             }
         }
@@ -284,11 +287,11 @@ TEST(WrapText, RowHeightFollowsTheTitleLines)
 {
     TOption option;
     option.Components.AddSorted(Comp(ctSC, "SC1", "Short", {1, 1, 1, 1, 1}));
-    option.Components.AddSorted(Comp(
-        ctSC, "SC2",
-        "Resettlement of the villages of Hallen and Upper Kaleth, with new houses, schools, "
-        "roads and farmland for every family that has to move",
-        {1, 1, 1, 1, 1}));
+    option.Components.AddSorted(
+        Comp(ctSC, "SC2",
+             "Resettlement of the villages of Hallen and Upper Kaleth, with new houses, schools, "
+             "roads and farmland for every family that has to move",
+             {1, 1, 1, 1, 1}));
     option.Components.AddSorted(Comp(ctSC, "SC3", "", {1, 1, 1, 1, 1}));
     THuxContents doc;
     SetupReportPage(doc, "");

@@ -1,15 +1,15 @@
 // EIA -> "Sensitivity..." on the real main window: the window, its entry in the window
 // list, Copy, Print to PDF, Export, and the notice for an unscored matrix.
 
-#include "model/inifile.h"
 #include "app/mainform.h"
 #include "app/ornaglob.h"
 #include "browse/bform.h"
 #include "browse/browser.h"
+#include "dialogs/selbarty.h"
 #include "model/eiadef.h"
+#include "model/inifile.h"
 #include "platform/clipboard.h"
 #include "platform/prompt.h"
-#include "dialogs/selbarty.h"
 #include "tests/guitest.h"
 #include "tests/mainformtest.h"
 
@@ -144,10 +144,11 @@ private slots:
         THuxBrowseForm* browse = ActiveBrowse();
         QVERIFY(browse);
         browse->CopyDocument();
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to "
-                                "edit the EIA\r\n"
-                                "Option OP1, component BE1 has no score for A1, A2, B1, B2, B3\r\n"));
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(),
+            QStringLiteral("The ORNA matrix is not filled\r\nPress EIA|Wizard in then menu to "
+                           "edit the EIA\r\n"
+                           "Option OP1, component BE1 has no score for A1, A2, B1, B2, B3\r\n"));
         QVERIFY(m_prompts->Asked.isEmpty());
     }
 };
