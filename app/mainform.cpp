@@ -574,7 +574,12 @@ void TMainForm::FileSave()
     Guarded([&] { CurrentEIA->SaveToFile(ToFileName(path), error, &reason); });
     if (!error) {
         EIASaved = true;
+        const QString previous = CurrentFileName;
         CurrentFileName = QFileInfo(path).absoluteFilePath();
+        // Reports and graphs name the file they were made from.
+        if (CurrentFileName != previous) {
+            CloseChildWindows();
+        }
         m_statusBar->SetPanelText(3, FileNamePart(CurrentFileName));
         m_recent->Add(CurrentFileName);
     } else {

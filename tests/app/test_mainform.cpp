@@ -703,6 +703,20 @@ private slots:
         QCOMPARE(form.lbWindows->count(), 0);
     }
 
+    void savingUnderAnotherNameClosesTheWindowsThatNameTheOldFile()
+    {
+        MakeDamReport();
+        TMainForm& form = *m_form;
+        QCOMPARE(SubWindows().size(), 5);
+        // The report's footer names the file: under a new name no window keeps the old one.
+        const QString renamed = m_dir->filePath(QStringLiteral("renamed.orn"));
+        m_prompts->FileNames = {renamed};
+        form.FileSave();
+        QCOMPARE(CurrentFileName, QFileInfo(renamed).absoluteFilePath());
+        QCOMPARE(SubWindows().size(), 0);
+        QCOMPARE(m_prompts->Unanswered, 0);
+    }
+
     void runningOutOfMemoryNamesItAndKeepsTheWork()
     {
         if (ORNA_TEST_SANITIZED) {
@@ -1623,24 +1637,30 @@ private slots:
 
     void titleNamesTheFileAndKeepsTheUnsavedMarkWithMaximisedChildren()
     {
-        MakeDamReport();
+        // A copy of its own, saved again under its name below.
+        const QString copy = m_dir->filePath(QStringLiteral("copy.orn"));
+        QVERIFY(QFile::copy(DamFile, copy));
+        Open({copy});
+        AnswerGraphType();
+        m_form->EIAMakeReport();
         TMainForm& form = *m_form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn - ORNA Basic"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("copy.orn - ORNA Basic"));
         EIASaved = false;
         form.UpdateMenus();
         QMdiSubWindow* sub = SubWindows()[1];
         sub->showMaximized();
         QTRY_VERIFY(sub->isMaximized());
-        QVERIFY2(form.windowTitle().startsWith(QStringLiteral("dam.orn* - ORNA Basic - [")),
+        QVERIFY2(form.windowTitle().startsWith(QStringLiteral("copy.orn* - ORNA Basic - [")),
                  qPrintable(form.windowTitle()));
         sub->showNormal();
         QTRY_VERIFY(!sub->isMaximized());
-        QCOMPARE(form.windowTitle(), QStringLiteral("dam.orn* - ORNA Basic"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("copy.orn* - ORNA Basic"));
 
         // Saved while a child is maximised: the mark goes and stays away.
         sub->showMaximized();
         QTRY_VERIFY(sub->isMaximized());
-        m_prompts->FileNames = {m_dir->filePath(QStringLiteral("copy.orn"))};
+        m_prompts->FileNames = {copy};
+        m_prompts->Answers = {1}; // replace the file it was read from
         form.FileSave();
         QVERIFY2(form.windowTitle().startsWith(QStringLiteral("copy.orn - ORNA Basic - [")),
                  qPrintable(form.windowTitle()));
